@@ -1,0 +1,22 @@
+// Messages on standard output, in the platform's own line ends.
+
+#ifndef MERIVANE_APP_CONSOLE_H_
+#define MERIVANE_APP_CONSOLE_H_
+
+#include <filesystem>
+#include <string_view>
+
+namespace merivane {
+
+// Prints |text|, ASCII with LF line ends.
+void printText(std::string_view text);
+
+// Prints |before|, then |path| as the program received it, then |after|.
+// On Windows a path in any script shows as itself: through the console's
+// wide output on a console, as UTF-8 when output goes to a file or a pipe.
+void printWithPath(std::string_view before, const std::filesystem::path& path,
+                   std::string_view after);
+
+}  // namespace merivane
+
+#endif  // MERIVANE_APP_CONSOLE_H_

@@ -1,0 +1,28 @@
+// The run of one conversion, from opening the two files to closing them.
+
+#ifndef MERIVANE_APP_DRIVER_H_
+#define MERIVANE_APP_DRIVER_H_
+
+#include <filesystem>
+
+namespace merivane {
+
+// How a conversion ended.
+enum class RunStatus {
+  kConverted,
+  kCantOpen,    // infile is missing, unreadable or a directory
+  kSameFile,    // outfile names infile
+  kCantCreate,  // outfile can be neither created nor truncated
+  kCantRead,
+  kCantWrite,  // a write, the last flush or the close failed
+};
+
+// Converts the code list |infile| into the cheat file |outfile|.  Nothing is
+// created or truncated unless |infile| opens and |outfile| is another file.
+// The output is closed before the input, on every path.
+RunStatus convertFile(const std::filesystem::path& infile,
+                      const std::filesystem::path& outfile);
+
+}  // namespace merivane
+
+#endif  // MERIVANE_APP_DRIVER_H_

@@ -1,0 +1,276 @@
+#include "convert/code_list_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "textfile/memory_io.h"
+
+namespace merivane {
+namespace {
+
+// Runs the whole conversion in memory.
+std::string convert(std::string_view input,
+                    std::size_t readSize = kDefaultBufferSize,
+                    std::size_t writeSize = kDefaultBufferSize) {
+  StringSource source(input);
+  TextLineReader reader(&source, readSize);
+  StringSink sink;
+  TextLineWriter writer(&sink, writeSize);
+  EXPECT_EQ(convertAll(&reader, &writer), ConvertStatus::kOk);
+  EXPECT_EQ(writer.close(), IoStatus::kOk);
+  return sink.contents();
+}
+
+// The expected file, written with LF line ends for legibility.
+std::string dos(std::string_view lines) {
+  std::string bytes;
+  for (char c : lines) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  return bytes;
+}
+
+const std::string kHeader = std::string(FileHeader);
+
+TEST(ClassifyLineTest, FirstBytesDecide) {
+  struct Case {
+    std::string piece;
+    LineKind kind;
+  } cases[] = {
+      {"# note\n", LineKind::CommentLine},
+      {"\"Title\"\n", LineKind::QuotedLine},
+      {"0\n", LineKind::CodeLine},
+      {"9xyz", LineKind::CodeLine},
+      {"A", LineKind::CodeLine},
+      {"F0 anything\n", LineKind::CodeLine},
+      {"G0000000 0000\n", LineKind::OtherLine},
+      {"a0000000 0000\n", LineKind::OtherLine},
+      {"f\n", LineKind::OtherLine},
+      {".end\n", LineKind::EndLine},
+      {".end", LineKind::EndLine},
+      {".endgame\n", LineKind::EndLine},
+      {".END\n", LineKind::OtherLine},
+      {".en\n", LineKind::OtherLine},
+      {".en", LineKind::OtherLine},
+      {"\n", LineKind::OtherLine},
+      {" 80012345 0063\n", LineKind::OtherLine},
+      {"\t# tabbed\n", LineKind::OtherLine},
+      {std::string("\0#\n", 3), LineKind::OtherLine},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(classifyLine(c.piece), c.kind) << c.piece;
+  }
+}
+
+TEST(CodeListConverterTest, Transitions) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string output;  // after the header, LF for CR LF
+  } cases[] = {
+      {"empty input", "", ""},
+      {"worked game",
+       "\"Game\"\n\"Cheat one\"\n80012345 0063\n80012346 0001\n\"Cheat two\"\n"
+       "D0012345 FFFF\n.end\n",
+       "*S????????|Game\n-Cheat one\n80012345 0063\n80012346 0001\n--\n"
+       "-Cheat two\nD0012345 FFFF\n--\n**\n\n"},
+      {"two games", "\"A\"\n\"c\"\n1\n.end\n\"B\"\n\"d\"\n2\n.end\n",
+       "*S????????|A\n-c\n1\n--\n**\n\n*S????????|B\n-d\n2\n--\n**\n\n"},
+      {"descriptions without codes", "\"G\"\n\"one\"\n\"two\"\n",
+       "*S????????|G\n-one\n-two\n"},
+      {"descriptions after codes", "\"G\"\n\"c\"\n1\n\"d\"\n\"e\"\n",
+       "*S????????|G\n-c\n1\n--\n-d\n--\n-e\n"},
+      {"a title without .end is a description", "\"G\"\n\"c\"\n1\n\"H\"\n",
+       "*S????????|G\n-c\n1\n--\n-H\n"},
+      {"codes before any title", "80012345 0063\n\"G\"\n",
+       "80012345 0063\n--\n-G\n"},
+      {".end after a title only", "\"G\"\n.end\n", "*S????????|G\n**\n\n"},
+      {".end twice", "\"G\"\n\"c\"\n1\n.end\n.end\n",
+       "*S????????|G\n-c\n1\n--\n**\n\n**\n\n"},
+      {".end with a remark", "\"G\"\n.endgame here\n", "*S????????|G\n**\n\n"},
+      {"empty quotes", "\"\"\n\"\"\n", "*S????????|\n-\n"},
+      {"remark behind the closing quote", "\"G\" (USA)\n\"c\"  x \"y\"\n",
+       "*S????????|G\n-c\n"},
+      {"no closing quote", "\"G\n\"c\n", "*S????????|G\n-c\n"},
+      {"no closing quote and no line end", "\"G\"\n\"c", "*S????????|G\n-c"},
+      {"unclosed quote continues the next output line", "\"G", "*S????????|G"},
+      {"ignored lines change nothing",
+       "\"G\"\n.END\na0000000 0000\n 80012345 0063\n\n\"c\"\n1\n",
+       "*S????????|G\n-c\n1\n"},
+      {"comments pass through in place",
+       "# top\n\"G\"\n# in game\n\"c\"\n1\n#x\n.end\n",
+       "# top\n*S????????|G\n# in game\n-c\n1\n#x\n--\n**\n\n"},
+      {"input ends inside a cheat", "\"G\"\n\"c\"\n1\n",
+       "*S????????|G\n-c\n1\n"},
+      {"code lines are copied whatever follows", "9 \"quoted\" # x\n",
+       "9 \"quoted\" # x\n"},
+      {"NUL is an ordinary byte", std::string("\"G\0x\"\n1\0 2\n", 11),
+       std::string("*S????????|G\0x\n1\0 2\n", 20)},
+      {"CR bytes", "\"G\"\r\n\"c\"\r\n1\r\r\n.end\r\n",
+       "*S????????|G\n-c\n1\r\n--\n**\n\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(convert(c.input), dos(kHeader + c.output)) << c.name;
+  }
+}
+
+TEST(CodeListConverterTest, LongLinesKeepTheirPieces) {
+  const std::string code = "80012345 0063 " + std::string(150, '0');
+  const std::string comment =
+      "# " + std::string(100, 'a') + " " + std::string(100, 'z');
+  const std::string title = std::string(90, 't');
+  const std::string desc = std::string(100, 'd');
+  const std::string x79 = std::string(79, 'x');
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"long code line", code + "\n", code + "\n"},
+      {"long comment", comment + "\n", comment + "\n"},
+      {"long title and description",
+       "\"" + title + "\"\n\"" + desc + "\" remark\n1\n",
+       "*S????????|" + title + "\n-" + desc + "\n1\n"},
+      {"closing quote in a later piece",
+       "\"" + desc + "\"" + std::string(100, 'r') + "\n",
+       "*S????????|" + desc + "\n"},
+      {"long quote never closed", "\"" + desc + "\n1\n",
+       "*S????????|" + desc + "\n1\n"},
+      {"ignored long line", "a" + desc + "\n1\n", "1\n"},
+      {"long .end line", ".end" + desc + "\n\"G\"\n", "**\n\n*S????????|G\n"},
+      {"79 and its line end", "1" + x79 + "\n\"G\"\n",
+       "1" + x79 + "\n--\n-G\n"},
+      {"quote at the piece boundary", "\"" + std::string(78, 'q') + "\"\n",
+       "*S????????|" + std::string(78, 'q') + "\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(convert(c.input), dos(kHeader + c.output)) << c.name;
+  }
+}
+
+// A second, plainer account of the conversion: the whole input as lines,
+// with no pieces and no buffers.  The converter must agree with it on any
+// input.
+std::string referenceConvert(std::string input) {
+  input = input.substr(0, input.find('\x1a'));
+  std::string text;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (input[i] == '\r' && ++i == input.size()) break;
+    text += input[i];
+  }
+  std::string out(FileHeader);
+  int state = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t lf = text.find('\n', start);
+    std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
+    std::string line = text.substr(start, end - start);
+    start = end;
+    char c = line[0];
+    if (c == '#') {
+      out += line;
+    } else if (c == '"') {
+      if (state == 0) {
+        out += "*S????????|";
+        state = 1;
+      } else {
+        if (state == 2) out += "--\n";
+        out += "-";
+      }
+      std::string quoted = line.substr(1);
+      std::size_t q = quoted.find('"');
+      out += q == std::string::npos ? quoted : quoted.substr(0, q) + "\n";
+    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+               (c >= 'A' && c <= 'F')) {
+      out += line;
+      state = 2;
+    } else if (line.compare(0, 4, ".end") == 0) {
+      if (state == 2) out += "--\n";
+      out += "**\n\n";
+      state = 0;
+    }
+  }
+  return dos(out);
+}
+
+std::string randomCodeList(std::mt19937& rng) {
+  static const char* const kLines[] = {"\"Game\"",
+                                       "\"Infinite Health\" (hold L1)",
+                                       "\"",
+                                       "\"\"",
+                                       "\"unclosed",
+                                       "80012345 0063",
+                                       "D0012345 FFFF",
+                                       "a0012345 0000",
+                                       "# a comment",
+                                       ".end",
+                                       ".endx",
+                                       ".END",
+                                       "",
+                                       " 8001",
+                                       "\t\"tab\"",
+                                       "G",
+                                       "9"};
+  static const char kBytes[] = {'\r', '\n', '\x1a', '\0', '"',    '#',   '.',
+                                'e',  'A',  '0',    ' ',  '\xff', '\x80'};
+  std::string out;
+  int lines = std::uniform_int_distribution<int>(0, 30)(rng);
+  for (int i = 0; i < lines; ++i) {
+    switch (rng() % 8) {
+      case 0:  // a long line of any kind
+        out += kLines[rng() % std::size(kLines)];
+        out += std::string(rng() % 250, "x\"0#"[rng() % 4]);
+        break;
+      case 1:  // a few raw bytes
+        for (int k = rng() % 6; k > 0; --k)
+          out += kBytes[rng() % std::size(kBytes)];
+        break;
+      default:
+        out += kLines[rng() % std::size(kLines)];
+    }
+    static const char* const kEnds[] = {"\r\n", "\n", "\r\r\n", "\r", ""};
+    out += kEnds[rng() % 8 < 4 ? rng() % 2 : rng() % std::size(kEnds)];
+    if (rng() % 200 == 0) out += '\x1a';
+  }
+  return out;
+}
+
+TEST(CodeListConverterTest, AgreesWithPlainAccountOnRandomLists) {
+  std::mt19937 rng(20261222);
+  const std::size_t sizes[] = {1, 2, 3, 79, 80, 81, 4096, kDefaultBufferSize};
+  for (int i = 0; i < 3000; ++i) {
+    std::string input = randomCodeList(rng);
+    std::string expected = referenceConvert(input);
+    std::size_t readSize = sizes[rng() % std::size(sizes)];
+    std::size_t writeSize = sizes[rng() % std::size(sizes)];
+    ASSERT_EQ(convert(input, readSize, writeSize), expected)
+        << "case " << i << " read " << readSize << " write " << writeSize
+        << " input '" << input << "'";
+  }
+}
+
+TEST(CodeListConverterTest, StopsAtTheFirstFailure) {
+  const std::string input = "\"G\"\n\"c\"\n80012345 0063\n.end\n";
+  {
+    StringSource source(input);
+    source.forceErrorAt(10);
+    TextLineReader reader(&source, 4);
+    StringSink sink;
+    TextLineWriter writer(&sink);
+    EXPECT_EQ(convertAll(&reader, &writer), ConvertStatus::kReadError);
+  }
+  {
+    StringSource source(input);
+    TextLineReader reader(&source);
+    StringSink sink;
+    sink.forceErrorAfter(20);
+    TextLineWriter writer(&sink, 16);
+    EXPECT_EQ(convertAll(&reader, &writer), ConvertStatus::kWriteError);
+  }
+}
+
+}  // namespace
+}  // namespace merivane
