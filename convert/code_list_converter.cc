@@ -9,43 +9,68 @@ namespace {
 constexpr char kQuote = '"';
 constexpr std::string_view kEndMark = ".end";
 
+// The kind of line each first byte makes; '.' may begin an ".end" line.
+struct FirstByteKinds {
+  LineKind kind[256] = {};
+  constexpr FirstByteKinds() {
+    for (LineKind& k : kind) k = LineKind::OtherLine;
+    for (char c = '0'; c <= '9'; ++c)
+      kind[static_cast<unsigned char>(c)] = LineKind::CodeLine;
+    for (char c = 'A'; c <= 'F'; ++c)
+      kind[static_cast<unsigned char>(c)] = LineKind::CodeLine;
+    kind[static_cast<unsigned char>('#')] = LineKind::CommentLine;
+    kind[static_cast<unsigned char>(kQuote)] = LineKind::QuotedLine;
+    kind[static_cast<unsigned char>('.')] = LineKind::EndLine;
+  }
+};
+constexpr FirstByteKinds kFirstByteKinds;
+
+// The fixed texts as they go into the file, alone and in the pairs that
+// follow each other.
+constexpr DosText<16> kGameHeader(GameHeaderPrefix);
+constexpr DosText<4> kCheatHeader(CheatPrefix);
+constexpr DosText<8> kNextCheatHeader(CheatTerminator, CheatPrefix);
+constexpr DosText<8> kGameEnd(GameTerminator);
+constexpr DosText<16> kCheatAndGameEnd(CheatTerminator, GameTerminator);
+constexpr DosText<4> kLineEnd(std::string_view(&kLF, 1));
+
 }  // namespace
 
 LineKind classifyLine(std::string_view firstPiece) {
   if (firstPiece.empty()) return LineKind::OtherLine;
-  char c = firstPiece[0];
-  if (c == '#') return LineKind::CommentLine;
-  if (c == kQuote) return LineKind::QuotedLine;
-  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) {
-    return LineKind::CodeLine;
+  LineKind kind =
+      kFirstByteKinds.kind[static_cast<unsigned char>(firstPiece[0])];
+  if (kind == LineKind::EndLine &&
+      firstPiece.substr(0, kEndMark.size()) != kEndMark) {
+    return LineKind::OtherLine;
   }
-  if (firstPiece.substr(0, kEndMark.size()) == kEndMark) {
-    return LineKind::EndLine;
-  }
-  return LineKind::OtherLine;
+  return kind;
 }
 
-void CodeListConverter::convertLine(const LinePiece& piece) {
-  std::string_view text = piece.text();
+// Every piece but the first of a code line.
+void CodeListConverter::convertOtherPiece(const LinePiece& piece) {
+  std::size_t from = 0;
   if (piece.beginsLine) {
-    startLine(text);
-    if (rest_ == LineRest::kQuoted) text.remove_prefix(1);  // opening quote
+    LineKind kind = classifyLine(piece.text());
+    startLine(kind);
+    if (kind == LineKind::QuotedLine) from = 1;  // the opening quote
   }
   switch (rest_) {
     case LineRest::kCopy:
-      writer_->writeText(text);
+      writer_->writePiece(piece);
       break;
     case LineRest::kQuoted:
-      writeQuoted(text);
+      writeQuoted(piece, from);
       break;
     case LineRest::kDrop:
       break;
   }
 }
 
-// Writes what a line's first piece opens and sets what becomes of the line.
-void CodeListConverter::startLine(std::string_view piece) {
-  switch (classifyLine(piece)) {
+// Writes what the first piece of a line of |kind| opens, and sets what
+// becomes of the rest of the line.
+void CodeListConverter::startLine(LineKind kind) {
+  switch (kind) {
     case LineKind::CommentLine:
       rest_ = LineRest::kCopy;
       break;
@@ -55,24 +80,25 @@ void CodeListConverter::startLine(std::string_view piece) {
       break;
     case LineKind::QuotedLine:
       rest_ = LineRest::kQuoted;
-      if (state_ == ConverterState::AwaitingTitle) {
-        writer_->writeText(GameHeaderPrefix);
-        state_ = ConverterState::TitleWritten;
-      } else {
-        // A description closes the cheat before it, if codes were written;
-        // the state stays as it is.
-        if (state_ == ConverterState::CodesWritten) {
-          writer_->writeText(CheatTerminator);
-        }
-        writer_->writeText(CheatPrefix);
+      switch (state_) {
+        case ConverterState::AwaitingTitle:
+          writer_->writeBytes(kGameHeader.bytes());
+          state_ = ConverterState::TitleWritten;
+          break;
+        case ConverterState::TitleWritten:
+          writer_->writeBytes(kCheatHeader.bytes());
+          break;
+        case ConverterState::CodesWritten:
+          // The description closes the cheat before it; the state stays.
+          writer_->writeBytes(kNextCheatHeader.bytes());
+          break;
       }
       break;
     case LineKind::EndLine:
       rest_ = LineRest::kDrop;
-      if (state_ == ConverterState::CodesWritten) {
-        writer_->writeText(CheatTerminator);
-      }
-      writer_->writeText(GameTerminator);
+      writer_->writeBytes(state_ == ConverterState::CodesWritten
+                              ? kCheatAndGameEnd.bytes()
+                              : kGameEnd.bytes());
       state_ = ConverterState::AwaitingTitle;
       break;
     case LineKind::OtherLine:
@@ -84,15 +110,16 @@ void CodeListConverter::startLine(std::string_view piece) {
 // The quoted text runs to the next double quote, which becomes the line end;
 // the rest of the line is dropped.  Without one the text runs to the line's
 // own end.
-void CodeListConverter::writeQuoted(std::string_view text) {
-  const void* quote = std::memchr(text.data(), kQuote, text.size());
+void CodeListConverter::writeQuoted(const LinePiece& piece, std::size_t from) {
+  const void* quote =
+      std::memchr(piece.data + from, kQuote, piece.length - from);
   if (quote == nullptr) {
-    writer_->writeText(text);
+    writer_->writePiece(piece, from, piece.length);
     return;
   }
-  std::size_t length = static_cast<const char*>(quote) - text.data();
-  writer_->writeText(text.substr(0, length));
-  writer_->writeText(std::string_view(&kLF, 1));
+  writer_->writePiece(piece, from,
+                      static_cast<const char*>(quote) - piece.data);
+  writer_->writeBytes(kLineEnd.bytes());
   rest_ = LineRest::kDrop;
 }
 

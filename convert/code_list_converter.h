@@ -55,13 +55,28 @@ class CodeListConverter {
   // What becomes of the rest of the current line.
   enum class LineRest { kCopy, kQuoted, kDrop };
 
-  void startLine(std::string_view piece);
-  void writeQuoted(std::string_view text);
+  void convertOtherPiece(const LinePiece& piece);
+  void startLine(LineKind kind);
+  void writeQuoted(const LinePiece& piece, std::size_t from);
 
   TextLineWriter* writer_;
   ConverterState state_ = ConverterState::AwaitingTitle;
   LineRest rest_ = LineRest::kDrop;
 };
+
+inline void CodeListConverter::convertLine(const LinePiece& piece) {
+  // Code lines are most of a code list: they take the shortest way.
+  if (piece.beginsLine && piece.length > 0) {
+    unsigned c = static_cast<unsigned char>(piece.data[0]);
+    if (c - 0x30u < 10u || c - 0x41u < 6u) {  // 0-9 or A-F
+      state_ = ConverterState::CodesWritten;
+      rest_ = LineRest::kCopy;
+      writer_->writePiece(piece);
+      return;
+    }
+  }
+  convertOtherPiece(piece);
+}
 
 enum class ConvertStatus { kOk, kReadError, kWriteError };
 

@@ -5,30 +5,13 @@
 
 namespace merivane {
 
-namespace {
-
-// Bytes that end the quick scan of a piece: the reader must look at them.
-struct SpecialBytes {
-  bool table[256] = {};
-  constexpr SpecialBytes() {
-    table[static_cast<unsigned char>(kCR)] = true;
-    table[static_cast<unsigned char>(kLF)] = true;
-    table[static_cast<unsigned char>(kCtrlZ)] = true;
-  }
-};
-constexpr SpecialBytes kSpecial;
-
-bool isSpecial(char c) { return kSpecial.table[static_cast<unsigned char>(c)]; }
-
-}  // namespace
-
 TextLineReader::TextLineReader(std::size_t bufferSize)
     : TextLineReader(&fileSource_, bufferSize) {}
 
 TextLineReader::TextLineReader(ByteSource* source, std::size_t bufferSize)
     : fileSource_(&file_),
       source_(source),
-      buffer_(std::max<std::size_t>(bufferSize, 1)) {}
+      buffer_(std::max<std::size_t>(bufferSize, 1) + kReadSlack) {}
 
 bool TextLineReader::openForReading(const std::filesystem::path& path) {
   return file_.openForReading(path);
@@ -39,67 +22,35 @@ IoStatus TextLineReader::close() { return file_.close(); }
 bool TextLineReader::refill() {
   if (atEnd_ || failed_) return false;
   std::size_t length = 0;
-  if (source_->read(buffer_.data(), buffer_.size(), &length) != IoStatus::kOk) {
+  maskBase_ = kNoBlock;
+  if (source_->read(buffer_.data(), buffer_.size() - kReadSlack, &length) !=
+      IoStatus::kOk) {
     failed_ = true;
     return false;
   }
   pos_ = 0;
   end_ = length;
-  if (length == 0) atEnd_ = true;
-  return length > 0;
+  if (length == 0) {
+    atEnd_ = true;
+    return false;
+  }
+  // Ctrl-Z ends the input: the bytes behind it are never read, and the
+  // source is asked for no more.
+  const void* mark = std::memchr(buffer_.data(), kCtrlZ, length);
+  if (mark != nullptr) {
+    end_ = static_cast<const char*>(mark) - buffer_.data();
+    atEnd_ = true;
+  }
+  return end_ > 0;
 }
 
 int TextLineReader::nextByte() {
   if (pos_ == end_ && !refill()) return -1;
-  char c = buffer_[pos_++];
-  if (c == kCtrlZ) {
-    // Nothing behind the end mark is ever read.
-    atEnd_ = true;
-    pos_ = end_;
-    return -1;
-  }
-  return static_cast<unsigned char>(c);
-}
-
-ReadStatus TextLineReader::readLine(LinePiece* piece) {
-  if (failed_) return ReadStatus::kError;
-  piece->beginsLine = atLineStart_;
-
-  // Most pieces lie whole in the read-ahead buffer and hold no CR but the
-  // one in front of their LF.  Such a piece is handed out where it lies.
-  char* start = buffer_.data() + pos_;
-  std::size_t window = std::min(end_ - pos_, kMaxPieceLength);
-  std::size_t n = 0;
-  while (n < window && !isSpecial(start[n])) ++n;
-  if (n < window) {
-    if (start[n] == kLF) {
-      piece->data = start;
-      piece->length = n + 1;
-      pos_ += n + 1;
-      atLineStart_ = true;
-      return ReadStatus::kPiece;
-    }
-    if (start[n] == kCR && pos_ + n + 1 < end_ && start[n + 1] == kLF) {
-      // CR LF reads as LF: the LF takes the place of the CR.
-      start[n] = kLF;
-      piece->data = start;
-      piece->length = n + 1;
-      pos_ += n + 2;
-      atLineStart_ = true;
-      return ReadStatus::kPiece;
-    }
-  } else if (n == kMaxPieceLength) {
-    piece->data = start;
-    piece->length = n;
-    pos_ += n;
-    atLineStart_ = false;
-    return ReadStatus::kPiece;
-  }
-  return readPieceSlowly(piece);
+  return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
 // The general case, a byte at a time: a piece across a refill, a lone CR,
-// a Ctrl-Z, the end of the input.
+// the end of the input.
 ReadStatus TextLineReader::readPieceSlowly(LinePiece* piece) {
   std::size_t n = 0;
   bool endsLine = false;
@@ -107,18 +58,15 @@ ReadStatus TextLineReader::readPieceSlowly(LinePiece* piece) {
     int c = nextByte();
     if (c == kCR) c = nextByte();
     if (c < 0) break;
-    lineBuffer_[n++] = static_cast<char>(c);
     if (c == kLF) {
       endsLine = true;
       break;
     }
+    lineBuffer_[n++] = static_cast<char>(c);
   }
   if (failed_) return ReadStatus::kError;
-  if (n == 0) return ReadStatus::kEnd;
-  lineBuffer_[n] = kNUL;
-  piece->data = lineBuffer_;
-  piece->length = n;
-  atLineStart_ = endsLine;
+  if (n == 0 && !endsLine) return ReadStatus::kEnd;
+  deliver(piece, lineBuffer_, n, endsLine);
   return ReadStatus::kPiece;
 }
 
@@ -128,13 +76,14 @@ TextLineWriter::TextLineWriter(std::size_t bufferSize)
 TextLineWriter::TextLineWriter(ByteSink* sink, std::size_t bufferSize)
     : fileSink_(&file_),
       sink_(sink),
-      buffer_(std::max<std::size_t>(bufferSize, 1)) {}
+      buffer_(std::max<std::size_t>(bufferSize, 1) + kSlack),
+      capacity_(buffer_.size() - kSlack) {}
 
 bool TextLineWriter::openForWriting(const std::filesystem::path& path) {
   return file_.openForWriting(path);
 }
 
-void TextLineWriter::writeText(std::string_view text) {
+void TextLineWriter::writeTextSlowly(std::string_view text) {
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end) {
@@ -152,7 +101,7 @@ void TextLineWriter::writeText(std::string_view text) {
 
 void TextLineWriter::append(const char* data, std::size_t length) {
   while (length > 0 && !failed_) {
-    std::size_t room = buffer_.size() - used_;
+    std::size_t room = capacity_ - used_;
     if (length <= room) {
       std::memcpy(buffer_.data() + used_, data, length);
       used_ += length;

@@ -15,10 +15,11 @@ namespace {
 const std::size_t kBufferSizes[] = {1,  2,  3,  7,    78,
                                     79, 80, 81, 4096, kDefaultBufferSize};
 
-// A piece as the tests write it: a '+' in front marks one that continues
-// its line.
+// A piece as the tests write it: its bytes and the LF it carries, with a
+// '+' in front of one that continues its line.
 std::string describe(const LinePiece& piece) {
-  return (piece.beginsLine ? "" : "+") + std::string(piece.text());
+  return (piece.beginsLine ? "" : "+") + std::string(piece.text()) +
+         (piece.endsLine ? "\n" : "");
 }
 
 std::vector<std::string> readAll(std::string_view input, std::size_t bufferSize,
@@ -28,7 +29,7 @@ std::vector<std::string> readAll(std::string_view input, std::size_t bufferSize,
   std::vector<std::string> pieces;
   LinePiece piece;
   while ((*last = reader.readLine(&piece)) == ReadStatus::kPiece) {
-    EXPECT_LE(piece.length, kMaxPieceLength);
+    EXPECT_LE(piece.length + piece.endsLine, kMaxPieceLength);
     pieces.push_back(describe(piece));
   }
   return pieces;
@@ -105,7 +106,7 @@ TEST(TextLineReaderTest, ReadErrorIsNotTheEnd) {
       std::size_t delivered = 0;
       ReadStatus status;
       while ((status = reader.readLine(&piece)) == ReadStatus::kPiece) {
-        delivered += piece.length;
+        delivered += piece.length + piece.endsLine;
       }
       ASSERT_EQ(status, ReadStatus::kError)
           << "error at " << at << " buffer " << size;
