@@ -11,9 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "convert/plain_account.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +31,7 @@ const std::string kHeader =
 struct Result {
   std::string out;
   int status = -1;
+  long peakKiB = 0;  // the run's peak resident memory
 };
 
 // Runs the binary in |dir| with |args|.  With |fileLimit| set, the file-size
@@ -205,6 +209,101 @@ TEST_F(MerivaneTest, FullDeviceIsReported) {
   Result r = run(dir_, {"in.txt", "/dev/full"});
   EXPECT_EQ(r.out, kBanner + "cant write /dev/full exiting\n");
   EXPECT_EQ(r.status, 5);
+}
+
+// A write fault at every point of the output: the file-size limit set at
+// each byte count of the output in turn.
+class WriteFaultTest : public MerivaneTest {
+ protected:
+  // Runs with each limit in |limits| and checks the outcome against the
+  // output of a run with no limit.
+  void sweep(const std::string& input, const std::vector<std::size_t>& limits) {
+    writeFile(dir_ / "in.txt", input);
+    const std::string expected = merivane::testing_support::plainConvert(input);
+    for (std::size_t limit : limits) {
+      Result r = run(dir_, {"in.txt", "out.cht"}, limit);
+      std::string written = readFile(dir_ / "out.cht");
+      if (limit < expected.size()) {
+        ASSERT_EQ(r.out, kBanner + "cant write out.cht exiting\n")
+            << "limit " << limit;
+        ASSERT_EQ(r.status, 5) << "limit " << limit;
+        // What was written is the output so far, uncorrupted.
+        ASSERT_EQ(written, expected.substr(0, written.size()))
+            << "limit " << limit;
+      } else {
+        ASSERT_EQ(r.out, kBanner + kDone) << "limit " << limit;
+        ASSERT_EQ(r.status, 0) << "limit " << limit;
+        ASSERT_EQ(written, expected) << "limit " << limit;
+      }
+      ASSERT_EQ(readFile(dir_ / "in.txt"), input);
+    }
+  }
+};
+
+TEST_F(WriteFaultTest, EveryPointOfASmallOutput) {
+  const std::string input =
+      "# small\r\n\"Game\"\r\n\"Infinite Lives\"\r\n80012345 0063\r\n"
+      "\"Max Gold\"\r\nD0012345 FFFF\r\n80012346 0001\r\n.end\r\n";
+  const std::size_t size =
+      merivane::testing_support::plainConvert(input).size();
+  std::vector<std::size_t> limits;
+  for (std::size_t limit = 0; limit <= size + 1; ++limit)
+    limits.push_back(limit);
+  sweep(input, limits);
+}
+
+TEST_F(WriteFaultTest, BufferBoundariesOfALargeOutput) {
+  std::string input;
+  for (int game = 0; input.size() < 300 * 1000; ++game) {
+    input += "\"Game " + std::to_string(game) + "\"\r\n\"Cheat\"\r\n";
+    for (int code = 0; code < 6; ++code) input += "80012345 0063\r\n";
+    input += ".end\r\n";
+  }
+  const std::size_t size =
+      merivane::testing_support::plainConvert(input).size();
+  std::vector<std::size_t> limits = {0, 1, size - 1, size, size + 1};
+  for (std::size_t block = 64 * 1024; block < size; block += 64 * 1024) {
+    for (std::size_t limit : {block - 1, block, block + 1})
+      limits.push_back(limit);
+  }
+  std::mt19937 rng(5);
+  for (int i = 0; i < 20; ++i) limits.push_back(rng() % size);
+  sweep(input, limits);
+}
+
+// Whatever a user feeds it, a run ends with status 0, the output the
+// conversion defines, and memory no larger than for a tiny input.
+TEST_F(MerivaneTest, HostileInputs) {
+  std::mt19937 rng(7);
+  std::string binary(2 * 1000 * 1000, '\0');
+  for (char& c : binary) c = static_cast<char>(rng());
+  std::string ends;
+  for (int i = 0; i < 2 * 1000 * 1000; ++i) ends += ".end\n";
+  struct Case {
+    const char* name;
+    std::string input;
+  } cases[] = {
+      {"tiny", "\"G\"\n"},
+      {"random bytes", binary},
+      {"only NUL bytes", std::string(1000 * 1000, '\0')},
+      {"only CR bytes", std::string(1000 * 1000, '\r')},
+      {"one 50 MB line without a line end",
+       "8" + std::string(50 * 1000 * 1000, '0')},
+      {"only a quote", "\""},
+      {"millions of .end lines", ends},
+  };
+  long tinyKiB = 0;
+  for (const Case& c : cases) {
+    writeFile(dir_ / "in.txt", c.input);
+    Result r = run(dir_, {"in.txt", "out.cht"});
+    EXPECT_EQ(r.out, kBanner + kDone) << c.name;
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_TRUE(readFile(dir_ / "out.cht") ==
+                merivane::testing_support::plainConvert(c.input))
+        << c.name;
+    if (tinyKiB == 0) tinyKiB = r.peakKiB;
+    EXPECT_LT(r.peakKiB, tinyKiB + 2048) << c.name;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/plain_account.h"
 #include "textfile/memory_io.h"
 
 namespace merivane {
@@ -24,15 +25,8 @@ std::string convert(std::string_view input,
   return sink.contents();
 }
 
-// The expected file, written with LF line ends for legibility.
-std::string dos(std::string_view lines) {
-  std::string bytes;
-  for (char c : lines) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
-  return bytes;
-}
+using testing_support::dos;
+using testing_support::plainConvert;
 
 const std::string kHeader = std::string(FileHeader);
 
@@ -152,50 +146,6 @@ TEST(CodeListConverterTest, LongLinesKeepTheirPieces) {
   }
 }
 
-// A second, plainer account of the conversion: the whole input as lines,
-// with no pieces and no buffers.  The converter must agree with it on any
-// input.
-std::string referenceConvert(std::string input) {
-  input = input.substr(0, input.find('\x1a'));
-  std::string text;
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    if (input[i] == '\r' && ++i == input.size()) break;
-    text += input[i];
-  }
-  std::string out(FileHeader);
-  int state = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t lf = text.find('\n', start);
-    std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
-    std::string line = text.substr(start, end - start);
-    start = end;
-    char c = line[0];
-    if (c == '#') {
-      out += line;
-    } else if (c == '"') {
-      if (state == 0) {
-        out += "*S????????|";
-        state = 1;
-      } else {
-        if (state == 2) out += "--\n";
-        out += "-";
-      }
-      std::string quoted = line.substr(1);
-      std::size_t q = quoted.find('"');
-      out += q == std::string::npos ? quoted : quoted.substr(0, q) + "\n";
-    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-               (c >= 'A' && c <= 'F')) {
-      out += line;
-      state = 2;
-    } else if (line.compare(0, 4, ".end") == 0) {
-      if (state == 2) out += "--\n";
-      out += "**\n\n";
-      state = 0;
-    }
-  }
-  return dos(out);
-}
-
 std::string randomCodeList(std::mt19937& rng) {
   static const char* const kLines[] = {"\"Game\"",
                                        "\"Infinite Health\" (hold L1)",
@@ -243,7 +193,7 @@ TEST(CodeListConverterTest, AgreesWithPlainAccountOnRandomLists) {
   const std::size_t sizes[] = {1, 2, 3, 79, 80, 81, 4096, kDefaultBufferSize};
   for (int i = 0; i < 3000; ++i) {
     std::string input = randomCodeList(rng);
-    std::string expected = referenceConvert(input);
+    std::string expected = plainConvert(input);
     std::size_t readSize = sizes[rng() % std::size(sizes)];
     std::size_t writeSize = sizes[rng() % std::size(sizes)];
     ASSERT_EQ(convert(input, readSize, writeSize), expected)
