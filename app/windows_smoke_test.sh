@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Smoke tests of the Windows build, merivane.exe, under wine.
+#
+#   app/windows_smoke_test.sh WINE MERIVANE_EXE EXAMPLES_DIR VERSION
+#
+# Runs in a fresh wine prefix of its own, one run at a time.  If wine cannot
+# start, that is a failure, never a skip.
+set -u
+
+wine=$1
+exe=$2
+examples=$3
+version=$4
+export WINEDEBUG=-all
+work=$(mktemp -d)
+trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
+export WINEPREFIX=$work/prefix
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "ok: $1"; }
+fail() { failed=$((failed + 1)); echo "FAILED: $1"; }
+
+if ! wineboot --init >"$work/wineboot.log" 2>&1 ||
+  ! "$wine" cmd /c exit 0 >>"$work/wineboot.log" 2>&1; then
+  echo "wine cannot start on this machine:"
+  cat "$work/wineboot.log"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
+
+# check NAME STATUS MESSAGE ARGS...: runs the program in the work folder on
+# ARGS and compares its exit status, and what it printed: the banner, then
+# MESSAGE, each line ended with CR LF.
+check() {
+  local name=$1 status=$2 message=$3
+  shift 3
+  local out rc
+  (cd "$work" && "$wine" "$exe" "$@" >"$work/stdout")
+  rc=$?
+  out=$(od -An -tx1 "$work/stdout" | tr -d ' \n')
+  local want
+  want=$(printf '\r\nmerivane v%s\r\n%s\r\n' "$version" "$message" | od -An -tx1 | tr -d ' \n')
+  if [ "$rc" != "$status" ]; then
+    fail "$name: status $rc, not $status"
+  elif [ "$out" != "$want" ]; then
+    fail "$name: printed $out, not $want"
+  else
+    pass "$name"
+  fi
+}
+
+cp "$examples/example.txt" "$work/in.txt"
+check "example" 0 "completed sucessfully... bye!" in.txt out.cht
+if cmp -s "$work/out.cht" "$examples/example.cht"; then
+  pass "example output is byte-identical to the Linux build's"
+else
+  fail "example output differs from the Linux build's"
+fi
+
+cp "$examples/example.txt" "$work/other.cht"
+check "existing other file overwritten" 0 "completed sucessfully... bye!" in.txt other.cht
+cmp -s "$work/other.cht" "$examples/example.cht" && pass "other file rewritten" || fail "other file not rewritten"
+
+check "usage" 1 $' usage : merivane infile outfile\r\n' 
+check "cant open" 2 "cant open missing.txt exiting" missing.txt out2.cht
+[ -e "$work/out2.cht" ] && fail "outfile created after cant open" || pass "no outfile after cant open"
+mkdir "$work/adir"
+check "directory as infile" 2 "cant open adir exiting" adir out2.cht
+check "cant create" 3 "cant create nodir\\out.cht exiting" in.txt 'nodir\out.cht'
+check "same file" 3 "cant create .\\in.txt same file as infile exiting" in.txt '.\in.txt'
+cmp -s "$work/in.txt" "$examples/example.txt" && pass "infile intact" || fail "infile changed"
+
+cp "$examples/example.txt" "$work/коды.txt"
+check "Cyrillic and Japanese names" 0 "completed sucessfully... bye!" коды.txt ポケモン.cht
+if cmp -s "$work/ポケモン.cht" "$examples/example.cht"; then
+  pass "output under a Japanese name"
+else
+  fail "no output under a Japanese name"
+fi
+# On a pipe the name comes back in UTF-8.
+check "missing Cyrillic name" 2 "cant open нет.txt exiting" нет.txt out3.cht
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
