@@ -48,7 +48,7 @@ seconds() {
   local start=$EPOCHREALTIME
   "$@" >/dev/null 2>&1
   local end=$EPOCHREALTIME
-  echo "$end - $start" | bc -l
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", b - a }'
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 peak_kib() {
@@ -70,7 +70,8 @@ for input in crlf lf long oneline small; do
   done
   m=$(median <"$work/m"); c=$(median <"$work/c"); u=$(median <"$work/u")
   printf '%-12s %9.3f %9.3f %9.3f %10.2f %14.1f %10s\n' "$input" "$m" "$c" "$u" \
-    "$(echo "$m / $c" | bc -l)" "$(echo "$u / $m" | bc -l)" \
+    "$(awk -v a="$m" -v b="$c" 'BEGIN { print a / b }')" \
+    "$(awk -v a="$u" -v b="$m" 'BEGIN { print a / b }')" \
     "$(peak_kib "$merivane" "$in" "$work/out")"
 done
 echo "(medians of $runs runs in seconds; inputs in $base)"

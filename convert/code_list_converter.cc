@@ -48,7 +48,7 @@ LineKind classifyLine(std::string_view firstPiece) {
 }
 
 // Every piece but the first of a code line.
-void CodeListConverter::convertOtherPiece(const LinePiece& piece) {
+void CodeListConverter::convertOtherPiece(LinePiece piece) {
   std::size_t from = 0;
   if (piece.beginsLine) {
     LineKind kind = classifyLine(piece.text());

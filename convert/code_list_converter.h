@@ -55,7 +55,8 @@ class CodeListConverter {
   // What becomes of the rest of the current line.
   enum class LineRest { kCopy, kQuoted, kDrop };
 
-  void convertOtherPiece(const LinePiece& piece);
+  // Takes its piece by value, so that the caller's may stay in registers.
+  void convertOtherPiece(LinePiece piece);
   void startLine(LineKind kind);
   void writeQuoted(const LinePiece& piece, std::size_t from);
 

@@ -51,7 +51,7 @@ int TextLineReader::nextByte() {
 
 // The general case, a byte at a time: a piece across a refill, a lone CR,
 // the end of the input.
-ReadStatus TextLineReader::readPieceSlowly(LinePiece* piece) {
+ReadStatus TextLineReader::readPieceSlowly() {
   std::size_t n = 0;
   bool endsLine = false;
   while (n < kMaxPieceLength) {
@@ -66,7 +66,7 @@ ReadStatus TextLineReader::readPieceSlowly(LinePiece* piece) {
   }
   if (failed_) return ReadStatus::kError;
   if (n == 0 && !endsLine) return ReadStatus::kEnd;
-  deliver(piece, lineBuffer_, n, endsLine);
+  deliver(&slowPiece_, lineBuffer_, n, endsLine);
   return ReadStatus::kPiece;
 }
 

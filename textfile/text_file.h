@@ -168,7 +168,9 @@ class TextLineReader {
   bool refill();
   // Next byte of input, or -1 at the end.
   int nextByte();
-  ReadStatus readPieceSlowly(LinePiece* piece);
+  // Leaves the piece in slowPiece_, so that the caller's piece, whose
+  // address never leaves readLine, can stay in registers.
+  ReadStatus readPieceSlowly();
   void deliver(LinePiece* piece, const char* data, std::size_t length,
                bool endsLine);
 
@@ -186,6 +188,7 @@ class TextLineReader {
   std::size_t maskBase_ = kNoBlock;
   std::uint64_t crMask_ = 0;
   std::uint64_t lfMask_ = 0;
+  LinePiece slowPiece_;
   char lineBuffer_[kSlack];
 };
 
@@ -196,15 +199,18 @@ inline void findCrAndLf(const char* p, std::uint64_t* cr, std::uint64_t* lf) {
 #if defined(__SSE2__)
   const __m128i crs = _mm_set1_epi8(kCR);
   const __m128i lfs = _mm_set1_epi8(kLF);
+  __m128i bytes[kMaskBlock / 16];
+  for (std::size_t i = 0; i < kMaskBlock / 16; ++i) {
+    bytes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + i);
+  }
   std::uint64_t crBits = 0, lfBits = 0;
-  for (std::size_t i = 0; i < kMaskBlock; i += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    crBits |= static_cast<std::uint64_t>(static_cast<unsigned>(
-                  _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs))))
-              << i;
-    lfBits |= static_cast<std::uint64_t>(static_cast<unsigned>(
-                  _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lfs))))
-              << i;
+  for (std::size_t i = 0; i < kMaskBlock / 16; ++i) {
+    unsigned crs16 =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[i], crs)));
+    unsigned lfs16 =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[i], lfs)));
+    crBits |= static_cast<std::uint64_t>(crs16) << (16 * i);
+    lfBits |= static_cast<std::uint64_t>(lfs16) << (16 * i);
   }
   *cr = crBits;
   *lf = lfBits;
@@ -271,7 +277,9 @@ inline ReadStatus TextLineReader::readLine(LinePiece* piece) {
       return ReadStatus::kPiece;
     }
   }
-  return readPieceSlowly(piece);
+  ReadStatus status = readPieceSlowly();
+  *piece = slowPiece_;
+  return status;
 }
 
 // Writes a DOS text file: every LF of a text goes out as CR LF, and no
