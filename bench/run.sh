@@ -6,8 +6,9 @@
 #
 # RUNS is how many times each command runs on each input (default 7), and
 # MEGABYTES the size of the realistic code lists (default 200).  Inputs are
-# made afresh, the same bytes every time, in a temporary folder: on tmpfs
-# (/dev/shm) where there is one, else under $TMPDIR.
+# made afresh, the same bytes every time, in a temporary folder: under
+# $MERIVANE_BENCH_DIR if it is set, else on tmpfs (/dev/shm) where there is
+# one, else under $TMPDIR.
 set -euo pipefail
 
 runs=${1:-7}
@@ -29,7 +30,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 cmake --build "$build" -j --target merivane merivane_make_input >/dev/null
 merivane=$build/merivane
 
-base=/dev/shm
+base=${MERIVANE_BENCH_DIR:-/dev/shm}
 [ -d "$base" ] && [ -w "$base" ] || base=${TMPDIR:-/tmp}
 work=$(mktemp -d "$base/merivane-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
