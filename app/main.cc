@@ -21,49 +21,46 @@ using ArgChar = char;
 
 namespace {
 
-constexpr int kExitUsage = 1;
+using merivane::printText;
+using merivane::printWithPath;
+using merivane::RunStatus;
 
-// The message and exit status of each way a conversion can end.
-struct Outcome {
-  merivane::RunStatus status;
-  const char* before;
-  bool namesInfile;
-  const char* after;
-  int exitStatus;
-};
-
-constexpr Outcome kOutcomes[] = {
-    {merivane::RunStatus::kConverted, "completed sucessfully... bye!\n", false,
-     nullptr, 0},
-    {merivane::RunStatus::kCantOpen, "cant open ", true, " exiting\n", 2},
-    {merivane::RunStatus::kSameFile, "cant create ", false,
-     " same file as infile exiting\n", 3},
-    {merivane::RunStatus::kCantCreate, "cant create ", false, " exiting\n", 3},
-    {merivane::RunStatus::kCantRead, "cant read ", true, " exiting\n", 4},
-    {merivane::RunStatus::kCantWrite, "cant write ", false, " exiting\n", 5},
-};
+// Prints the one message for how the conversion ended and gives the exit
+// status.
+int report(RunStatus status, const std::filesystem::path& infile,
+           const std::filesystem::path& outfile) {
+  switch (status) {
+    case RunStatus::kConverted:
+      printText("completed sucessfully... bye!\n");
+      return 0;
+    case RunStatus::kCantOpen:
+      printWithPath("cant open ", infile, " exiting\n");
+      return 2;
+    case RunStatus::kSameFile:
+      printWithPath("cant create ", outfile, " same file as infile exiting\n");
+      return 3;
+    case RunStatus::kCantCreate:
+      printWithPath("cant create ", outfile, " exiting\n");
+      return 3;
+    case RunStatus::kCantRead:
+      printWithPath("cant read ", infile, " exiting\n");
+      return 4;
+    case RunStatus::kCantWrite:
+      printWithPath("cant write ", outfile, " exiting\n");
+      return 5;
+  }
+  return 5;  // a status without a message would be a fault of this program
+}
 
 }  // namespace
 
 int MERIVANE_MAIN(int argc, ArgChar** argv) {
-  merivane::printText("\nmerivane v" MERIVANE_VERSION "\n");
+  printText("\nmerivane v" MERIVANE_VERSION "\n");
   if (argc != 3) {
-    merivane::printText(" usage : merivane infile outfile\n\n");
-    return kExitUsage;
+    printText(" usage : merivane infile outfile\n\n");
+    return 1;
   }
   const std::filesystem::path infile(argv[1]);
   const std::filesystem::path outfile(argv[2]);
-  merivane::RunStatus status = merivane::convertFile(infile, outfile);
-  for (const Outcome& outcome : kOutcomes) {
-    if (outcome.status != status) continue;
-    if (outcome.after == nullptr) {
-      merivane::printText(outcome.before);
-    } else {
-      merivane::printWithPath(outcome.before,
-                              outcome.namesInfile ? infile : outfile,
-                              outcome.after);
-    }
-    return outcome.exitStatus;
-  }
-  return kExitUsage;  // not reached: every status has its row
+  return report(merivane::convertFile(infile, outfile), infile, outfile);
 }
