@@ -70,6 +70,7 @@ mkdir "$work/adir"
 check "directory as infile" 2 "cant open adir exiting" adir out2.cht
 check "cant create" 3 "cant create nodir\\out.cht exiting" in.txt 'nodir\out.cht'
 check "same file" 3 "cant create .\\in.txt same file as infile exiting" in.txt '.\in.txt'
+check "same file in other case" 3 "cant create IN.TXT same file as infile exiting" in.txt IN.TXT
 cmp -s "$work/in.txt" "$examples/example.txt" && pass "infile intact" || fail "infile changed"
 
 cp "$examples/example.txt" "$work/коды.txt"

@@ -28,7 +28,8 @@ constexpr char kCR = 0x0D;
 constexpr char kLF = 0x0A;
 constexpr char kCtrlZ = 0x1A;
 
-// A line piece fits a buffer of this size, with room for a terminator.
+// A line piece holds at most kMaxPieceLength bytes, its LF counted: what a
+// line buffer of kLineBufferSize bytes holds with room for a terminator.
 constexpr std::size_t kLineBufferSize = 80;
 constexpr std::size_t kMaxPieceLength = kLineBufferSize - 1;
 
