@@ -13,11 +13,10 @@ constexpr std::string_view kEndMark = ".end";
 struct FirstByteKinds {
   LineKind kind[256] = {};
   constexpr FirstByteKinds() {
-    for (LineKind& k : kind) k = LineKind::OtherLine;
-    for (char c = '0'; c <= '9'; ++c)
-      kind[static_cast<unsigned char>(c)] = LineKind::CodeLine;
-    for (char c = 'A'; c <= 'F'; ++c)
-      kind[static_cast<unsigned char>(c)] = LineKind::CodeLine;
+    for (int c = 0; c < 256; ++c) {
+      kind[c] = beginsCodeLine(static_cast<char>(c)) ? LineKind::CodeLine
+                                                     : LineKind::OtherLine;
+    }
     kind[static_cast<unsigned char>('#')] = LineKind::CommentLine;
     kind[static_cast<unsigned char>(kQuote)] = LineKind::QuotedLine;
     kind[static_cast<unsigned char>('.')] = LineKind::EndLine;

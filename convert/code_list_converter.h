@@ -33,6 +33,11 @@ enum class LineKind { CommentLine, QuotedLine, CodeLine, EndLine, OtherLine };
 
 LineKind classifyLine(std::string_view firstPiece);
 
+// Whether a line beginning with |c| is a code line: 0-9 or A-F.
+constexpr bool beginsCodeLine(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
 enum class ConverterState {
   AwaitingTitle = 0,  // no game is open; a quoted line is a title
   TitleWritten = 1,   // a game is open and no code since
@@ -67,14 +72,11 @@ class CodeListConverter {
 
 inline void CodeListConverter::convertLine(const LinePiece& piece) {
   // Code lines are most of a code list: they take the shortest way.
-  if (piece.beginsLine && piece.length > 0) {
-    unsigned c = static_cast<unsigned char>(piece.data[0]);
-    if (c - 0x30u < 10u || c - 0x41u < 6u) {  // 0-9 or A-F
-      state_ = ConverterState::CodesWritten;
-      rest_ = LineRest::kCopy;
-      writer_->writePiece(piece);
-      return;
-    }
+  if (piece.beginsLine && piece.length > 0 && beginsCodeLine(piece.data[0])) {
+    state_ = ConverterState::CodesWritten;
+    rest_ = LineRest::kCopy;
+    writer_->writePiece(piece);
+    return;
   }
   convertOtherPiece(piece);
 }

@@ -83,7 +83,7 @@ bool TextLineWriter::openForWriting(const std::filesystem::path& path) {
   return file_.openForWriting(path);
 }
 
-void TextLineWriter::writeTextSlowly(std::string_view text) {
+void TextLineWriter::writeText(std::string_view text) {
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end) {

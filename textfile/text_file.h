@@ -315,7 +315,6 @@ class TextLineWriter {
   IoStatus close();
 
  private:
-  void writeTextSlowly(std::string_view text);
   void append(const char* data, std::size_t length);
   void flush();
 
@@ -328,21 +327,6 @@ class TextLineWriter {
   bool failed_ = false;
   bool closed_ = false;
 };
-
-inline void TextLineWriter::writeText(std::string_view text) {
-  // Short texts, the fixed ones above all, are copied a byte at a time
-  // straight into the buffer when it has room for the worst case.
-  if (text.size() > 32 || (capacity_ - used_) / 2 < text.size()) {
-    writeTextSlowly(text);
-    return;
-  }
-  char* out = buffer_.data() + used_;
-  for (char c : text) {
-    if (c == kLF) *out++ = kCR;
-    *out++ = c;
-  }
-  used_ = out - buffer_.data();
-}
 
 inline void TextLineWriter::writeBytes(std::string_view bytes) {
   if (capacity_ - used_ < bytes.size()) {
@@ -383,8 +367,8 @@ inline void TextLineWriter::writePiece(const LinePiece& piece, std::size_t from,
   std::size_t length = to - from;
   const char* in = piece.data + from;
   if (capacity_ - used_ < length + 2) {
-    writeTextSlowly(std::string_view(in, length));
-    if (to == piece.length && piece.endsLine) writeTextSlowly("\n");
+    writeText(std::string_view(in, length));
+    if (to == piece.length && piece.endsLine) writeText("\n");
     return;
   }
   // Whole blocks, within the slack of the piece and of the buffer.
