@@ -31,6 +31,7 @@ int report(RunStatus status, const std::filesystem::path& infile,
            const std::filesystem::path& outfile) {
   switch (status) {
     case RunStatus::kConverted:
+      // "sucessfully" is fixed: scripts compare it, so keep it.
       printText("completed sucessfully... bye!\n");
       return 0;
     case RunStatus::kCantOpen:

@@ -89,8 +89,9 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 class MerivaneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/merivane_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    // testing::TempDir() is $TEST_TMPDIR or $TMPDIR, else /tmp/.
+    std::string pattern = ::testing::TempDir() + "merivane_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
     dir_ = pattern;
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -16,13 +16,14 @@ megabytes=${2:-200}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${MERIVANE_BENCH_BUILD:-$root/build-bench}
 
-if ! command -v unix2dos >/dev/null || [ ! -x /usr/bin/time ]; then
-  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-    apt-get install -y -qq dos2unix time </dev/null >/dev/null
-  else
-    echo "bench: needs unix2dos and /usr/bin/time: apt-get install dos2unix time" >&2
-    exit 1
-  fi
+missing=()
+command -v cmake >/dev/null || missing+=("cmake (package cmake)")
+command -v unix2dos >/dev/null || missing+=("unix2dos (package dos2unix)")
+[ -x /usr/bin/time ] || missing+=("/usr/bin/time (package time)")
+if ((${#missing[@]})); then
+  printf 'bench: missing: %s\n' "${missing[@]}" >&2
+  echo "bench: on Debian: apt-get install cmake dos2unix time" >&2
+  exit 1
 fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \

@@ -20,6 +20,7 @@
 namespace merivane {
 
 // The fixed texts of the cheat file.
+// "coverted" is fixed: stored files and scripts compare it, so keep it.
 constexpr std::string_view FileHeader =
     "# cheat codes coverted from Action Replay format to PSEMU format by "
     "merivane Quillet\n";

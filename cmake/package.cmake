@@ -1,0 +1,65 @@
+# What `cmake --install` puts in place and what `cpack -G DEB` packages: the
+# program, its manual page, the README, the copyright file, the changelog
+# and lintian's overrides.  Manual page and changelog are compressed with
+# gzip -9n, which stores no name and no time, so the package stays
+# reproducible.
+
+set(MERIVANE_MAINTAINER "Seed 11958fa5 maintainers <maintainers@users.noreply.c-seed-11958fa5.example>"
+  CACHE STRING "Maintainer named in the Debian package")
+
+include(GNUInstallDirs)
+install(TARGETS merivane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The manual page and the changelog take their version and maintainer from
+# the project.
+configure_file(doc/merivane.1.in ${PROJECT_BINARY_DIR}/merivane.1 @ONLY)
+configure_file(packaging/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
+file(STRINGS packaging/changelog.in changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^merivane \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog.in does not begin with version "
+    "${PROJECT_VERSION}: ${changelog_top}")
+endif()
+
+if(NOT WIN32)
+  find_program(MERIVANE_GZIP gzip)
+  if(NOT MERIVANE_GZIP)
+    message(FATAL_ERROR "gzip is needed to compress the manual page and the changelog")
+  endif()
+  foreach(name merivane.1 changelog)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.gz
+      COMMAND ${MERIVANE_GZIP} -9nf -k ${name}
+      DEPENDS ${PROJECT_BINARY_DIR}/${name}
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+      COMMENT "Compressing ${name}")
+  endforeach()
+  add_custom_target(merivane_docs ALL DEPENDS
+    ${PROJECT_BINARY_DIR}/merivane.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/merivane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz packaging/copyright
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES packaging/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME merivane)
+endif()
+
+set(CPACK_PACKAGE_NAME merivane)
+set(CPACK_PACKAGE_VENDOR merivane)
+set(CPACK_PACKAGE_CONTACT "${MERIVANE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+  "merivane reads a text file of PlayStation cheat codes in the Action Replay\ncode-list format and writes the same codes as a cheat file in the PSEMU\nformat, for PlayStation emulators. It handles the DOS text conventions (CR LF\nline ends, a Ctrl-Z end mark) itself, so its output is the same byte for\nbyte on every platform.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# cmake/package_strip.cmake strips the staged program as Debian's dh_strip
+# does, .comment and .note included; CPack's own strip keeps them.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_MERIVANE_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_strip.cmake)
+# Sets SOURCE_DATE_EPOCH, when it is not set, from the last commit.
+set(CPACK_MERIVANE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_time.cmake)
+include(CPack)

@@ -1,0 +1,76 @@
+# The tests, built with -DBUILD_TESTING=ON (off by default, so that building
+# the program needs no GoogleTest).  A missing GoogleTest is then an error.
+#
+#   merivane_unit_tests        MERIVANE_UNIT_TEST_SOURCES: portable, in
+#                              memory, no fork or pipe; they run wherever the
+#                              program is built, under the emulator of a
+#                              cross build (qemu-user, wine) too
+#   merivane_end_to_end_tests  MERIVANE_END_TO_END_TEST_SOURCES: the real
+#                              binary run with fork and pipes; POSIX hosts
+#   windows_smoke              app/windows_smoke_test.sh: the .exe under wine
+#
+# A cross build takes GoogleTest's sources (Debian's libgtest-dev puts them
+# in /usr/src/googletest) and builds them for the target.
+
+if(CMAKE_CROSSCOMPILING)
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    message(FATAL_ERROR "a cross build runs its tests under CMAKE_CROSSCOMPILING_EMULATOR, "
+      "which is not set; -DBUILD_TESTING=OFF builds without tests")
+  endif()
+  set(MERIVANE_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH
+    "GoogleTest sources to build for the target of a cross build")
+  if(NOT EXISTS ${MERIVANE_GTEST_SOURCE_DIR}/CMakeLists.txt)
+    message(FATAL_ERROR "no GoogleTest sources in ${MERIVANE_GTEST_SOURCE_DIR} "
+      "(Debian: apt-get install libgtest-dev)")
+  endif()
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${MERIVANE_GTEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+else()
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)
+
+add_executable(merivane_unit_tests ${MERIVANE_UNIT_TEST_SOURCES})
+target_link_libraries(merivane_unit_tests PRIVATE merivane_core GTest::gtest_main)
+
+if(CMAKE_CROSSCOMPILING)
+  # One run of the whole executable: each start of an emulator costs.
+  add_test(NAME merivane_unit_tests COMMAND merivane_unit_tests)
+  set_tests_properties(merivane_unit_tests PROPERTIES TIMEOUT 900)
+  if(WIN32)
+    # wine keeps its state in a prefix of the build's own.
+    set_tests_properties(merivane_unit_tests PROPERTIES
+      ENVIRONMENT "WINEPREFIX=${PROJECT_BINARY_DIR}/wine-prefix;WINEDEBUG=-all")
+  endif()
+else()
+  gtest_discover_tests(merivane_unit_tests DISCOVERY_MODE PRE_TEST)
+endif()
+
+if(UNIX AND NOT CMAKE_CROSSCOMPILING)
+  add_executable(merivane_end_to_end_tests ${MERIVANE_END_TO_END_TEST_SOURCES})
+  target_link_libraries(merivane_end_to_end_tests PRIVATE merivane_core GTest::gtest_main)
+  target_compile_definitions(merivane_end_to_end_tests PRIVATE
+    MERIVANE_BINARY="$<TARGET_FILE:merivane>"
+    MERIVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    MERIVANE_VERSION="${PROJECT_VERSION}")
+  add_dependencies(merivane_end_to_end_tests merivane)
+  gtest_discover_tests(merivane_end_to_end_tests DISCOVERY_MODE PRE_TEST)
+
+  find_program(GROFF groff)
+  if(GROFF)
+    # The man page renders without a single warning.
+    add_test(NAME man_page_lint COMMAND ${CMAKE_COMMAND}
+      -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane.1
+      -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
+  endif()
+endif()
+
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  add_test(NAME windows_smoke
+    COMMAND bash ${PROJECT_SOURCE_DIR}/app/windows_smoke_test.sh
+      ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:merivane> ${PROJECT_SOURCE_DIR}/examples
+      ${PROJECT_VERSION})
+  set_tests_properties(windows_smoke PROPERTIES RUN_SERIAL ON TIMEOUT 600)
+endif()
