@@ -17,11 +17,26 @@ if(MERIVANE_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
   # _FORTIFY_SOURCE needs the optimizer, which only the release builds run;
   # undefining it first keeps a compiler that predefines it quiet.
   target_compile_options(merivane_options INTERFACE
-    "$<${release}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
-    "$<${release}:-fstack-protector-strong;-fstack-clash-protection>")
+    "$<${release}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2;-fstack-protector-strong>")
+  # Not every compiler protects against stack clash on every processor
+  # (clang 14 does not on aarch64); such a flag is left out, and said so.
+  set(flags -fstack-clash-protection)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
-    target_compile_options(merivane_options INTERFACE "$<${release}:-fcf-protection>")
+    list(APPEND flags -fcf-protection)
   endif()
+  include(CheckCXXCompilerFlag)
+  foreach(flag ${flags})
+    string(MAKE_C_IDENTIFIER "MERIVANE_HAS${flag}" has_flag)
+    # clang only warns about a flag it does not use for the target.
+    set(CMAKE_REQUIRED_FLAGS -Werror)
+    check_cxx_compiler_flag(${flag} ${has_flag})
+    unset(CMAKE_REQUIRED_FLAGS)
+    if(${has_flag})
+      target_compile_options(merivane_options INTERFACE "$<${release}:${flag}>")
+    else()
+      message(STATUS "Hardening: ${CMAKE_CXX_COMPILER_ID} for ${CMAKE_SYSTEM_PROCESSOR} has no ${flag}")
+    endif()
+  endforeach()
   target_link_options(merivane_options INTERFACE "$<${release}:LINKER:-z,relro,-z,now>")
 
   # A static program (the cross builds for other processors) is not
