@@ -7,6 +7,8 @@
 #                              cross build (qemu-user, wine) too
 #   merivane_end_to_end_tests  MERIVANE_END_TO_END_TEST_SOURCES: the real
 #                              binary run with fork and pipes; POSIX hosts
+#   example_conversion         the example converted by the program under
+#                              qemu-user in a cross build for another Linux
 #   windows_smoke              app/windows_smoke_test.sh: the .exe under wine
 #
 # A cross build takes GoogleTest's sources (Debian's libgtest-dev puts them
@@ -67,6 +69,14 @@ if(UNIX AND NOT CMAKE_CROSSCOMPILING)
       -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane.1
       -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
   endif()
+endif()
+
+if(UNIX AND CMAKE_CROSSCOMPILING)
+  # The program itself on the other processor: the example, byte for byte.
+  add_test(NAME example_conversion COMMAND ${CMAKE_COMMAND}
+    -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DPROGRAM=$<TARGET_FILE:merivane>
+    -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples -DOUT=${PROJECT_BINARY_DIR}/example.cht
+    -P ${PROJECT_SOURCE_DIR}/cmake/run_example.cmake)
 endif()
 
 if(WIN32 AND CMAKE_CROSSCOMPILING)

@@ -1,0 +1,29 @@
+# Sourced by the CI scripts: `need PACKAGE...` installs with apt-get those of
+# the Debian packages that are not installed yet, and does nothing when all
+# are.  Recommended packages are left out.
+need() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
+  done
+  if ((${#missing[@]})); then
+    echo "installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      "${missing[@]}" </dev/null
+  fi
+}
+
+# `step NAME` prints the step's heading and how long the step before took.
+step_start=
+step_name=
+step() {
+  local now=$SECONDS
+  if [ -n "$step_name" ]; then
+    echo "-- $step_name: $((now - step_start)) s"
+  fi
+  step_name=$1
+  step_start=$now
+  [ -n "$step_name" ] && echo "== $step_name"
+  return 0
+}

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Release checks: the program builds without GoogleTest, the tests refuse to
+# build without it, the Debian package is the same bytes when built twice
+# from two folders at two times, lintian finds nothing to complain about and
+# hardening-check finds the packaged program hardened.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source .ci/install.sh
+
+need cmake g++ make git gzip binutils dpkg-dev lintian devscripts file
+work=$(mktemp -d "${TMPDIR:-/tmp}/merivane-packaging.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+step "the README's first command without GoogleTest"
+# As on a machine without GoogleTest: the program builds and converts the
+# example, and asking for the tests fails at once.
+cmake -S . -B "$work/plain" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null
+cmake --build "$work/plain" -j8 >/dev/null
+"$work/plain/merivane" examples/example.txt "$work/example.cht" >/dev/null
+cmp "$work/example.cht" examples/example.cht
+if cmake -S . -B "$work/no-gtest" -DBUILD_TESTING=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  >"$work/no-gtest.log" 2>&1; then
+  echo "-DBUILD_TESTING=ON configured without GoogleTest"; exit 1
+fi
+grep -q GTest "$work/no-gtest.log" || { cat "$work/no-gtest.log"; exit 1; }
+
+step "the Debian package built twice"
+# From two clones of this commit in folders of different depth, with
+# different umasks, a few seconds apart; SOURCE_DATE_EPOCH comes from the
+# commit.
+build_deb() { # FOLDER UMASK
+  git clone -q "$PWD" "$1/merivane"
+  (umask "$2" && cd "$1/merivane" && env -u SOURCE_DATE_EPOCH bash -c \
+    'cmake -S . -B build >/dev/null && cmake --build build -j8 >/dev/null &&
+     cd build && cpack -G DEB >/dev/null 2>&1')
+}
+mkdir -p "$work/a" "$work/second/build/b"
+build_deb "$work/a" 022
+sleep 2
+build_deb "$work/second/build/b" 002
+deb_a=$(echo "$work"/a/merivane/build/merivane_*.deb)
+deb_b=$(echo "$work"/second/build/b/merivane/build/merivane_*.deb)
+if ! cmp "$deb_a" "$deb_b"; then
+  diff <(dpkg-deb -c "$deb_a") <(dpkg-deb -c "$deb_b") || true
+  echo "the two packages differ"; exit 1
+fi
+echo "same bytes: $(sha256sum <"$deb_a" | cut -d' ' -f1) $(basename "$deb_a")"
+
+step "the package's contents"
+contents=$(dpkg-deb -c "$deb_a")
+echo "$contents"
+for path in ./usr/bin/merivane ./usr/share/man/man1/merivane.1.gz \
+  ./usr/share/doc/merivane/copyright ./usr/share/doc/merivane/changelog.gz \
+  ./usr/share/lintian/overrides/merivane; do
+  grep -q " $path\$" <<<"$contents" || { echo "package lacks $path"; exit 1; }
+done
+dpkg-deb -x "$deb_a" "$work/root"
+program=$work/root/usr/bin/merivane
+file "$program" | grep -q ', stripped' || { echo "the program is not stripped"; exit 1; }
+if readelf -S "$program" | grep -qE '\.comment|\.note( |$)'; then
+  echo "the program keeps .comment or .note"; exit 1
+fi
+if grep -aqF -e "$work" -e "$PWD" "$program"; then
+  echo "the program holds a build folder"; exit 1
+fi
+
+step "lintian"
+lintian --pedantic -I --show-overrides "$deb_a" | tee "$work/lintian.txt" || true
+if grep -E '^(E|W):' "$work/lintian.txt"; then
+  echo "lintian reports errors or warnings"; exit 1
+fi
+
+step "hardening-check"
+hardening-check --verbose "$program" || true
+# Two checks cannot pass on Debian 12 and are made another way: glibc's
+# start files carry no x86 CET note, so no program linked with them shows
+# control-flow protection, and merivane has no call that fortification can
+# check (see packaging/lintian-overrides).  Every other check must pass.
+hardening-check --quiet --nofortify --nocfprotection "$program"
+# -fcf-protection did reach the compiler: merivane's own functions begin
+# with endbr64.
+objdump -d --no-show-raw-insn --disassemble=main "$work/a/merivane/build/merivane" |
+  grep -A1 '<main>:' | grep -q endbr64 || { echo "main does not begin with endbr64"; exit 1; }
+# And -DMERIVANE_HARDENING=OFF turns the hardening off.
+cmake -S . -B "$work/soft" -DMERIVANE_HARDENING=OFF >/dev/null
+cmake --build "$work/soft" -j8 --target merivane >/dev/null
+if hardening-check --quiet --nofortify --nocfprotection --nopie "$work/soft/merivane" >/dev/null; then
+  echo "-DMERIVANE_HARDENING=OFF still hardens"; exit 1
+fi
+step ""
