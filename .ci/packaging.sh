@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 step "the README's first command without GoogleTest"
 # As on a machine without GoogleTest: the program builds and converts the
 # example, and asking for the tests fails at once.
-cmake -S . -B "$work/plain" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null
+cmake -S . -B "$work/plain" --no-warn-unused-cli -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null
 cmake --build "$work/plain" -j8 >/dev/null
 "$work/plain/merivane" examples/example.txt "$work/example.cht" >/dev/null
 cmp "$work/example.cht" examples/example.cht
@@ -25,19 +25,18 @@ fi
 grep -q GTest "$work/no-gtest.log" || { cat "$work/no-gtest.log"; exit 1; }
 
 step "the Debian package built twice"
-# From two clones of this commit in folders of different depth, with
-# different umasks, a few seconds apart; SOURCE_DATE_EPOCH comes from the
-# commit.
-build_deb() { # FOLDER UMASK
+# From two clones of this commit in folders of different depth, a few
+# seconds apart: once with cpack itself under umask 022, once through the
+# deb target under umask 002.  SOURCE_DATE_EPOCH comes from the commit.
+build_deb() { # FOLDER UMASK PACKAGE-COMMAND
   git clone -q "$PWD" "$1/merivane"
   (umask "$2" && cd "$1/merivane" && env -u SOURCE_DATE_EPOCH bash -c \
-    'cmake -S . -B build >/dev/null && cmake --build build -j8 >/dev/null &&
-     cd build && cpack -G DEB >/dev/null 2>&1')
+    "cmake -S . -B build >/dev/null && cmake --build build -j8 >/dev/null && $3 >/dev/null 2>&1")
 }
 mkdir -p "$work/a" "$work/second/build/b"
-build_deb "$work/a" 022
+build_deb "$work/a" 022 "cd build && cpack -G DEB"
 sleep 2
-build_deb "$work/second/build/b" 002
+build_deb "$work/second/build/b" 002 "cmake --build build --target deb"
 deb_a=$(echo "$work"/a/merivane/build/merivane_*.deb)
 deb_b=$(echo "$work"/second/build/b/merivane/build/merivane_*.deb)
 if ! cmp "$deb_a" "$deb_b"; then

@@ -8,6 +8,9 @@ set(MERIVANE_MAINTAINER "Seed 11958fa5 maintainers <maintainers@users.noreply.c-
   CACHE STRING "Maintainer named in the Debian package")
 
 include(GNUInstallDirs)
+# Folders made by the install take these modes, not the builder's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS merivane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -50,6 +53,7 @@ set(CPACK_PACKAGE_DESCRIPTION
   "merivane reads a text file of PlayStation cheat codes in the Action Replay\ncode-list format and writes the same codes as a cheat file in the PSEMU\nformat, for PlayStation emulators. It handles the DOS text conventions (CR LF\nline ends, a Ctrl-Z end mark) itself, so its output is the same byte for\nbyte on every platform.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -63,3 +67,13 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_strip.cmake)
 set(CPACK_MERIVANE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_time.cmake)
 include(CPack)
+
+# `cmake --build build --target deb` makes the package as `cpack -G DEB`
+# does, under umask 022: CPack gives the members of the .deb archive the
+# modes the builder's umask leaves them.
+add_custom_target(deb
+  COMMAND sh -c "umask 022 && exec \"$0\" -G DEB --config CPackConfig.cmake" ${CMAKE_CPACK_COMMAND}
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  DEPENDS merivane merivane_docs
+  COMMENT "Making the Debian package"
+  VERBATIM)
