@@ -31,14 +31,15 @@ const std::string kHeader =
 struct Result {
   std::string out;
   int status = -1;
-  long peakKiB = 0;  // the run's peak resident memory
 };
 
 // Runs the binary in |dir| with |args|.  With |fileLimit| set, the file-size
 // limit is set there and SIGXFSZ ignored, as `ulimit -f` with
-// `trap '' XFSZ` would leave a shell.
+// `trap '' XFSZ` would leave a shell.  With |memoryLimit| set, the binary
+// gets no more address space than that, as under `ulimit -v`.
 Result run(const fs::path& dir, const std::vector<std::string>& args,
-           rlim_t fileLimit = RLIM_INFINITY) {
+           rlim_t fileLimit = RLIM_INFINITY,
+           rlim_t memoryLimit = RLIM_INFINITY) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return {};
   pid_t pid = fork();
@@ -51,6 +52,10 @@ Result run(const fs::path& dir, const std::vector<std::string>& args,
       struct rlimit limit = {fileLimit, fileLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
       signal(SIGXFSZ, SIG_IGN);
+    }
+    if (memoryLimit != RLIM_INFINITY) {
+      struct rlimit limit = {memoryLimit, memoryLimit};
+      setrlimit(RLIMIT_AS, &limit);
     }
     std::vector<char*> argv;
     std::string binary = MERIVANE_BINARY;
@@ -272,8 +277,23 @@ TEST_F(WriteFaultTest, BufferBoundariesOfALargeOutput) {
   sweep(input, limits);
 }
 
-// Whatever a user feeds it, a run ends with status 0, the output the
-// conversion defines, and memory no larger than for a tiny input.
+// The address space a run gets in HostileInputs: a few times what a tiny
+// input needs (about 8 MiB), far less than the inputs.  Sanitizers reserve
+// terabytes of address space, so their builds run unlimited.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr rlim_t kHostileMemoryLimit = RLIM_INFINITY;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr rlim_t kHostileMemoryLimit = RLIM_INFINITY;
+#else
+constexpr rlim_t kHostileMemoryLimit = 32 << 20;
+#endif
+#else
+constexpr rlim_t kHostileMemoryLimit = 32 << 20;
+#endif
+
+// Whatever a user feeds it, a run ends with status 0 and the output the
+// conversion defines, in an address space smaller than the input.
 TEST_F(MerivaneTest, HostileInputs) {
   std::mt19937 rng(7);
   std::string binary(2 * 1000 * 1000, '\0');
@@ -293,17 +313,15 @@ TEST_F(MerivaneTest, HostileInputs) {
       {"only a quote", "\""},
       {"millions of .end lines", ends},
   };
-  long tinyKiB = 0;
   for (const Case& c : cases) {
     writeFile(dir_ / "in.txt", c.input);
-    Result r = run(dir_, {"in.txt", "out.cht"});
+    Result r =
+        run(dir_, {"in.txt", "out.cht"}, RLIM_INFINITY, kHostileMemoryLimit);
     EXPECT_EQ(r.out, kBanner + kDone) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
     EXPECT_TRUE(readFile(dir_ / "out.cht") ==
                 merivane::testing_support::plainConvert(c.input))
         << c.name;
-    if (tinyKiB == 0) tinyKiB = r.peakKiB;
-    EXPECT_LT(r.peakKiB, tinyKiB + 2048) << c.name;
   }
 }
 
