@@ -338,7 +338,9 @@ TEST_F(MerivaneTest, HostileInputs) {
     ASSERT_GT(tinyKiB, 0) << "no memory figure from the system";
     // AddressSanitizer holds on to freed memory, the test's among it, so
     // under it the figure says nothing of the program.
-    if (!kSanitized) EXPECT_LT(r.peakKiB, tinyKiB + 2048) << c.name;
+    if (!kSanitized) {
+      EXPECT_LT(r.peakKiB, tinyKiB + 2048) << c.name;
+    }
   }
 }
 
