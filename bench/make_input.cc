@@ -74,9 +74,9 @@ std::string codeList(Random& random, const char* end, int lineBytes) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(
-        stderr,
-        "usage: merivane_make_input crlf|lf|long|oneline|quoted MEGABYTES PATH\n");
+    std::fprintf(stderr,
+                 "usage: merivane_make_input crlf|lf|long|oneline|quoted "
+                 "MEGABYTES PATH\n");
     return 1;
   }
   std::string kind = argv[1];
