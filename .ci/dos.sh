@@ -197,7 +197,7 @@ CONF
 
 echo "== DOSBox"
 start=$(date +%s%N)
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 dosbox -conf "$work/dosbox.conf" \
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" \
   >"$work/dosbox.out" 2>&1 || { cat "$work/dosbox.out"; echo "DOSBox failed"; exit 1; }
 echo "DOSBox ran the table in $((($(date +%s%N) - start) / 1000000)) ms"
 
