@@ -24,8 +24,6 @@ set(CMAKE_CXX_FLAGS_INIT
 -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables \
 -fno-unwind-tables -fno-threadsafe-statics -fno-use-cxa-atexit -ffunction-sections \
 -fdata-sections")
-# Small beats fast in 64 KiB.
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os")
 
 # The top-level CMakeLists.txt builds dos/ alone for this platform.
 set(MERIVANE_DOS ON)
