@@ -4,8 +4,8 @@
 //   MERIVANE infile outfile
 
 #include <cstddef>
-#include <cstdint>
 
+#include "app/outcome.h"
 #include "convert/code_list_converter.h"
 #include "dos/console.h"
 #include "dos/file.h"
@@ -26,18 +26,8 @@ namespace {
 constexpr std::size_t kReadWindow = 4096;
 constexpr std::size_t kWriteCapacity = 4096;
 
-alignas(
-    std::uint64_t) char readStorage[TextLineReader::storageFor(kReadWindow)];
+char readStorage[TextLineReader::storageFor(kReadWindow)];
 char writeStorage[TextLineWriter::storageFor(kWriteCapacity)];
-
-enum class RunStatus {
-  kConverted,
-  kCantOpen,
-  kSameFile,
-  kCantCreate,
-  kCantRead,
-  kCantWrite,
-};
 
 RunStatus convertFile(const FilePath& infile, const FilePath& outfile) {
   File in;
@@ -63,35 +53,17 @@ RunStatus convertFile(const FilePath& infile, const FilePath& outfile) {
   return RunStatus::kConverted;
 }
 
-void printWithPath(const char* before, const FilePath& path,
-                   const char* after) {
-  printText(before);
-  printText(path.c_str());
-  printText(after);
-}
-
+// Prints the one message for how the conversion ended and gives the exit
+// status: the same as on every platform.
 int report(RunStatus status, const FilePath& infile, const FilePath& outfile) {
-  switch (status) {
-    case RunStatus::kConverted:
-      printText("completed sucessfully... bye!\n");
-      return 0;
-    case RunStatus::kCantOpen:
-      printWithPath("cant open ", infile, " exiting\n");
-      return 2;
-    case RunStatus::kSameFile:
-      printWithPath("cant create ", outfile, " same file as infile exiting\n");
-      return 3;
-    case RunStatus::kCantCreate:
-      printWithPath("cant create ", outfile, " exiting\n");
-      return 3;
-    case RunStatus::kCantRead:
-      printWithPath("cant read ", infile, " exiting\n");
-      return 4;
-    case RunStatus::kCantWrite:
-      printWithPath("cant write ", outfile, " exiting\n");
-      return 5;
+  const Outcome outcome = outcomeOf(status);
+  printText(outcome.text);
+  if (outcome.path != NamedPath::kNone) {
+    printText(outcome.path == NamedPath::kInfile ? infile.c_str()
+                                                 : outfile.c_str());
+    printText(outcome.after);
   }
-  return 5;
+  return outcome.exitStatus;
 }
 
 }  // namespace
@@ -101,8 +73,8 @@ int report(RunStatus status, const FilePath& infile, const FilePath& outfile) {
 int programMain(int argc, char** argv) {
   merivane::printText("\nmerivane v" MERIVANE_VERSION "\n");
   if (argc != 3) {
-    merivane::printText(" usage : merivane infile outfile\n\n");
-    return 1;
+    merivane::printText(merivane::kUsage);
+    return merivane::kUsageStatus;
   }
   const merivane::FilePath infile(argv[1]);
   const merivane::FilePath outfile(argv[2]);
