@@ -82,12 +82,14 @@ cp "$in/example.txt" "$in/same.txt"
 cp "$in/example.txt" "$in/sub/same2.txt"
 printf 'an older and longer cheat file than the new one\r\n%.0s' {1..40} >"$in/old.cht"
 
-# ---- the table: id, DOS arguments, native arguments, output to compare.
+# ---- the table: id (an 8.3 name, for its logs), what it is, DOS arguments,
+# native arguments, output to compare.
 # The native arguments name the same files in POSIX spelling; where they
 # differ, the DOS spelling stands in the native console text.
 ids=()
 declare -A dos_args native_args output note
 row() {
+  ((${#1} <= 8)) || { echo "case id $1 does not fit a DOS name"; exit 1; }
   ids+=("$1")
   note[$1]=$2
   dos_args[$1]=$3
@@ -119,6 +121,9 @@ row same "output is input" "same.txt same.txt" "same.txt same.txt" same.txt
 row samecase "output is input, in capitals" "same.txt SAME.TXT" "same.txt same.txt" same.txt
 row samepath "output is input, by path" 'sub\same2.txt c:\sub\..\SUB\.\same2.txt' \
   "sub/same2.txt sub/../sub/./same2.txt" sub/same2.txt
+row sameslsh "output is input, with slashes" 'sub\same2.txt c:/sub/SAME2.TXT' \
+  "sub/same2.txt sub/same2.txt" sub/same2.txt
+row same83 "output is input, past 8.3" "same.txt same.txtxx" "same.txt same.txt" same.txt
 row full "full disk" "big.txt a:full.cht" "big.txt a:full.cht" ""
 
 cp -r "$in/." "$dosc/"
@@ -212,7 +217,8 @@ for id in "${ids[@]}"; do
   read -ra dargs <<<"${dos_args[$id]}"
   read -ra nargs <<<"${native_args[$id]}"
   expected=$(perl -0777 -pe 's/\n/\r\n/g' "$ref/$id.log")
-  for i in "${!nargs[@]}"; do
+  # The last argument first: it is the one named where both are the same.
+  for ((i = ${#nargs[@]} - 1; i >= 0; --i)); do
     [[ ${nargs[$i]} == "${dargs[$i]}" ]] || expected=${expected//"${nargs[$i]}"/"${dargs[$i]}"}
   done
   got=$(cat "$(dosfile "$id.log")" 2>/dev/null || true)

@@ -78,10 +78,12 @@ class FileSink : public ByteSink {
 
 // True if |a| and |b| name one file.  DOS has no links, so a file has one
 // canonical name, which TRUENAME gives: drive, full path from the root,
-// upper case, with "." and ".." and SUBST and JOIN resolved.  That tells
-// apart every spelling of a name on one drive.  It cannot see through two
-// drives that reach the same place by other means, such as two network
-// names for one share or one host folder mounted twice in an emulator.
+// capitals, backslashes, names cut to 8.3 as DOS cuts them when it opens
+// them, "." and ".." resolved, and a SUBST, JOIN or ASSIGN drive traced to
+// the drive and folder behind it.  That tells apart every spelling of a
+// name.  It cannot see through two drives that reach one place by means DOS
+// does not know of: one host folder mounted twice in an emulator, or one
+// share reached through two network names.
 bool sameFile(const FilePath& a, const FilePath& b);
 
 }  // namespace merivane
