@@ -39,7 +39,8 @@ cmake --build build-dos-ref -j8 --target merivane
 native=$source_dir/build-dos-ref/merivane
 
 work=$(mktemp -d /tmp/merivane-dos.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+keep_work=false
+trap '$keep_work || rm -rf "$work"' EXIT
 dosc=$work/c     # C: in DOSBox
 ref=$work/native # the same files, for the native run
 mkdir -p "$dosc" "$ref"
@@ -203,12 +204,22 @@ CONF
 echo "== DOSBox"
 start=$(date +%s%N)
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" \
-  >"$work/dosbox.out" 2>&1 || { cat "$work/dosbox.out"; echo "DOSBox failed"; exit 1; }
+  >"$work/dosbox.out" 2>&1 || {
+  keep_work=true
+  tail -n 20 "$work/dosbox.out"
+  echo "DOSBox failed or did not exit; see $work"
+  exit 1
+}
 echo "DOSBox ran the table in $((($(date +%s%N) - start) / 1000000)) ms"
 
 # DOSBox names the files it creates in capitals.
 dosfile() { find "$dosc" -ipath "$dosc/$1" -print -quit; }
-[[ -n $(dosfile done.txt) ]] || { cat "$work/dosbox.out"; echo "the batch file did not finish"; exit 1; }
+[[ -n $(dosfile done.txt) ]] || {
+  keep_work=true
+  cat "$work/dosbox.out"
+  echo "the batch file did not finish; see $work"
+  exit 1
+}
 
 # ---- compare
 failures=0
@@ -254,4 +265,8 @@ for id in "${ids[@]}"; do
   fi
 done
 echo "${#ids[@]} cases, $failures failed; MERIVANE.COM is $size bytes"
+if ((failures)); then
+  keep_work=true
+  echo "inputs, logs and outputs kept in $work"
+fi
 ((failures == 0))

@@ -27,5 +27,3 @@ set(CMAKE_CXX_FLAGS_INIT
 
 # The top-level CMakeLists.txt builds dos/ alone for this platform.
 set(MERIVANE_DOS ON)
-
-find_program(MERIVANE_DOSBOX dosbox)
