@@ -26,6 +26,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 const std::string kBanner = "\nmerivane v" MERIVANE_VERSION "\n";
 const std::string kDone = "completed sucessfully... bye!\n";
 const std::string kHeader =
@@ -324,7 +336,11 @@ TEST_F(MerivaneTest, HostileInputs) {
         << c.name;
     if (tinyKiB == 0) tinyKiB = r.peakKiB;
     ASSERT_GT(tinyKiB, 0) << "no memory figure from the system";
-    EXPECT_LT(r.peakKiB, tinyKiB + 2048) << c.name;
+    // AddressSanitizer holds on to freed memory, the test's among it, so
+    // under it the figure says nothing of the program.
+    if (!kSanitized) {
+      EXPECT_LT(r.peakKiB, tinyKiB + 2048) << c.name;
+    }
   }
 }
 
