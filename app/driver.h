@@ -5,17 +5,9 @@
 
 #include <filesystem>
 
-namespace merivane {
+#include "app/outcome.h"
 
-// How a conversion ended.
-enum class RunStatus {
-  kConverted,
-  kCantOpen,    // infile is missing, unreadable or a directory
-  kSameFile,    // outfile names infile
-  kCantCreate,  // outfile can be neither created nor truncated
-  kCantRead,
-  kCantWrite,  // a write, the last flush or the close failed
-};
+namespace merivane {
 
 // Converts the code list |infile| into the cheat file |outfile|.  Nothing is
 // created or truncated unless |infile| opens and |outfile| is another file.

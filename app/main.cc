@@ -21,6 +21,8 @@ using ArgChar = char;
 
 namespace {
 
+using merivane::NamedPath;
+using merivane::Outcome;
 using merivane::printText;
 using merivane::printWithPath;
 using merivane::RunStatus;
@@ -29,28 +31,15 @@ using merivane::RunStatus;
 // status.
 int report(RunStatus status, const std::filesystem::path& infile,
            const std::filesystem::path& outfile) {
-  switch (status) {
-    case RunStatus::kConverted:
-      // "sucessfully" is fixed: scripts compare it, so keep it.
-      printText("completed sucessfully... bye!\n");
-      return 0;
-    case RunStatus::kCantOpen:
-      printWithPath("cant open ", infile, " exiting\n");
-      return 2;
-    case RunStatus::kSameFile:
-      printWithPath("cant create ", outfile, " same file as infile exiting\n");
-      return 3;
-    case RunStatus::kCantCreate:
-      printWithPath("cant create ", outfile, " exiting\n");
-      return 3;
-    case RunStatus::kCantRead:
-      printWithPath("cant read ", infile, " exiting\n");
-      return 4;
-    case RunStatus::kCantWrite:
-      printWithPath("cant write ", outfile, " exiting\n");
-      return 5;
+  const Outcome outcome = merivane::outcomeOf(status);
+  if (outcome.path == NamedPath::kNone) {
+    printText(outcome.text);
+  } else {
+    printWithPath(outcome.text,
+                  outcome.path == NamedPath::kInfile ? infile : outfile,
+                  outcome.after);
   }
-  return 5;  // a status without a message would be a fault of this program
+  return outcome.exitStatus;
 }
 
 }  // namespace
@@ -58,8 +47,8 @@ int report(RunStatus status, const std::filesystem::path& infile,
 int MERIVANE_MAIN(int argc, ArgChar** argv) {
   printText("\nmerivane v" MERIVANE_VERSION "\n");
   if (argc != 3) {
-    printText(" usage : merivane infile outfile\n\n");
-    return 1;
+    printText(merivane::kUsage);
+    return merivane::kUsageStatus;
   }
   const std::filesystem::path infile(argv[1]);
   const std::filesystem::path outfile(argv[2]);

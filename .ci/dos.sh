@@ -1,0 +1,272 @@
+#!/usr/bin/env bash
+# The DOS build in DOSBox: builds MERIVANE.COM and a native merivane, runs
+# both on one table of inputs, and checks that the DOS program writes the
+# same output bytes, prints the same console text (with CR LF line ends)
+# and ends with the same exit status as the native one.
+#
+# The inputs are written as 8.3 files into a folder that DOSBox mounts as
+# C:; a full disk is a 360 KB floppy image mounted as A:.  A batch file runs
+# every case, keeps the console text and the ERRORLEVEL of each, and DOSBox
+# exits by itself.
+#
+#   .ci/dos.sh            (run from anywhere; root installs what is missing)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+
+packages=(cmake make clang binutils g++-multilib dosbox dosfstools)
+missing=()
+for pkg in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
+done
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null
+fi
+mkfs_fat=$(command -v mkfs.fat || echo /usr/sbin/mkfs.fat)
+
+echo "== DOS build"
+cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake -DMERIVANE_WERROR=ON >/dev/null
+cmake --build build-dos
+com=build-dos/MERIVANE.COM
+size=$(stat -c %s "$com")
+echo "MERIVANE.COM: $size bytes"
+
+echo "== native build to compare with"
+cmake -S . -B build-dos-ref -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-dos-ref -j8 --target merivane
+native=$source_dir/build-dos-ref/merivane
+
+work=$(mktemp -d /tmp/merivane-dos.XXXXXX)
+keep_work=false
+trap '$keep_work || rm -rf "$work"' EXIT
+dosc=$work/c     # C: in DOSBox
+ref=$work/native # the same files, for the native run
+mkdir -p "$dosc" "$ref"
+
+# ---- the inputs, all with 8.3 names
+in=$work/inputs
+mkdir -p "$in/sub"
+cp examples/example.txt "$in/example.txt"
+printf '"Game"\r\n"Cheat"\n80012345 0063\r\r\n\r8001 1\r\n# c\r\n\r\r"Cx"\r\n.end\r\n"G2"\n"c2"\r\nA0000000 0001\n.endx\r\n\r' >"$in/crlf.txt"
+printf '"G"\r\n"c"\r\n80000000 0001\r\n"d"\r\n8\x1a"H"\r\n80000002 0002\r\n' >"$in/ctrlz.txt"
+printf '\x1a"G"\r\n80000000 0001\r\n' >"$in/ctrlz0.txt"
+printf '"G\x00\xff"\r\n"\x80c\xe9"\r\n8\x00\x01 \xfe\r\n#\x00\xa0\r\n\x00X\r\n\xc8 high\r\n.end\x00\r\n' >"$in/nulhigh.txt"
+{
+  # Lines about the piece length, and lines far longer than the buffers.
+  printf '"Long"\r\n"q%s"rest\r\n' "$(head -c 200 /dev/zero | tr '\0' q)"
+  for n in 77 78 79 80 81 158 159 160; do printf '8%s\r\n' "$(head -c "$n" /dev/zero | tr '\0' 1)"; done
+  printf '#%s\r\n' "$(head -c 5000 /dev/zero | tr '\0' c)"
+  printf '"%s\r\n' "$(head -c 9000 /dev/zero | tr '\0' d)"
+  printf 'A%s\n' "$(head -c 70000 /dev/zero | tr '\0' 2)"
+  printf '.end%s\r\n' "$(head -c 300 /dev/zero | tr '\0' e)"
+  printf 'F%s' "$(head -c 100 /dev/zero | tr '\0' f)"
+} >"$in/long.txt"
+printf '\xef\xbb\xbf"Game"\r\n"c"\r\n80000000 0001\r\n.end\r\n' >"$in/bom.txt"
+printf '\xef\xbb\xbf80000000 0001\r\n' >"$in/bomcode.txt"
+printf '"G"\r\n\xef\xbb\xbf"c"\r\n' >"$in/bommid.txt"
+: >"$in/empty.txt"
+# A realistic list of about 450 KB: more than the floppy holds.
+awk 'BEGIN {
+  srand(7);
+  for (g = 0; g < 500; ++g) {
+    printf "\"Game %d (PAL)\"\r\n", g;
+    for (c = 0; c < 8; ++c) {
+      printf "\"Cheat %d of game %d\"\r\n", c, g;
+      for (k = 0; k < 6; ++k) printf "%08X %04X\r\n", int(rand() * 2147483647), int(rand() * 65535);
+    }
+    printf ".end\r\n";
+  }
+}' >"$in/big.txt"
+cp "$in/example.txt" "$in/same.txt"
+cp "$in/example.txt" "$in/sub/same2.txt"
+printf 'an older and longer cheat file than the new one\r\n%.0s' {1..40} >"$in/old.cht"
+
+# ---- the table: id (an 8.3 name, for its logs), what it is, DOS arguments,
+# native arguments, output to compare.
+# The native arguments name the same files in POSIX spelling; where they
+# differ, the DOS spelling stands in the native console text.
+ids=()
+declare -A dos_args native_args output note
+row() {
+  ((${#1} <= 8)) || { echo "case id $1 does not fit a DOS name"; exit 1; }
+  ids+=("$1")
+  note[$1]=$2
+  dos_args[$1]=$3
+  native_args[$1]=$4
+  output[$1]=$5
+}
+row ex "the example" "example.txt ex.cht" "example.txt ex.cht" ex.cht
+row crlf "CR and LF mixes" "crlf.txt crlf.cht" "crlf.txt crlf.cht" crlf.cht
+row ctrlz "Ctrl-Z ends the input" "ctrlz.txt ctrlz.cht" "ctrlz.txt ctrlz.cht" ctrlz.cht
+row ctrlz0 "Ctrl-Z first" "ctrlz0.txt ctrlz0.cht" "ctrlz0.txt ctrlz0.cht" ctrlz0.cht
+row nulhigh "NUL and high bytes" "nulhigh.txt nulhigh.cht" "nulhigh.txt nulhigh.cht" nulhigh.cht
+row long "long lines" "long.txt long.cht" "long.txt long.cht" long.cht
+row bom "byte-order mark" "bom.txt bom.cht" "bom.txt bom.cht" bom.cht
+row bomcode "byte-order mark, code" "bomcode.txt bomcode.cht" "bomcode.txt bomcode.cht" bomcode.cht
+row bommid "byte-order mark inside" "bommid.txt bommid.cht" "bommid.txt bommid.cht" bommid.cht
+row empty "empty input" "empty.txt empty.cht" "empty.txt empty.cht" empty.cht
+row big "450 KB list" "big.txt big.cht" "big.txt big.cht" big.cht
+row over "existing output" "crlf.txt old.cht" "crlf.txt old.cht" old.cht
+row missing "missing input" "nofile.txt miss.cht" "nofile.txt miss.cht" miss.cht
+row dash "input named -n" "-n dash.cht" "-n dash.cht" dash.cht
+row dirin "input a directory" "sub dirin.cht" "sub dirin.cht" dirin.cht
+row spaces "arguments apart by blanks" $'  example.txt \t  sp.cht  ' "example.txt sp.cht" sp.cht
+row args0 "no arguments" "" "" ""
+row args1 "one argument" "example.txt" "example.txt" ""
+row args3 "three arguments" "example.txt a3.cht b3.cht" "example.txt a3.cht b3.cht" a3.cht
+row nodir "output in no folder" 'example.txt nodir\nd.cht' "example.txt nodir/nd.cht" ""
+row dirout "output a directory" "example.txt sub" "example.txt sub" ""
+row same "output is input" "same.txt same.txt" "same.txt same.txt" same.txt
+row samecase "output is input, in capitals" "same.txt SAME.TXT" "same.txt same.txt" same.txt
+row samepath "output is input, by path" 'sub\same2.txt c:\sub\..\SUB\.\same2.txt' \
+  "sub/same2.txt sub/../sub/./same2.txt" sub/same2.txt
+row sameslsh "output is input, with slashes" 'sub\same2.txt c:/sub/SAME2.TXT' \
+  "sub/same2.txt sub/same2.txt" sub/same2.txt
+row same83 "output is input, past 8.3" "same.txt same.txtxx" "same.txt same.txt" same.txt
+row full "full disk" "big.txt a:full.cht" "big.txt a:full.cht" ""
+
+cp -r "$in/." "$dosc/"
+cp -r "$in/." "$ref/"
+cp "$com" "$dosc/MERIVANE.COM"
+
+# ---- native runs
+set -f
+cd "$ref"
+for id in "${ids[@]}"; do
+  status=0
+  if [[ $id == full ]]; then
+    # The native full disk: a file-size limit of 64 KB.
+    # shellcheck disable=SC2086
+    (ulimit -f 64 && trap '' XFSZ && exec "$native" ${native_args[$id]}) >"$id.log" || status=$?
+  else
+    # shellcheck disable=SC2086
+    "$native" ${native_args[$id]} >"$id.log" || status=$?
+  fi
+  echo "$status" >"$id.st"
+done
+cd "$source_dir"
+set +f
+
+# ---- the DOS runs, one batch file
+{
+  printf '@echo off\r\n'
+  for id in "${ids[@]}"; do
+    printf 'merivane %s > %s.log\r\n' "${dos_args[$id]}" "$id"
+    # A redirection is opened even when its IF is false: append, and the
+    # last level written is the status.
+    for level in 0 1 2 3 4 5 6 7 8 9; do
+      printf 'if errorlevel %d echo %d >> %s.st\r\n' "$level" "$level" "$id"
+    done
+  done
+  printf 'copy a:full.cht c:\\fullpart.cht > nul\r\n'
+  printf 'echo done > done.txt\r\n'
+} >"$dosc/run.bat"
+
+"$mkfs_fat" -C "$work/floppy.img" 360 >/dev/null
+cat >"$work/dosbox.conf" <<CONF
+[sdl]
+fullscreen=false
+output=surface
+[dosbox]
+memsize=16
+[cpu]
+core=normal
+cycles=max
+[mixer]
+nosound=true
+[midi]
+mpu401=none
+mididevice=none
+[sblaster]
+sbtype=none
+oplmode=none
+[gus]
+gus=false
+[speaker]
+pcspeaker=false
+tandy=off
+disney=false
+[joystick]
+joysticktype=none
+[serial]
+serial1=disabled
+serial2=disabled
+[autoexec]
+mount c "$dosc"
+imgmount a "$work/floppy.img" -t floppy
+c:
+call run.bat
+exit
+CONF
+
+echo "== DOSBox"
+start=$(date +%s%N)
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" \
+  >"$work/dosbox.out" 2>&1 || {
+  keep_work=true
+  tail -n 20 "$work/dosbox.out"
+  echo "DOSBox failed or did not exit; see $work"
+  exit 1
+}
+echo "DOSBox ran the table in $((($(date +%s%N) - start) / 1000000)) ms"
+
+# DOSBox names the files it creates in capitals.
+dosfile() { find "$dosc" -ipath "$dosc/$1" -print -quit; }
+[[ -n $(dosfile done.txt) ]] || {
+  keep_work=true
+  cat "$work/dosbox.out"
+  echo "the batch file did not finish; see $work"
+  exit 1
+}
+
+# ---- compare
+failures=0
+for id in "${ids[@]}"; do
+  problems=()
+  read -ra dargs <<<"${dos_args[$id]}"
+  read -ra nargs <<<"${native_args[$id]}"
+  expected=$(perl -0777 -pe 's/\n/\r\n/g' "$ref/$id.log")
+  # The last argument first: it is the one named where both are the same.
+  for ((i = ${#nargs[@]} - 1; i >= 0; --i)); do
+    [[ ${nargs[$i]} == "${dargs[$i]}" ]] || expected=${expected//"${nargs[$i]}"/"${dargs[$i]}"}
+  done
+  got=$(cat "$(dosfile "$id.log")" 2>/dev/null || true)
+  [[ $got == "$expected" ]] || problems+=("console: $(printf %q "$got") for $(printf %q "$expected")")
+  status_native=$(cat "$ref/$id.st")
+  status_dos=$(tr -d ' \r' <"$(dosfile "$id.st")" 2>/dev/null | tail -n 1 || true)
+  [[ $status_dos == "$status_native" ]] || problems+=("status $status_dos for $status_native")
+  out=${output[$id]}
+  if [[ $id == full ]]; then
+    # What the floppy took is the start of the whole output.
+    part=$(dosfile fullpart.cht)
+    if [[ -z $part || ! -s $part ]]; then
+      problems+=("no partial output on the full disk")
+    elif ! cmp -s -n "$(stat -c %s "$part")" "$part" "$ref/big.cht"; then
+      problems+=("the partial output is not the start of the output")
+    fi
+  elif [[ -n $out ]]; then
+    d=$(dosfile "$out")
+    if [[ -e $ref/$out && -z $d ]]; then
+      problems+=("no $out")
+    elif [[ ! -e $ref/$out && -n $d ]]; then
+      problems+=("$out was created")
+    elif [[ -n $d ]] && ! cmp -s "$d" "$ref/$out"; then
+      problems+=("$out differs")
+    fi
+  fi
+  if ((${#problems[@]})); then
+    failures=$((failures + 1))
+    printf 'FAIL %-9s %s\n' "$id" "${note[$id]}"
+    printf '       %s\n' "${problems[@]}"
+  else
+    printf 'ok   %-9s %-32s status %s\n' "$id" "${note[$id]}" "$status_dos"
+  fi
+done
+echo "${#ids[@]} cases, $failures failed; MERIVANE.COM is $size bytes"
+if ((failures)); then
+  keep_work=true
+  echo "inputs, logs and outputs kept in $work"
+fi
+((failures == 0))

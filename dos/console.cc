@@ -1,0 +1,25 @@
+#include "dos/console.h"
+
+#include "dos/dos_calls.h"
+
+namespace merivane {
+
+void printText(std::string_view text) {
+  char line[128];
+  std::size_t used = 0;
+  for (char c : text) {
+    // Room for CR LF.
+    if (used + 2 > sizeof line) {
+      std::size_t written;
+      // The console has nowhere to report its own failure.
+      (void)dos::write(dos::kStandardOutput, line, used, &written);
+      used = 0;
+    }
+    if (c == '\n') line[used++] = '\r';
+    line[used++] = c;
+  }
+  std::size_t written;
+  if (used > 0) (void)dos::write(dos::kStandardOutput, line, used, &written);
+}
+
+}  // namespace merivane

@@ -1,0 +1,56 @@
+#include "dos/file.h"
+
+namespace merivane {
+
+File::~File() {
+  if (open_) (void)dos::close(handle_);
+}
+
+bool File::openForReading(const FilePath& path) {
+  open_ = dos::openForReading(path.c_str(), &handle_);
+  return open_;
+}
+
+bool File::openForWriting(const FilePath& path) {
+  open_ = dos::createOrTruncate(path.c_str(), &handle_);
+  return open_;
+}
+
+IoStatus File::readSome(char* buffer, std::size_t capacity,
+                        std::size_t* length) {
+  return dos::read(handle_, buffer, capacity, length) ? IoStatus::kOk
+                                                      : IoStatus::kError;
+}
+
+IoStatus File::writeAll(const char* data, std::size_t length) {
+  while (length > 0) {
+    std::size_t chunk = length < dos::kMaxTransfer ? length : dos::kMaxTransfer;
+    std::size_t written;
+    if (!dos::write(handle_, data, chunk, &written)) return IoStatus::kError;
+    if (written < chunk) return IoStatus::kError;  // the disk is full
+    data += written;
+    length -= written;
+  }
+  return IoStatus::kOk;
+}
+
+IoStatus File::close() {
+  if (!open_) return IoStatus::kOk;
+  open_ = false;
+  return dos::close(handle_) ? IoStatus::kOk : IoStatus::kError;
+}
+
+bool sameFile(const FilePath& a, const FilePath& b) {
+  char nameA[dos::kTrueNameSize];
+  char nameB[dos::kTrueNameSize];
+  if (!dos::trueName(a.c_str(), nameA) || !dos::trueName(b.c_str(), nameB)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < dos::kTrueNameSize; ++i) {
+    if (nameA[i] != nameB[i]) return false;
+    if (nameA[i] == '\0') return true;
+  }
+  return true;
+}
+
+}  // namespace merivane
