@@ -12,15 +12,30 @@
 
 const kReadChunk = 4 << 20;  // bytes read from the input at a time
 const kOutputPart = 1 << 20;  // bytes of output gathered into each part
-const kFoldParts = 16;  // parts handed to a Blob at a time, then let go
+const kFoldParts = 16;  // parts gathered into the output's Blob at a time
 const kPreviewBytes = 16384;  // the start of the output, for the preview
 
 const fileReader = new FileReaderSync();
 const textDecoder = new TextDecoder('utf-8', {ignoreBOM: true});
 let job = null;
+const part = new Uint8Array(kOutputPart);
+
+// Lets the memory of a chunk go at once.  Left to the garbage collector,
+// which does not run while a conversion does, the chunks of a whole list
+// would pile up; handed to a port that nobody listens on, each is freed as
+// it goes.
+const dropPort = (() => {
+  const channel = new MessageChannel();
+  channel.port2.close();
+  return channel.port1;
+})();
+function release(bytes) {
+  if (bytes.byteLength > 0) dropPort.postMessage(null, [bytes.buffer]);
+}
 
 function readInput(heap, buffer, capacity) {
   if (job.chunkAt === job.chunk.length) {
+    release(job.chunk);
     if (job.readTo >= job.input.size) return 0;
     try {
       const slice = job.input.slice(job.readTo, job.readTo + kReadChunk);
@@ -54,8 +69,8 @@ function writeOutput(heap, data, length) {
     job.partLength += n;
     bytes = bytes.subarray(n);
     if (job.partLength === kOutputPart) {
-      job.parts.push(job.part);
-      job.part = new Uint8Array(kOutputPart);
+      // A Blob copies its parts, so the one part is used again.
+      job.parts.push(new Blob([job.part]));
       job.partLength = 0;
       if (job.parts.length === kFoldParts) {
         job.output = new Blob([job.output, ...job.parts]);
@@ -70,7 +85,10 @@ function reportIgnored(heap, line, text, length) {
   job.ignored.push({line, text: textDecoder.decode(heap.subarray(text, text + length))});
 }
 
-const ready = createMerivane().then((core) => {
+// Emscripten's factory gives a promise of the module, or, in older
+// versions, the module with a promise in its field ready.
+const made = createMerivane();
+const ready = Promise.resolve(made.ready || made).then((core) => {
   core.merivaneIo = {
     read: (buffer, capacity) => readInput(core.HEAPU8, buffer, capacity),
     write: (data, length) => writeOutput(core.HEAPU8, data, length),
@@ -88,7 +106,7 @@ function convert(core, request) {
     chunkAt: 0,
     output: new Blob([]),
     parts: [],
-    part: new Uint8Array(kOutputPart),
+    part,
     partLength: 0,
     preview: new Uint8Array(kPreviewBytes),
     previewLength: 0,
