@@ -90,30 +90,26 @@
   }
 
   function showIgnored(row, ignored) {
+    if (ignored.length === 0) {
+      row.append(element('p', 'ignored none', 'No line was ignored.'));
+      return;
+    }
     const section = element('details', 'ignored');
-    const summary = element('summary', null,
-        ignored.length === 0 ? 'No line was ignored'
-                             : ignored.length === 1 ? '1 line was ignored'
-                                                    : ignored.length + ' lines were ignored');
-    section.append(summary);
-    if (ignored.length > 0) {
-      section.open = true;
-      const table = element('table');
-      const head = element('tr');
-      head.append(element('th', null, 'line'), element('th', null, 'text'));
-      table.append(head);
-      for (const {line, text} of ignored.slice(0, kIgnoredShown)) {
-        const tr = element('tr');
-        tr.append(element('td', 'number', String(line)), element('td', 'text', text));
-        table.append(tr);
-      }
-      section.append(table);
-      if (ignored.length > kIgnoredShown) {
-        section.append(element('p', null,
-            'and ' + (ignored.length - kIgnoredShown) + ' more.'));
-      }
-    } else {
-      summary.setAttribute('aria-disabled', 'true');
+    section.open = true;
+    section.append(element('summary', null,
+        ignored.length === 1 ? '1 line was ignored' : ignored.length + ' lines were ignored'));
+    const table = element('table');
+    const head = element('tr');
+    head.append(element('th', null, 'line'), element('th', null, 'text'));
+    table.append(head);
+    for (const {line, text} of ignored.slice(0, kIgnoredShown)) {
+      const tr = element('tr');
+      tr.append(element('td', 'number', String(line)), element('td', 'text', text));
+      table.append(tr);
+    }
+    section.append(table);
+    if (ignored.length > kIgnoredShown) {
+      section.append(element('p', null, 'and ' + (ignored.length - kIgnoredShown) + ' more.'));
     }
     row.append(section);
   }
