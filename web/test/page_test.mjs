@@ -2,10 +2,11 @@
 // puppeteer-core.  Each conversion the page makes is held against what the
 // native command line writes for the same input.
 //
-//   node page_test.mjs PAGE MERIVANE OUTDIR
+//   node page_test.mjs PAGE MERIVANE OUTDIR [FIREFOX]
 //
 // PAGE is the built index.html, MERIVANE the native binary, OUTDIR where
-// the screenshots go (the web build folder).
+// the screenshots go (the web build folder).  Given FIREFOX, the path of a
+// Firefox, the upload and the table of edge inputs run there too.
 
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
@@ -18,9 +19,10 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
-const [pagePath, merivanePath, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const [pagePath, merivanePath, outDir, firefoxPath] =
+    process.argv.slice(2).map((p) => path.resolve(p));
 if (!outDir) {
-  console.error('usage: node page_test.mjs PAGE MERIVANE OUTDIR');
+  console.error('usage: node page_test.mjs PAGE MERIVANE OUTDIR [FIREFOX]');
   process.exit(2);
 }
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -191,7 +193,8 @@ const pageErrors = [];
 // their workers' included, goes through the proxy; the browser's own
 // housekeeping does not.
 let context = null;
-async function freshPage(url = pageUrl) {
+let inFirefox = false;
+let freshPage = async (url = pageUrl) => {
   if (context) await context.close();
   for (const old of await browser.pages()) await old.close();
   context = await browser.createBrowserContext(
@@ -208,7 +211,7 @@ async function freshPage(url = pageUrl) {
   await page.goto(url);
   await page.waitForFunction(() => window.merivane !== undefined);
   return page;
-}
+};
 
 async function waitForDownloads(names, timeout = 120000) {
   const start = Date.now();
@@ -277,8 +280,9 @@ const countCases = [
 ];
 
 const tests = [];
-function test(name, body) {
-  tests.push({name, body});
+// |alsoFirefox|: the test runs in Firefox too, where one is given.
+function test(name, body, alsoFirefox = false) {
+  tests.push({name, body, alsoFirefox});
 }
 
 test('upload examples/example.txt through #files', async () => {
@@ -309,6 +313,7 @@ test('upload examples/example.txt through #files', async () => {
     ['comment lines', String(text(/^#/) - 1)],
   ]);
   assert.equal(row.preview, lines.slice(0, 12).join('\n'));
+  if (inFirefox) return;
   await page.screenshot({path: path.join(outDir, 'screenshot.png'), fullPage: true});
   await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'dark'}]);
   const dark = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
@@ -316,7 +321,7 @@ test('upload examples/example.txt through #files', async () => {
   await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'light'}]);
   const light = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
   assert.notEqual(dark, light, 'the page follows the system colour scheme');
-});
+}, true);
 
 test('edge inputs convert exactly as on the command line', async () => {
   const page = await freshPage();
@@ -329,7 +334,7 @@ test('edge inputs convert exactly as on the command line', async () => {
     assert.ok(reply.output.equals(native.output),
               `${name}: ${reply.output.length} bytes against ${native.output.length}`);
   }
-});
+}, true);
 
 test('counts of games, cheats, code lines and comment lines', async () => {
   const page = await freshPage();
@@ -473,20 +478,63 @@ test('no request leaves the page', async () => {
 // ------------------------------------------------------------------- run
 
 let failed = 0;
-for (const {name, body} of tests) {
-  const start = Date.now();
-  try {
-    await body();
-    console.log(`ok    ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
-  } catch (error) {
-    ++failed;
-    console.log(`FAIL  ${name}\n${error.stack}`);
+async function run(label, list) {
+  for (const {name, body} of list) {
+    const start = Date.now();
+    try {
+      await body();
+      console.log(`ok    ${label}${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      ++failed;
+      console.log(`FAIL  ${label}${name}\n${error.stack}`);
+    }
   }
 }
+await run('', tests);
+if (context) await context.close();
 await browser.close();
+
+let runs = tests.length;
+if (firefoxPath) {
+  const firefoxProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'merivane-firefox-'));
+  const firefox = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: firefoxPath,
+    headless: true,
+    userDataDir: firefoxProfile,
+    // Nothing of Firefox's own goes out either.
+    extraPrefsFirefox: {'network.proxy.type': 1, 'network.proxy.http': '127.0.0.1',
+                        'network.proxy.http_port': proxyPort, 'network.proxy.ssl': '127.0.0.1',
+                        'network.proxy.ssl_port': proxyPort, 'network.proxy.allow_hijacking_localhost': true},
+  });
+  inFirefox = true;
+  freshPage = async (url = pageUrl) => {
+    for (const old of await firefox.pages()) await old.close();
+    const page = await firefox.newPage();
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error') pageErrors.push(message.text());
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => window.merivane !== undefined);
+    return page;
+  };
+  const firefoxTests = tests.filter((t) => t.alsoFirefox);
+  firefoxTests.push({
+    name: 'no request leaves the page, no error on it',
+    body: async () => {
+      assert.deepEqual(proxySeen, []);
+      assert.deepEqual(pageErrors, []);
+    },
+  });
+  await run('firefox: ', firefoxTests);
+  runs += firefoxTests.length;
+  await firefox.close();
+  fs.rmSync(firefoxProfile, {recursive: true, force: true});
+}
 proxy.close();
 fs.rmSync(scratch, {recursive: true, force: true});
 fs.rmSync(userDataDir, {recursive: true, force: true});
 if (memoryFigures) console.log('memory of the 50 MB list: ' + memoryFigures);
-console.log(failed ? `${failed} of ${tests.length} failed` : `all ${tests.length} passed`);
+console.log(failed ? `${failed} of ${runs} failed` : `all ${runs} passed`);
 process.exit(failed ? 1 : 0);
