@@ -362,7 +362,7 @@ test('ignored lines are reported with their line numbers', async () => {
   const shown = await page.$$eval('#results .result .ignored tr', (rows) =>
     rows.slice(1).map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));
   assert.deepEqual(shown, [['3', '????'], ['4', '  80012345 0063']]);
-});
+}, true);
 
 test('several files: a row each, "Download all", a read failure in the command line\'s words', async () => {
   const page = await freshPage();
