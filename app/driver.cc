@@ -1,13 +1,23 @@
 #include "app/driver.h"
 
+#include <memory>
+#include <new>
 #include <system_error>
 
 #include "convert/code_list_converter.h"
-#include "textfile/text_file.h"
+#include "textfile/file.h"
+#include "textfile/text_line_reader.h"
+#include "textfile/text_line_writer.h"
 
 namespace merivane {
 
 namespace {
+
+// The read-ahead window and the write buffer.  Both are taken from the
+// system as they are touched, so a small file pays for no more of them than
+// it fills.
+constexpr std::size_t kWindow = 64 * 1024;
+constexpr std::size_t kWriteBuffer = 64 * 1024;
 
 // True if both paths reach one file: the same name, another spelling of it,
 // or a link to it.  Writing to it would truncate the input unread.
@@ -20,19 +30,29 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 RunStatus convertFile(const std::filesystem::path& infile,
                       const std::filesystem::path& outfile) {
-  TextLineReader reader;
-  if (!reader.openForReading(infile)) return RunStatus::kCantOpen;
-  // From here on the input is open; it is closed, unchecked, by the
-  // reader's destructor on every early return, after the output.
+  // From here on the input is open; it is closed, unchecked, by the file's
+  // destructor on every early return, after the output.
+  File in;
+  if (!in.openForReading(infile)) return RunStatus::kCantOpen;
   if (sameFile(infile, outfile)) return RunStatus::kSameFile;
 
-  TextLineWriter writer;
-  if (!writer.openForWriting(outfile)) return RunStatus::kCantCreate;
+  File out;
+  if (!out.openForWriting(outfile)) return RunStatus::kCantCreate;
+
+  const std::size_t readSize = TextLineReader::storageFor(kWindow);
+  const std::size_t writeSize = TextLineWriter::storageFor(kWriteBuffer);
+  std::unique_ptr<char[]> readStorage(new (std::nothrow) char[readSize]);
+  std::unique_ptr<char[]> writeStorage(new (std::nothrow) char[writeSize]);
+  FileSource source(&in);
+  FileSink sink(&out);
+  TextLineReader reader(&source, readStorage.get(), readStorage ? readSize : 0);
+  TextLineWriter writer(&sink, writeStorage.get(),
+                        writeStorage ? writeSize : 0);
 
   ConvertStatus status = convertAll(&reader, &writer);
   bool closedOut = writer.close() == IoStatus::kOk;
   // The input was only read: nothing of it can be lost at its close.
-  (void)reader.close();
+  (void)in.close();
   if (status == ConvertStatus::kReadError) return RunStatus::kCantRead;
   if (status == ConvertStatus::kWriteError || !closedOut) {
     return RunStatus::kCantWrite;

@@ -1,6 +1,9 @@
 // The command line end to end: the real binary, real files, real faults.
 
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -21,6 +25,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 const std::string kBanner = "\nmerivane v" MERIVANE_VERSION "\n";
 const std::string kDone = "completed sucessfully... bye!\n";
@@ -41,6 +57,11 @@ Result run(const fs::path& dir, const std::vector<std::string>& args,
            rlim_t fileLimit = RLIM_INFINITY) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return {};
+#ifdef __GLIBC__
+  // The child starts with the test's memory, and its peak counts it; give
+  // back what the inputs of earlier runs took.
+  malloc_trim(0);
+#endif
   pid_t pid = fork();
   if (pid == 0) {
     dup2(pipeFds[1], 1);
@@ -69,7 +90,9 @@ Result run(const fs::path& dir, const std::vector<std::string>& args,
     result.out.append(buffer, n);
   close(pipeFds[0]);
   int status;
-  waitpid(pid, &status, 0);
+  struct rusage usage;
+  if (wait4(pid, &status, 0, &usage) != pid) return {};
+  result.peakKiB = usage.ru_maxrss;
   result.status =
       WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
@@ -272,37 +295,52 @@ TEST_F(WriteFaultTest, BufferBoundariesOfALargeOutput) {
 }
 
 // Whatever a user feeds it, a run ends with status 0, the output the
-// conversion defines, and memory no larger than for a tiny input.
+// conversion defines, and memory no larger than for a tiny input.  Each
+// input is made afresh and let go before the run, so that the test's own
+// memory, which a forked child starts out with, is the same for every run.
 TEST_F(MerivaneTest, HostileInputs) {
-  std::mt19937 rng(7);
-  std::string binary(2 * 1000 * 1000, '\0');
-  for (char& c : binary) c = static_cast<char>(rng());
-  std::string ends;
-  for (int i = 0; i < 2 * 1000 * 1000; ++i) ends += ".end\n";
+  const auto randomBytes = [] {
+    std::mt19937 rng(7);
+    std::string bytes(2 * 1000 * 1000, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    return bytes;
+  };
+  const auto endLines = [] {
+    std::string ends;
+    for (int i = 0; i < 2 * 1000 * 1000; ++i) ends += ".end\n";
+    return ends;
+  };
+  const std::size_t k50MB = 50 * 1000 * 1000;
   struct Case {
     const char* name;
-    std::string input;
+    std::function<std::string()> make;
   } cases[] = {
-      {"tiny", "\"G\"\n"},
-      {"random bytes", binary},
-      {"only NUL bytes", std::string(1000 * 1000, '\0')},
-      {"only CR bytes", std::string(1000 * 1000, '\r')},
+      {"tiny", [] { return std::string("\"G\"\n"); }},
+      {"random bytes", randomBytes},
+      {"only NUL bytes", [] { return std::string(1000 * 1000, '\0'); }},
+      {"only CR bytes", [] { return std::string(1000 * 1000, '\r'); }},
       {"one 50 MB line without a line end",
-       "8" + std::string(50 * 1000 * 1000, '0')},
-      {"only a quote", "\""},
-      {"millions of .end lines", ends},
+       [&] { return "8" + std::string(k50MB, '0'); }},
+      {"one 50 MB quoted line", [&] { return "\"" + std::string(k50MB, 'q'); }},
+      {"only a quote", [] { return std::string("\""); }},
+      {"millions of .end lines", endLines},
   };
   long tinyKiB = 0;
   for (const Case& c : cases) {
-    writeFile(dir_ / "in.txt", c.input);
+    writeFile(dir_ / "in.txt", c.make());
     Result r = run(dir_, {"in.txt", "out.cht"});
     EXPECT_EQ(r.out, kBanner + kDone) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
     EXPECT_TRUE(readFile(dir_ / "out.cht") ==
-                merivane::testing_support::plainConvert(c.input))
+                merivane::testing_support::plainConvert(c.make()))
         << c.name;
     if (tinyKiB == 0) tinyKiB = r.peakKiB;
-    EXPECT_LT(r.peakKiB, tinyKiB + 2048) << c.name;
+    ASSERT_GT(tinyKiB, 0) << "no memory figure from the system";
+    // AddressSanitizer holds on to freed memory, the test's among it, so
+    // under it the figure says nothing of the program.
+    if (!kSanitized) {
+      EXPECT_LT(r.peakKiB, tinyKiB + 2048) << c.name;
+    }
   }
 }
 

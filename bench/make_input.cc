@@ -7,6 +7,7 @@
 //   lf       the same list with LF line ends
 //   long     a code list whose lines are all over 1 KB
 //   oneline  a single code line, with no line end
+//   quoted   a single quoted line, with no closing quote and no line end
 
 #include <cstdint>
 #include <cstdio>
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(
         stderr,
-        "usage: merivane_make_input crlf|lf|long|oneline MEGABYTES PATH\n");
+        "usage: merivane_make_input crlf|lf|long|oneline|quoted MEGABYTES PATH\n");
     return 1;
   }
   std::string kind = argv[1];
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
     } else if (kind == "oneline") {
       chunk = written == 0 ? "80012345 " : "";
       chunk.resize(1 << 20, '0');
+    } else if (kind == "quoted") {
+      chunk = written == 0 ? "\"Infinite " : "";
+      chunk.resize(1 << 20, 'q');
     } else {
       std::fprintf(stderr, "merivane_make_input: unknown kind %s\n",
                    kind.c_str());

@@ -8,21 +8,23 @@
 # MEGABYTES the size of the realistic code lists (default 200).  Inputs are
 # made afresh, the same bytes every time, in a temporary folder: under
 # $MERIVANE_BENCH_DIR if it is set, else on tmpfs (/dev/shm) where there is
-# one, else under $TMPDIR.
+# one, else under $TMPDIR.  With MERIVANE_BENCH_BASELINE set to another
+# merivane binary, the small inputs are timed against it too, side by side.
 set -euo pipefail
 
 runs=${1:-7}
 megabytes=${2:-200}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${MERIVANE_BENCH_BUILD:-$root/build-bench}
+baseline=${MERIVANE_BENCH_BASELINE:-}
 
-if ! command -v unix2dos >/dev/null || [ ! -x /usr/bin/time ]; then
-  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-    apt-get install -y -qq dos2unix time </dev/null >/dev/null
-  else
-    echo "bench: needs unix2dos and /usr/bin/time: apt-get install dos2unix time" >&2
-    exit 1
-  fi
+missing=()
+command -v unix2dos >/dev/null || missing+=(dos2unix)
+[ -x /usr/bin/time ] || missing+=(time)
+command -v cmake >/dev/null || missing+=(cmake)
+if ((${#missing[@]})); then
+  echo "bench: missing: ${missing[*]} (Debian: apt-get install ${missing[*]})" >&2
+  exit 1
 fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
@@ -40,7 +42,9 @@ make_input crlf "$megabytes" crlf.txt
 make_input lf "$megabytes" lf.txt
 make_input long 100 long.txt
 make_input oneline 100 oneline.txt
+make_input quoted 100 quoted.txt
 make_input crlf 1 small.txt
+cp "$root/examples/example.txt" "$work/example.txt"
 
 # Wall time of one run in seconds; the output file is removed first, so no
 # command pays for truncating another's output.
@@ -52,6 +56,7 @@ seconds() {
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", b - a }'
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
 peak_kib() {
   rm -f "$work/out"
   /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
@@ -61,18 +66,35 @@ copy() { cat "$1" >"$2"; }
 
 printf '%-12s %9s %9s %9s %10s %14s %10s\n' input merivane cat unix2dos \
   merivane/cat unix2dos/merivane peak-KiB
-for input in crlf lf long oneline small; do
+for input in crlf lf long oneline quoted small example; do
   in=$work/$input.txt
   : >"$work/m"; : >"$work/c"; : >"$work/u"
-  for ((i = 0; i < runs; i++)); do
+  n=$runs
+  # Small inputs take milliseconds: more runs steady their medians.
+  [ "$input" = small ] || [ "$input" = example ] && n=$((runs * 10))
+  for ((i = 0; i < n; i++)); do
     seconds "$merivane" "$in" "$work/out" >>"$work/m"
     seconds copy "$in" "$work/out" >>"$work/c"
     seconds unix2dos -q -n "$in" "$work/out" >>"$work/u"
   done
   m=$(median <"$work/m"); c=$(median <"$work/c"); u=$(median <"$work/u")
-  printf '%-12s %9.3f %9.3f %9.3f %10.2f %14.1f %10s\n' "$input" "$m" "$c" "$u" \
-    "$(awk -v a="$m" -v b="$c" 'BEGIN { print a / b }')" \
-    "$(awk -v a="$u" -v b="$m" 'BEGIN { print a / b }')" \
-    "$(peak_kib "$merivane" "$in" "$work/out")"
+  printf '%-12s %9.4f %9.4f %9.4f %10.2f %14.1f %10s\n' "$input" "$m" "$c" "$u" \
+    "$(ratio "$m" "$c")" "$(ratio "$u" "$m")" "$(peak_kib "$merivane" "$in" "$work/out")"
 done
-echo "(medians of $runs runs in seconds; inputs in $base)"
+echo "(medians in seconds; inputs in $base)"
+
+if [ -n "$baseline" ]; then
+  printf '\n%-12s %9s %9s %14s\n' input merivane baseline merivane/baseline
+  for input in small example crlf; do
+    in=$work/$input.txt
+    : >"$work/m"; : >"$work/b"
+    n=$((runs * 10))
+    [ "$input" = crlf ] && n=$runs
+    for ((i = 0; i < n; i++)); do
+      seconds "$merivane" "$in" "$work/out" >>"$work/m"
+      seconds "$baseline" "$in" "$work/out" >>"$work/b"
+    done
+    m=$(median <"$work/m"); b=$(median <"$work/b")
+    printf '%-12s %9.4f %9.4f %14.2f\n' "$input" "$m" "$b" "$(ratio "$m" "$b")"
+  done
+fi

@@ -46,13 +46,46 @@ LineKind classifyLine(std::string_view firstPiece) {
   return kind;
 }
 
-// Every piece but the first of a code line.
-void CodeListConverter::convertOtherPiece(LinePiece piece) {
+void CodeListConverter::noteRun(const LinePiece& run) {
+  const char* p = run.data();
+  const char* last = p + run.length() - 1;
+  if (run.beginsLine()) {
+    ++lines_;
+    if (beginsCodeLine(*p)) {
+      state_ = ConverterState::CodesWritten;
+      if (observer_ == nullptr) return;
+    }
+  }
+  // Every LF but a last one begins a line within the run.
+  while (p < last) {
+    const void* lf = std::memchr(p, kLF, last - p);
+    if (lf == nullptr) break;
+    p = static_cast<const char*>(lf) + 1;
+    ++lines_;
+    if (beginsCodeLine(*p)) {
+      state_ = ConverterState::CodesWritten;
+      if (observer_ == nullptr) return;
+    }
+  }
+}
+
+void CodeListConverter::reportIgnored(const LinePiece& piece) {
+  std::string_view text = piece.text();
+  if (text.find_first_not_of(" \t") == std::string_view::npos) return;
+  observer_->ignoredLine(lines_, text);
+}
+
+// Every piece but the first of a code line, and but a run.
+void CodeListConverter::convertOtherPiece(const LinePiece& piece) {
   std::size_t from = 0;
-  if (piece.beginsLine) {
+  if (piece.beginsLine()) {
+    ++lines_;
     LineKind kind = classifyLine(piece.text());
     startLine(kind);
     if (kind == LineKind::QuotedLine) from = 1;  // the opening quote
+    if (kind == LineKind::OtherLine && observer_ != nullptr) {
+      reportIgnored(piece);
+    }
   }
   switch (rest_) {
     case LineRest::kCopy:
@@ -111,20 +144,22 @@ void CodeListConverter::startLine(LineKind kind) {
 // own end.
 void CodeListConverter::writeQuoted(const LinePiece& piece, std::size_t from) {
   const void* quote =
-      std::memchr(piece.data + from, kQuote, piece.length - from);
+      std::memchr(piece.data() + from, kQuote, piece.length() - from);
   if (quote == nullptr) {
-    writer_->writePiece(piece, from, piece.length);
+    writer_->writePiece(piece, from, piece.length());
     return;
   }
   writer_->writePiece(piece, from,
-                      static_cast<const char*>(quote) - piece.data);
+                      static_cast<const char*>(quote) - piece.data());
   writer_->writeBytes(kLineEnd.bytes());
   rest_ = LineRest::kDrop;
 }
 
-ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer) {
+ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
+                         LineObserver* observer) {
+  reader->copyWholeLinesStartingWith(wholeLineStarts());
   writer->writeText(FileHeader);
-  CodeListConverter converter(writer);
+  CodeListConverter converter(writer, observer);
   LinePiece piece;
   for (;;) {
     ReadStatus status = reader->readLine(&piece);

@@ -13,9 +13,14 @@
 #ifndef MERIVANE_CONVERT_CODE_LIST_CONVERTER_H_
 #define MERIVANE_CONVERT_CODE_LIST_CONVERTER_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
+#include "textfile/block_scanner.h"
 #include "textfile/text_file.h"
+#include "textfile/text_line_reader.h"
+#include "textfile/text_line_writer.h"
 
 namespace merivane {
 
@@ -38,6 +43,30 @@ constexpr bool beginsCodeLine(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
+// The first bytes of the lines that are copied whole, comments and codes:
+// the reader hands runs of them out as they stand.
+constexpr ByteSet wholeLineStarts() {
+  ByteSet starts;
+  for (int c = 0; c < 256; ++c) {
+    if (beginsCodeLine(static_cast<char>(c))) {
+      starts.add(static_cast<unsigned char>(c));
+    }
+  }
+  starts.add('#');
+  return starts;
+}
+
+// Told of the lines the conversion leaves out, for a report to the user.
+class LineObserver {
+ public:
+  virtual ~LineObserver() = default;
+  // Line |lineNumber|, counted from 1, is ignored; |firstPiece| is its first
+  // piece, without its line end.  Empty lines, and lines of spaces and tabs
+  // alone, are not told.
+  virtual void ignoredLine(std::uint64_t lineNumber,
+                           std::string_view firstPiece) = 0;
+};
+
 enum class ConverterState {
   AwaitingTitle = 0,  // no game is open; a quoted line is a title
   TitleWritten = 1,   // a game is open and no code since
@@ -45,13 +74,17 @@ enum class ConverterState {
 };
 
 // Turns the line pieces of a code list into cheat-file text, one piece at a
-// time.  The writer must outlive the converter.
+// time.  The writer, and the observer if there is one, must outlive the
+// converter.
 class CodeListConverter {
  public:
-  explicit CodeListConverter(TextLineWriter* writer) : writer_(writer) {}
+  explicit CodeListConverter(TextLineWriter* writer,
+                             LineObserver* observer = nullptr)
+      : writer_(writer), observer_(observer) {}
 
   // Writes what |piece| makes.  A piece that continues a line goes where its
-  // line goes: copied, part of a quoted text, or dropped.
+  // line goes: copied, part of a quoted text, or dropped.  A run of whole
+  // lines (LinePiece::inFileForm) is copied.
   void convertLine(const LinePiece& piece);
 
   ConverterState state() const { return state_; }
@@ -60,19 +93,35 @@ class CodeListConverter {
   // What becomes of the rest of the current line.
   enum class LineRest { kCopy, kQuoted, kDrop };
 
-  // Takes its piece by value, so that the caller's may stay in registers.
-  void convertOtherPiece(LinePiece piece);
+  void convertOtherPiece(const LinePiece& piece);
+  // Notes what a run of whole lines tells: whether a code line is among
+  // them, and how many lines begin in it.
+  void noteRun(const LinePiece& run);
+  void reportIgnored(const LinePiece& piece);
   void startLine(LineKind kind);
   void writeQuoted(const LinePiece& piece, std::size_t from);
 
   TextLineWriter* writer_;
+  LineObserver* observer_;
   ConverterState state_ = ConverterState::AwaitingTitle;
   LineRest rest_ = LineRest::kDrop;
+  std::uint64_t lines_ = 0;  // lines begun, counted for the observer
 };
 
 inline void CodeListConverter::convertLine(const LinePiece& piece) {
-  // Code lines are most of a code list: they take the shortest way.
-  if (piece.beginsLine && piece.length > 0 && beginsCodeLine(piece.data[0])) {
+  // Code lines are most of a code list: in runs, or alone, they take the
+  // shortest way.
+  if (piece.inFileForm()) {
+    writer_->writePiece(piece);
+    rest_ = LineRest::kCopy;
+    if (state_ != ConverterState::CodesWritten || observer_ != nullptr) {
+      noteRun(piece);
+    }
+    return;
+  }
+  if (piece.beginsLine() && piece.length() > 0 &&
+      beginsCodeLine(piece.data()[0])) {
+    ++lines_;
     state_ = ConverterState::CodesWritten;
     rest_ = LineRest::kCopy;
     writer_->writePiece(piece);
@@ -84,8 +133,10 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
 enum class ConvertStatus { kOk, kReadError, kWriteError };
 
 // Converts the whole input: FileHeader first, then every piece the reader
-// delivers.  Stops at the first read or write failure.  Closes nothing.
-ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer);
+// delivers, telling |observer|, if there is one, of the lines left out.
+// Stops at the first read or write failure.  Closes nothing.
+ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
+                         LineObserver* observer = nullptr);
 
 }  // namespace merivane
 

@@ -7,22 +7,37 @@
 #include <vector>
 
 #include "convert/plain_account.h"
-#include "textfile/memory_io.h"
+#include "textfile/memory_stream.h"
 
 namespace merivane {
 namespace {
 
-// Runs the whole conversion in memory.
-std::string convert(std::string_view input,
-                    std::size_t readSize = kDefaultBufferSize,
-                    std::size_t writeSize = kDefaultBufferSize) {
-  StringSource source(input);
-  TextLineReader reader(&source, readSize);
+constexpr std::size_t kLarge = 64 * 1024;
+
+// A reader and a writer in memory, over storage of their own.
+struct InMemory {
+  InMemory(std::string_view input, std::size_t window, std::size_t capacity,
+           std::size_t chunk = static_cast<std::size_t>(-1))
+      : source(input, chunk),
+        readStorage(TextLineReader::storageFor(window)),
+        writeStorage(TextLineWriter::storageFor(capacity)),
+        reader(&source, readStorage.data(), readStorage.size()),
+        writer(&sink, writeStorage.data(), writeStorage.size()) {}
+  StringSource source;
   StringSink sink;
-  TextLineWriter writer(&sink, writeSize);
-  EXPECT_EQ(convertAll(&reader, &writer), ConvertStatus::kOk);
-  EXPECT_EQ(writer.close(), IoStatus::kOk);
-  return sink.contents();
+  std::vector<char> readStorage, writeStorage;
+  TextLineReader reader;
+  TextLineWriter writer;
+};
+
+// Runs the whole conversion in memory.
+std::string convert(std::string_view input, std::size_t readSize = kLarge,
+                    std::size_t writeSize = kLarge,
+                    LineObserver* observer = nullptr) {
+  InMemory m(input, readSize, writeSize);
+  EXPECT_EQ(convertAll(&m.reader, &m.writer, observer), ConvertStatus::kOk);
+  EXPECT_EQ(m.writer.close(), IoStatus::kOk);
+  return m.sink.contents();
 }
 
 using testing_support::dos;
@@ -106,6 +121,16 @@ TEST(CodeListConverterTest, Transitions) {
        std::string("*S????????|G\0x\n1\0 2\n", 20)},
       {"CR bytes", "\"G\"\r\n\"c\"\r\n1\r\r\n.end\r\n",
        "*S????????|G\n-c\n1\r\n--\n**\n\n"},
+      // A byte-order mark at the very start is not text; anywhere else it
+      // is, and makes its line an ignored one.
+      {"byte-order mark", "\xEF\xBB\xBF\"T\"\n\"A\"\n80012345 0063\n.end\n",
+       "*S????????|T\n-A\n80012345 0063\n--\n**\n\n"},
+      {"only a byte-order mark", "\xEF\xBB\xBF", ""},
+      {"byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF\"T\"\n\"A\"\n",
+       "*S????????|A\n"},
+      {"part of a byte-order mark", "\xEF\xBB\"T\"\n\"A\"\n", "*S????????|A\n"},
+      {"byte-order mark after a CR", "\r\xEF\xBB\xBF\"T\"\n\"A\"\n",
+       "*S????????|A\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(convert(c.input), dos(kHeader + c.output)) << c.name;
@@ -188,37 +213,92 @@ std::string randomCodeList(std::mt19937& rng) {
   return out;
 }
 
+// Every kernel of the scanner, every window and buffer size, and reads of
+// any size give what the plainer account gives.
 TEST(CodeListConverterTest, AgreesWithPlainAccountOnRandomLists) {
   std::mt19937 rng(20261222);
-  const std::size_t sizes[] = {1, 2, 3, 79, 80, 81, 4096, kDefaultBufferSize};
-  for (int i = 0; i < 3000; ++i) {
-    std::string input = randomCodeList(rng);
-    std::string expected = plainConvert(input);
-    std::size_t readSize = sizes[rng() % std::size(sizes)];
-    std::size_t writeSize = sizes[rng() % std::size(sizes)];
-    ASSERT_EQ(convert(input, readSize, writeSize), expected)
-        << "case " << i << " read " << readSize << " write " << writeSize
-        << " input '" << input << "'";
+  const std::size_t sizes[] = {1, 2, 3, 63, 64, 65, 79, 80, 81, 4096, kLarge};
+  const std::size_t chunks[] = {1, 7, 4096, static_cast<std::size_t>(-1)};
+  const ScanKernel before = activeScanKernel();
+  for (ScanKernel kernel :
+       {ScanKernel::kPortable, ScanKernel::kSse2, ScanKernel::kAvx2}) {
+    if (!useScanKernel(kernel)) continue;
+    for (int i = 0; i < 3000; ++i) {
+      std::string input = randomCodeList(rng);
+      if (i % 10 == 0) input.insert(0, "\xEF\xBB\xBF");
+      std::string expected = plainConvert(input);
+      std::size_t readSize = sizes[rng() % std::size(sizes)];
+      std::size_t writeSize = sizes[rng() % std::size(sizes)];
+      std::size_t chunk = chunks[rng() % std::size(chunks)];
+      InMemory m(input, readSize, writeSize, chunk);
+      ASSERT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::kOk);
+      ASSERT_EQ(m.writer.close(), IoStatus::kOk);
+      ASSERT_EQ(m.sink.contents(), expected)
+          << "kernel " << static_cast<int>(kernel) << " case " << i << " read "
+          << readSize << " write " << writeSize << " chunk " << chunk
+          << " input '" << input << "'";
+    }
+  }
+  useScanKernel(before);
+}
+
+// Collects what the converter reports.
+class IgnoredLines : public LineObserver {
+ public:
+  void ignoredLine(std::uint64_t number, std::string_view text) override {
+    lines.push_back(std::to_string(number) + ":" + std::string(text));
+  }
+  std::vector<std::string> lines;
+};
+
+TEST(CodeListConverterTest, TellsTheIgnoredLines) {
+  const std::string x90 = std::string(90, 'x');
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> ignored;
+  } cases[] = {
+      {"placeholders, indented codes, blank lines",
+       "\"G\"\r\n\"c\"\r\n8001 ????\r\n???? 0001\r\n  80012345 0063\r\n"
+       "\r\n\t \r\n.end\r\n",
+       {"4:???? 0001", "5:  80012345 0063"}},
+      {"LF line ends, and lines in runs counted",
+       "1\n2\n#c\n3\n$8001\nOC04\n",
+       {"5:$8001", "6:OC04"}},
+      {"a long line is one line",
+       x90 + "\n\"G\"\nz\n",
+       {"1:" + std::string(79, 'x'), "3:z"}},
+      {"lowercase and upper-case .END",
+       "a001\n.END\n.end\n",
+       {"1:a001", "2:.END"}},
+      {"the last line without a line end", "1\r\n2\r\nlast", {"3:last"}},
+      {"nothing ignored", "\"G\"\n\"c\"\n1\n.end\n# x\n", {}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t size : {std::size_t(1), std::size_t(80), kLarge}) {
+      IgnoredLines observer;
+      std::string withObserver = convert(c.input, size, kLarge, &observer);
+      EXPECT_EQ(observer.lines, c.ignored) << c.name << " window " << size;
+      // Telling changes nothing of the output.
+      EXPECT_EQ(withObserver, convert(c.input)) << c.name;
+    }
   }
 }
 
 TEST(CodeListConverterTest, StopsAtTheFirstFailure) {
   const std::string input = "\"G\"\n\"c\"\n80012345 0063\n.end\n";
   {
-    StringSource source(input);
-    source.forceErrorAt(10);
-    TextLineReader reader(&source, 4);
-    StringSink sink;
-    TextLineWriter writer(&sink);
-    EXPECT_EQ(convertAll(&reader, &writer), ConvertStatus::kReadError);
+    InMemory m(input, 4, kLarge);
+    m.source.forceErrorAt(10);
+    EXPECT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::kReadError);
+    // Nothing is read after the failure.
+    EXPECT_EQ(m.source.consumed(), 8u);
   }
   {
-    StringSource source(input);
-    TextLineReader reader(&source);
-    StringSink sink;
-    sink.forceErrorAfter(20);
-    TextLineWriter writer(&sink, 16);
-    EXPECT_EQ(convertAll(&reader, &writer), ConvertStatus::kWriteError);
+    InMemory m(input, kLarge, 16);
+    m.sink.forceErrorAfter(20);
+    EXPECT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::kWriteError);
+    EXPECT_EQ(m.sink.contents(), plainConvert(input).substr(0, 20));
   }
 }
 

@@ -27,6 +27,7 @@ inline std::string dos(std::string_view lines) {
 // with no pieces and no buffers.  The converter must agree with it on any
 // input.
 inline std::string plainConvert(std::string input) {
+  if (input.compare(0, 3, "\xEF\xBB\xBF") == 0) input.erase(0, 3);
   input = input.substr(0, input.find('\x1a'));
   std::string text;
   for (std::size_t i = 0; i < input.size(); ++i) {

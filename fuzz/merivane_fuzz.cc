@@ -1,19 +1,27 @@
 // libFuzzer target: the whole conversion in memory, through the real reader,
-// converter and writer, checked against properties that hold for any input.
+// converter and writer, with every kernel of the scanner, checked against the
+// plainer account of the conversion and against properties that hold for any
+// input.
 //
 //   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMERIVANE_FUZZ=ON
 //   cmake --build build-fuzz --target merivane_fuzz
 //   build-fuzz/merivane_fuzz -max_total_time=600 fuzz/corpus-work fuzz/corpus
+//
+// MERIVANE_FUZZ_KERNEL=portable, sse2 or avx2 keeps the fuzzer to one
+// kernel; by default each input runs through every kernel the processor has.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/code_list_converter.h"
-#include "textfile/memory_io.h"
+#include "convert/plain_account.h"
+#include "textfile/memory_stream.h"
 #include "textfile/text_file.h"
 
 namespace {
@@ -21,6 +29,7 @@ namespace {
 using merivane::kCR;
 using merivane::kCtrlZ;
 using merivane::kLF;
+using merivane::ScanKernel;
 
 void check(bool ok, const char* what) {
   if (!ok) {
@@ -29,44 +38,74 @@ void check(bool ok, const char* what) {
   }
 }
 
-std::string convert(std::string_view input, std::size_t readSize,
-                    std::size_t writeSize) {
-  merivane::StringSource source(input, readSize);
-  merivane::TextLineReader reader(&source, readSize);
+std::string convert(std::string_view input, std::size_t window,
+                    std::size_t capacity, std::size_t chunk) {
+  merivane::StringSource source(input, chunk);
   merivane::StringSink sink;
-  merivane::TextLineWriter writer(&sink, writeSize);
+  std::vector<char> in(merivane::TextLineReader::storageFor(window));
+  std::vector<char> out(merivane::TextLineWriter::storageFor(capacity));
+  merivane::TextLineReader reader(&source, in.data(), in.size());
+  merivane::TextLineWriter writer(&sink, out.data(), out.size());
   check(merivane::convertAll(&reader, &writer) == merivane::ConvertStatus::kOk,
         "conversion in memory failed");
   check(writer.close() == merivane::IoStatus::kOk, "close in memory failed");
   return sink.contents();
 }
 
-const std::size_t kSizes[] = {1, 2, 3, 79, 80, 81, 4096};
+constexpr std::size_t kLarge = 64 * 1024;
+const std::size_t kSizes[] = {1, 2, 3, 63, 64, 65, 79, 80, 81, 4096};
+
+std::vector<ScanKernel> kernels() {
+  const char* only = std::getenv("MERIVANE_FUZZ_KERNEL");
+  std::vector<ScanKernel> all;
+  const struct {
+    const char* name;
+    ScanKernel kernel;
+  } known[] = {{"portable", ScanKernel::kPortable},
+               {"sse2", ScanKernel::kSse2},
+               {"avx2", ScanKernel::kAvx2}};
+  for (const auto& k : known) {
+    if (only != nullptr && std::strcmp(only, k.name) != 0) continue;
+    if (merivane::useScanKernel(k.kernel)) all.push_back(k.kernel);
+  }
+  check(!all.empty(),
+        "MERIVANE_FUZZ_KERNEL names no kernel this processor has");
+  return all;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
+  static const std::vector<ScanKernel> kKernels = kernels();
   std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::size_t kDefault = merivane::kDefaultBufferSize;
-  const std::string output = convert(input, kDefault, kDefault);
+  const std::string expected =
+      merivane::testing_support::plainConvert(std::string(input));
 
-  for (std::size_t s : kSizes) {
-    check(convert(input, s, kDefault) == output,
-          "output depends on the read-ahead buffer size");
-    check(convert(input, kDefault, s) == output,
-          "output depends on the write buffer size");
+  for (ScanKernel kernel : kKernels) {
+    merivane::useScanKernel(kernel);
+    check(convert(input, kLarge, kLarge, size + 1) == expected,
+          "output differs from the plainer account");
+    for (std::size_t s : kSizes) {
+      check(convert(input, s, kLarge, size + 1) == expected,
+            "output depends on the window size");
+      check(convert(input, kLarge, s, size + 1) == expected,
+            "output depends on the write buffer size");
+      check(convert(input, kLarge, kLarge, s) == expected,
+            "output depends on the read sizes");
+    }
+    check(convert(input, 3, 80, 2) == expected &&
+              convert(input, 81, 2, 1) == expected,
+          "output depends on the buffer sizes");
   }
-  check(convert(input, 3, 80) == output && convert(input, 81, 2) == output,
-        "output depends on the buffer sizes");
 
   std::string header(merivane::FileHeader);
   header.replace(header.size() - 1, 1, "\r\n");
-  check(output.compare(0, header.size(), header) == 0,
+  check(expected.compare(0, header.size(), header) == 0,
         "output does not begin with the header line");
-  for (std::size_t i = 0; i < output.size(); ++i) {
-    check(output[i] != kCtrlZ, "Ctrl-Z in the output");
-    check(output[i] != kLF || (i > 0 && output[i - 1] == kCR),
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    check(expected[i] != kCtrlZ, "Ctrl-Z in the output");
+    check(expected[i] != kLF || (i > 0 && expected[i - 1] == kCR),
           "LF without CR in the output");
   }
 
@@ -78,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (c == kLF) dos += kCR;
     dos += c;
   }
-  check(convert(bare, kDefault, kDefault) == convert(dos, kDefault, kDefault),
+  check(convert(bare, kLarge, kLarge, bare.size() + 1) ==
+            convert(dos, kLarge, kLarge, dos.size() + 1),
         "LF and CR LF line ends convert differently");
   return 0;
 }

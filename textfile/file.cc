@@ -1,8 +1,6 @@
-// Files by path, in binary mode, on POSIX systems and on Windows.
+#include "textfile/file.h"
 
 #include <cerrno>
-
-#include "textfile/text_file.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -1,0 +1,168 @@
+#include "textfile/block_scanner.h"
+
+#include "textfile/scan_blocks.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define MERIVANE_SCAN_SSE2 1
+#endif
+
+namespace merivane {
+
+#if defined(MERIVANE_SCAN_AVX2)
+// In block_scanner_avx2.cc, built for processors with AVX2.
+ScanCarry scanWithAvx2(const char* data, std::size_t length, ScanCarry in,
+                       std::uint64_t* events, const BlockScanner::Range* ranges,
+                       int rangeCount);
+#endif
+
+namespace {
+
+ScanCarry scanPortably(const char* data, std::size_t length, ScanCarry in,
+                       std::uint64_t* events, const ByteSet& starts) {
+  return scanBlocks(data, length, in, events, [&starts](const char* p) {
+    BlockMasks m = {0, 0, 0};
+    for (unsigned i = 0; i < kScanBlock; ++i) {
+      m.cr |= static_cast<std::uint64_t>(p[i] == kCR) << i;
+      m.lf |= static_cast<std::uint64_t>(p[i] == kLF) << i;
+      m.starts |= static_cast<std::uint64_t>(starts.has(p[i])) << i;
+    }
+    return m;
+  });
+}
+
+#if defined(MERIVANE_SCAN_SSE2)
+// Bytes of |v| within one of the first |N| ranges: v - lo <= span, unsigned.
+template <int N>
+inline __m128i inRanges(__m128i v, const __m128i* lo, const __m128i* span) {
+  __m128i any = _mm_setzero_si128();
+  for (int r = 0; r < N; ++r) {
+    __m128i x = _mm_sub_epi8(v, lo[r]);
+    any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_min_epu8(x, span[r]), x));
+  }
+  return any;
+}
+
+template <int N>
+ScanCarry scanSse2(const char* data, std::size_t length, ScanCarry in,
+                   std::uint64_t* events, const BlockScanner::Range* ranges) {
+  __m128i lo[N > 0 ? N : 1], span[N > 0 ? N : 1];
+  for (int r = 0; r < N; ++r) {
+    lo[r] = _mm_set1_epi8(static_cast<char>(ranges[r].lo));
+    span[r] = _mm_set1_epi8(static_cast<char>(ranges[r].span));
+  }
+  const __m128i crs = _mm_set1_epi8(kCR);
+  const __m128i lfs = _mm_set1_epi8(kLF);
+  return scanBlocks(data, length, in, events, [&](const char* p) {
+    BlockMasks m = {0, 0, 0};
+    for (unsigned i = 0; i < kScanBlock / 16; ++i) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + i);
+      auto bits = [i](__m128i mask) {
+        return static_cast<std::uint64_t>(
+                   static_cast<unsigned>(_mm_movemask_epi8(mask)))
+               << (16 * i);
+      };
+      m.cr |= bits(_mm_cmpeq_epi8(v, crs));
+      m.lf |= bits(_mm_cmpeq_epi8(v, lfs));
+      if (N > 0) m.starts |= bits(inRanges<N>(v, lo, span));
+    }
+    return m;
+  });
+}
+#endif
+
+bool available(ScanKernel kernel) {
+  switch (kernel) {
+    case ScanKernel::kPortable:
+      return true;
+    case ScanKernel::kSse2:
+#if defined(MERIVANE_SCAN_SSE2)
+      return true;
+#else
+      return false;
+#endif
+    case ScanKernel::kAvx2:
+#if defined(MERIVANE_SCAN_AVX2)
+      return __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+// Chosen on the first scan: the fastest this processor has.
+bool chosen = false;
+ScanKernel active = ScanKernel::kPortable;
+
+void choose() {
+  if (chosen) return;
+  chosen = true;
+  active = available(ScanKernel::kAvx2)   ? ScanKernel::kAvx2
+           : available(ScanKernel::kSse2) ? ScanKernel::kSse2
+                                          : ScanKernel::kPortable;
+}
+
+}  // namespace
+
+bool useScanKernel(ScanKernel kernel) {
+  if (!available(kernel)) return false;
+  chosen = true;
+  active = kernel;
+  return true;
+}
+
+ScanKernel activeScanKernel() {
+  choose();
+  return active;
+}
+
+BlockScanner::BlockScanner(const ByteSet& wholeLineStarts)
+    : starts_(wholeLineStarts) {
+  for (int c = 0; c < 256;) {
+    if (!starts_.has(static_cast<char>(c))) {
+      ++c;
+      continue;
+    }
+    int end = c;
+    while (end + 1 < 256 && starts_.has(static_cast<char>(end + 1))) ++end;
+    if (rangeCount_ == kMaxRanges) {
+      rangeCount_ = -1;
+      return;
+    }
+    ranges_[rangeCount_++] = {static_cast<unsigned char>(c),
+                              static_cast<unsigned char>(end - c)};
+    c = end + 1;
+  }
+}
+
+ScanCarry BlockScanner::scan(const char* data, std::size_t length, ScanCarry in,
+                             std::uint64_t* events) const {
+  choose();
+  if (rangeCount_ < 0 || active == ScanKernel::kPortable) {
+    return scanPortably(data, length, in, events, starts_);
+  }
+#if defined(MERIVANE_SCAN_AVX2)
+  if (active == ScanKernel::kAvx2) {
+    return scanWithAvx2(data, length, in, events, ranges_, rangeCount_);
+  }
+#endif
+#if defined(MERIVANE_SCAN_SSE2)
+  switch (rangeCount_) {
+    case 0:
+      return scanSse2<0>(data, length, in, events, ranges_);
+    case 1:
+      return scanSse2<1>(data, length, in, events, ranges_);
+    case 2:
+      return scanSse2<2>(data, length, in, events, ranges_);
+    case 3:
+      return scanSse2<3>(data, length, in, events, ranges_);
+    default:
+      return scanSse2<4>(data, length, in, events, ranges_);
+  }
+#else
+  return scanPortably(data, length, in, events, starts_);
+#endif
+}
+
+}  // namespace merivane

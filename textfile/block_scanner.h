@@ -1,0 +1,133 @@
+// The first of the reader's two passes over its read-ahead window: marks the
+// few bytes where copying the input as it stands stops being the right
+// output, so that the second pass can copy everything between them in
+// blocks.
+//
+// For each byte there is a bit, bit i of word i / 64 for byte i.  A bit is
+// set (an "event") at:
+//   - a line start whose byte is not one the caller names: such a line is
+//     not copied whole, and its kind must be decided;
+//   - a CR that is dropped and not followed by LF: the output leaves it out;
+//   - an LF that no dropped CR comes before: the output gains a CR.
+// A CR is dropped unless a dropped CR is right in front of it (the DOS text
+// rule: the byte behind a dropped CR is kept, whatever it is).  Every byte
+// from the end of the bytes given on is an event too, so that a search for
+// the next event always stops.
+
+#ifndef MERIVANE_TEXTFILE_BLOCK_SCANNER_H_
+#define MERIVANE_TEXTFILE_BLOCK_SCANNER_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "textfile/text_file.h"
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
+
+namespace merivane {
+
+// The scanner looks at this many bytes at a time, a bit for each.
+constexpr std::size_t kScanBlock = 64;
+
+// A set of byte values.
+class ByteSet {
+ public:
+  constexpr ByteSet() = default;
+  constexpr void add(unsigned char c) {
+    bits_[c / 64] |= std::uint64_t{1} << (c % 64);
+  }
+  constexpr bool has(char c) const {
+    unsigned char u = static_cast<unsigned char>(c);
+    return (bits_[u / 64] >> (u % 64)) & 1;
+  }
+
+ private:
+  std::uint64_t bits_[4] = {};
+};
+
+// What the scanner needs to know of the byte in front of the bytes it is
+// given.  The start of a file is a line start with no CR in front of it.
+struct ScanCarry {
+  bool lf = true;        // an LF, or no byte at all: a line starts here
+  bool cr = false;       // a CR
+  bool dropper = false;  // a CR that is dropped
+};
+
+// The instruction sets the scanner can use.  Every kernel marks the same
+// events; they differ in speed only.
+enum class ScanKernel { kPortable, kSse2, kAvx2 };
+
+// Makes |kernel| the one every scanner uses, if this processor and build
+// have it; false otherwise.  For tests: the program keeps the fastest.
+bool useScanKernel(ScanKernel kernel);
+ScanKernel activeScanKernel();
+
+class BlockScanner {
+ public:
+  // Up to this many runs of consecutive byte values are matched with vector
+  // instructions; a set of more runs is matched byte by byte.
+  static constexpr int kMaxRanges = 4;
+
+  // A scanner for which a line starting with a byte of |wholeLineStarts|
+  // needs no decision: it is copied whole.
+  explicit BlockScanner(const ByteSet& wholeLineStarts);
+
+  // Words of events that scan writes for |length| bytes, the last of them
+  // all ones.
+  static constexpr std::size_t eventWords(std::size_t length) {
+    return (length + kScanBlock - 1) / kScanBlock + 1;
+  }
+
+  // Marks the events of the |length| bytes at |data| in |events|, which has
+  // eventWords(length) words, given what came in front of them.  The bytes
+  // are read in whole blocks of kScanBlock, up to kScanBlock - 1 bytes past
+  // |length|; what those hold does not matter.  Returns what the next bytes
+  // need to know of the last one.
+  ScanCarry scan(const char* data, std::size_t length, ScanCarry in,
+                 std::uint64_t* events) const;
+
+  // A run of byte values lo, lo + 1, ..., lo + span.
+  struct Range {
+    unsigned char lo;
+    unsigned char span;
+  };
+
+ private:
+  ByteSet starts_;
+  Range ranges_[kMaxRanges] = {};
+  int rangeCount_ = 0;  // -1: too many runs for the vector kernels
+};
+
+// The position of the lowest set bit of |bits|, which is not 0.
+inline unsigned lowestBit(std::uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<unsigned>(__builtin_ctzll(bits));
+#elif defined(_MSC_VER) && defined(_M_X64)
+  unsigned long index;
+  _BitScanForward64(&index, bits);
+  return static_cast<unsigned>(index);
+#else
+  unsigned n = 0;
+  while ((bits & 1) == 0) {
+    bits >>= 1;
+    ++n;
+  }
+  return n;
+#endif
+}
+
+// The first event at or after byte |from| in |events|.  The search stops at
+// the end of the scanned bytes at the latest, which is an event.
+inline std::size_t nextEvent(const std::uint64_t* events, std::size_t from) {
+  std::size_t word = from / kScanBlock;
+  std::uint64_t bits =
+      events[word] & (~std::uint64_t{0} << (from % kScanBlock));
+  while (bits == 0) bits = events[++word];
+  return word * kScanBlock + lowestBit(bits);
+}
+
+}  // namespace merivane
+
+#endif  // MERIVANE_TEXTFILE_BLOCK_SCANNER_H_

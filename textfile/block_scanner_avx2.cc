@@ -1,0 +1,72 @@
+// The block scanner's kernel for processors with AVX2.  This file alone is
+// compiled for AVX2; the scanner calls it only where the processor has it.
+
+#include <immintrin.h>
+
+#include "textfile/block_scanner.h"
+#include "textfile/scan_blocks.h"
+
+namespace merivane {
+
+namespace {
+
+template <int N>
+inline __m256i inRanges(__m256i v, const __m256i* lo, const __m256i* span) {
+  __m256i any = _mm256_setzero_si256();
+  for (int r = 0; r < N; ++r) {
+    __m256i x = _mm256_sub_epi8(v, lo[r]);
+    any =
+        _mm256_or_si256(any, _mm256_cmpeq_epi8(_mm256_min_epu8(x, span[r]), x));
+  }
+  return any;
+}
+
+template <int N>
+ScanCarry scan(const char* data, std::size_t length, ScanCarry in,
+               std::uint64_t* events, const BlockScanner::Range* ranges) {
+  __m256i lo[N > 0 ? N : 1], span[N > 0 ? N : 1];
+  for (int r = 0; r < N; ++r) {
+    lo[r] = _mm256_set1_epi8(static_cast<char>(ranges[r].lo));
+    span[r] = _mm256_set1_epi8(static_cast<char>(ranges[r].span));
+  }
+  const __m256i crs = _mm256_set1_epi8(kCR);
+  const __m256i lfs = _mm256_set1_epi8(kLF);
+  return scanBlocks(data, length, in, events, [&](const char* p) {
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    auto bits = [](__m256i low, __m256i high) {
+      return static_cast<std::uint64_t>(
+                 static_cast<unsigned>(_mm256_movemask_epi8(low))) |
+             static_cast<std::uint64_t>(
+                 static_cast<unsigned>(_mm256_movemask_epi8(high)))
+                 << 32;
+    };
+    BlockMasks m;
+    m.cr = bits(_mm256_cmpeq_epi8(a, crs), _mm256_cmpeq_epi8(b, crs));
+    m.lf = bits(_mm256_cmpeq_epi8(a, lfs), _mm256_cmpeq_epi8(b, lfs));
+    m.starts =
+        N > 0 ? bits(inRanges<N>(a, lo, span), inRanges<N>(b, lo, span)) : 0;
+    return m;
+  });
+}
+
+}  // namespace
+
+ScanCarry scanWithAvx2(const char* data, std::size_t length, ScanCarry in,
+                       std::uint64_t* events, const BlockScanner::Range* ranges,
+                       int rangeCount) {
+  switch (rangeCount) {
+    case 0:
+      return scan<0>(data, length, in, events, ranges);
+    case 1:
+      return scan<1>(data, length, in, events, ranges);
+    case 2:
+      return scan<2>(data, length, in, events, ranges);
+    case 3:
+      return scan<3>(data, length, in, events, ranges);
+    default:
+      return scan<4>(data, length, in, events, ranges);
+  }
+}
+
+}  // namespace merivane

@@ -1,0 +1,180 @@
+#include "textfile/block_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace merivane {
+namespace {
+
+const ScanKernel kKernels[] = {ScanKernel::kPortable, ScanKernel::kSse2,
+                               ScanKernel::kAvx2};
+
+const char* name(ScanKernel kernel) {
+  switch (kernel) {
+    case ScanKernel::kPortable:
+      return "portable";
+    case ScanKernel::kSse2:
+      return "sse2";
+    case ScanKernel::kAvx2:
+      return "avx2";
+  }
+  return "?";
+}
+
+ByteSet codeStarts() {
+  ByteSet set;
+  for (char c : std::string("#0123456789ABCDEF")) {
+    set.add(static_cast<unsigned char>(c));
+  }
+  return set;
+}
+
+// The events of |text|, worked out a byte at a time from the text rule,
+// as positions; the end of the text is one.
+std::vector<std::size_t> plainEvents(const std::string& text,
+                                     const ByteSet& starts) {
+  std::vector<std::size_t> events;
+  bool lineStart = true;
+  bool prevDropped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool dropped = c == '\r' && !prevDropped;
+    const bool nextIsLf = i + 1 < text.size() && text[i + 1] == '\n';
+    if ((lineStart && !starts.has(c)) || (dropped && !nextIsLf) ||
+        (c == '\n' && !prevDropped)) {
+      events.push_back(i);
+    }
+    lineStart = c == '\n';
+    prevDropped = dropped;
+  }
+  events.push_back(text.size());
+  return events;
+}
+
+// What follows the last byte of a part is not known when the part is
+// scanned, so a dropped CR there is marked whatever comes next.
+std::vector<std::size_t> withCuts(const std::string& text,
+                                  std::vector<std::size_t> events,
+                                  const std::vector<std::size_t>& cuts) {
+  for (std::size_t cut : cuts) {
+    std::size_t run = 0;
+    while (run < cut && text[cut - 1 - run] == '\r') ++run;
+    if (run % 2 == 1) events.push_back(cut - 1);  // the last CR is dropped
+  }
+  std::sort(events.begin(), events.end());
+  events.erase(std::unique(events.begin(), events.end()), events.end());
+  return events;
+}
+
+// The scanner's events, scanning |text| in parts split at |cuts| and
+// handing each part the carry of the one before.
+std::vector<std::size_t> scannedEvents(const std::string& text,
+                                       const ByteSet& starts,
+                                       const std::vector<std::size_t>& cuts) {
+  BlockScanner scanner(starts);
+  std::vector<std::size_t> events;
+  ScanCarry carry;
+  std::size_t from = 0;
+  std::vector<std::size_t> ends = cuts;
+  ends.push_back(text.size());
+  for (std::size_t to : ends) {
+    // Room behind the part, filled with what would most mislead.
+    std::string part = text.substr(from, to - from) + std::string(64, '\n');
+    std::vector<std::uint64_t> words(BlockScanner::eventWords(to - from));
+    carry = scanner.scan(part.data(), to - from, carry, words.data());
+    EXPECT_EQ(words.back(), ~std::uint64_t{0});
+    for (std::size_t at = 0;; ++at) {
+      at = nextEvent(words.data(), at);
+      if (at >= to - from) break;
+      events.push_back(from + at);
+    }
+    from = to;
+  }
+  events.push_back(text.size());
+  return events;
+}
+
+TEST(BlockScannerTest, MarksWhereACopyStops) {
+  struct Case {
+    std::string text;
+    std::vector<std::size_t> events;
+  } cases[] = {
+      {"", {0}},
+      {"80012345 0063\r\n80012345 0001\r\n", {30}},
+      {"\"T\"\r\n8000\r\n", {0, 5 + 6}},
+      {"8000\n8000\n", {4, 9, 10}},
+      {"8\r9\r\n", {1, 5}},           // a lone CR
+      {"8\r\r\n", {1, 3, 4}},         // CR CR LF: the second is kept
+      {"8\r\r\r\n", {1, 5}},          // the third is dropped before its LF
+      {"8\r\r\r\r\n", {1, 3, 5, 6}},  // the fourth is kept: a bare LF
+      {"\r\n8\r\n", {0, 5}},          // an empty line is decided
+      {"#c\r\n.end\r\n", {4, 10}},
+      {"8\r", {1, 2}},  // what follows a last CR is unknown
+  };
+  for (ScanKernel kernel : kKernels) {
+    if (!useScanKernel(kernel)) continue;
+    for (const Case& c : cases) {
+      EXPECT_EQ(plainEvents(c.text, codeStarts()), c.events) << c.text;
+      EXPECT_EQ(scannedEvents(c.text, codeStarts(), {}), c.events)
+          << name(kernel) << " '" << c.text << "'";
+    }
+  }
+  useScanKernel(activeScanKernel());
+}
+
+// Every kernel, on random text in random parts, agrees with the byte rule;
+// runs of CRs and parts that end inside them are where the carries matter.
+TEST(BlockScannerTest, AgreesWithTheByteRule) {
+  std::mt19937 random(1222);
+  const char alphabet[] = {'\r', '\r', '\n', '\n', '8', 'A',  '#',
+                           '"',  'x',  'f',  '.',  ' ', '\0', '\x80'};
+  ByteSet manyRuns;  // too many runs for the vector kernels
+  for (int c = 0; c < 256; c += 3) manyRuns.add(static_cast<unsigned char>(c));
+  const ByteSet sets[] = {codeStarts(), ByteSet(), manyRuns};
+  const ScanKernel before = activeScanKernel();
+  for (int round = 0; round < 600; ++round) {
+    std::string text(random() % 300, ' ');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = 0; at < text.size(); at += 1 + random() % 100) {
+      if (at > 0) cuts.push_back(at);
+    }
+    for (const ByteSet& set : sets) {
+      const std::vector<std::size_t> expected = plainEvents(text, set);
+      for (ScanKernel kernel : kKernels) {
+        if (!useScanKernel(kernel)) continue;
+        ASSERT_EQ(scannedEvents(text, set, cuts),
+                  withCuts(text, expected, cuts))
+            << name(kernel) << " round " << round;
+        ASSERT_EQ(scannedEvents(text, set, {}), expected)
+            << name(kernel) << " round " << round;
+      }
+    }
+  }
+  useScanKernel(before);
+}
+
+TEST(BlockScannerTest, KernelsCanBeChosen) {
+  const ScanKernel before = activeScanKernel();
+  EXPECT_TRUE(useScanKernel(ScanKernel::kPortable));
+  EXPECT_EQ(activeScanKernel(), ScanKernel::kPortable);
+#if defined(__x86_64__) || defined(_M_X64)
+  EXPECT_TRUE(useScanKernel(ScanKernel::kSse2));
+  EXPECT_EQ(activeScanKernel(), ScanKernel::kSse2);
+#endif
+  EXPECT_TRUE(useScanKernel(before));
+}
+
+TEST(LowestBitTest, EveryBit) {
+  for (unsigned i = 0; i < 64; ++i) {
+    EXPECT_EQ(lowestBit(std::uint64_t{1} << i), i);
+    EXPECT_EQ(lowestBit(~std::uint64_t{0} << i), i);
+  }
+}
+
+}  // namespace
+}  // namespace merivane

@@ -1,0 +1,34 @@
+// Where the reader takes its bytes from and where the writer puts them: a
+// file (file.h), memory (memory_stream.h), or whatever a platform offers.
+
+#ifndef MERIVANE_TEXTFILE_BYTE_STREAM_H_
+#define MERIVANE_TEXTFILE_BYTE_STREAM_H_
+
+#include <cstddef>
+
+namespace merivane {
+
+enum class IoStatus { kOk, kError };
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads at most |capacity| bytes into |buffer| and sets |*length| to the
+  // number read, 0 at the end of the source.  A source that reported its
+  // end or an error is not read again.
+  virtual IoStatus read(char* buffer, std::size_t capacity,
+                        std::size_t* length) = 0;
+};
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Writes all |length| bytes, or fails.
+  virtual IoStatus write(const char* data, std::size_t length) = 0;
+  // Makes the written bytes final; a sink is closed once.
+  virtual IoStatus close() = 0;
+};
+
+}  // namespace merivane
+
+#endif  // MERIVANE_TEXTFILE_BYTE_STREAM_H_

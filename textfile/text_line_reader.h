@@ -1,0 +1,233 @@
+// Reading a DOS text file as line pieces.
+
+#ifndef MERIVANE_TEXTFILE_TEXT_LINE_READER_H_
+#define MERIVANE_TEXTFILE_TEXT_LINE_READER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "textfile/block_scanner.h"
+#include "textfile/byte_stream.h"
+#include "textfile/text_file.h"
+
+namespace merivane {
+
+// What readLine hands out: most often one piece of an input line, and on the
+// way through a code list a whole run of lines that are copied as they
+// stand.  Only a TextLineReader makes pieces: the bytes lie in its memory,
+// which has kBlockSize - 1 bytes of room behind every piece, and stay valid
+// until the next readLine.
+//
+// A piece in text form holds at most kMaxPieceLength bytes of one line, its
+// LF counted, with the CR bytes of the file dropped; the LF itself is not
+// among the bytes but told by endsLine.  A line longer than a piece arrives
+// as several pieces, the first of which begins the line.  NUL is a byte like
+// any other, so length() is the measure.
+//
+// A piece in file form is a run of lines, each beginning with a byte the
+// reader was told is copied whole, whose bytes are already as a DOS text
+// file holds them: every line end among them is CR LF.  It may begin or end
+// in the middle of a line.  endsLine says that its last line ends with an LF
+// that has no CR, which is not among the bytes.
+class LinePiece {
+ public:
+  LinePiece() = default;
+
+  const char* data() const { return data_; }
+  std::size_t length() const { return length_; }
+  std::string_view text() const { return std::string_view(data_, length_); }
+  bool beginsLine() const { return beginsLine_; }
+  bool endsLine() const { return endsLine_; }
+  bool inFileForm() const { return fileForm_; }
+
+ private:
+  friend class TextLineReader;
+  LinePiece(const char* data, std::size_t length, bool beginsLine,
+            bool endsLine, bool fileForm)
+      : data_(data),
+        length_(length),
+        beginsLine_(beginsLine),
+        endsLine_(endsLine),
+        fileForm_(fileForm) {}
+
+  const char* data_ = nullptr;
+  std::size_t length_ = 0;
+  bool beginsLine_ = false;
+  bool endsLine_ = false;
+  bool fileForm_ = false;
+};
+
+enum class ReadStatus { kPiece, kEnd, kError };
+
+// Reads a DOS text file.  The CR rule: a CR is dropped and the byte behind it
+// is kept whatever it is, so A CR B reads as AB and CR CR LF as CR LF.  The
+// first Ctrl-Z ends the input; nothing behind it is read.  A UTF-8 byte-order
+// mark, EF BB BF, as the first three bytes of the file is skipped.
+//
+// The reader takes the input a window at a time.  It first marks the bytes
+// of the whole window where a plain copy stops (block_scanner.h), then hands
+// out what lies between them as it stands.
+class TextLineReader {
+ public:
+  // The storage a reader with a window of |window| bytes needs.
+  static constexpr std::size_t storageFor(std::size_t window) {
+    return window + kReadSlack + alignof(std::uint64_t) - 1 +
+           BlockScanner::eventWords(window + kBomSize) * sizeof(std::uint64_t);
+  }
+
+  // A reader of |source|, which must outlive the reader, in the
+  // |storageSize| bytes at |storage|, which the caller owns and which must
+  // outlive the reader too.  The window is as large as the storage allows;
+  // storage too small for a window of one byte makes every read fail.
+  TextLineReader(ByteSource* source, char* storage, std::size_t storageSize);
+  TextLineReader(const TextLineReader&) = delete;
+  TextLineReader& operator=(const TextLineReader&) = delete;
+
+  // Lines that begin with a byte of |starts| are handed out in file form,
+  // as runs, wherever the input allows.  Without it, and for every other
+  // line, pieces come in text form.  Set before the first readLine.
+  void copyWholeLinesStartingWith(const ByteSet& starts);
+
+  // Delivers the next piece in |*piece|: a piece of a line, or a run of
+  // whole lines (see LinePiece).  Or reports the end of the input or a read
+  // error; after an error the reader keeps reporting it.
+  ReadStatus readLine(LinePiece* piece);
+
+  std::size_t window() const { return window_; }
+
+ private:
+  static constexpr std::size_t kBomSize = 3;
+  // Room behind the window's bytes: what the scanner reads of a block past
+  // them, what a block copy reads past a piece, and a byte-order mark read
+  // on top of a tiny window.
+  static constexpr std::size_t kReadSlack = kScanBlock + kBlockSize + kBomSize;
+  static_assert(kReadSlack >= kScanBlock - 1 + kBomSize, "scanner room");
+  static_assert(kReadSlack >= kBlockSize - 1, "block copy room");
+
+  bool isEvent(std::size_t at) const {
+    return (events_[at / kScanBlock] >> (at % kScanBlock)) & 1;
+  }
+  // Whether an event lies at |from| or after it and before |to|, a piece
+  // apart at most.
+  bool eventBefore(std::size_t from, std::size_t to) const;
+  bool tryRun(LinePiece* piece);
+  bool tryInPlace(LinePiece* piece);
+  // Reads the next window and marks its events; false at the end of the
+  // input or on an error.
+  bool refill();
+  bool fillFirst(std::size_t* length);
+  // Next byte of input, or -1 at the end.
+  int nextByte();
+  // The general case, a byte at a time: a piece across a refill, a lone CR,
+  // the end of the input.  Leaves the piece in slowPiece_, so that the
+  // caller's piece, whose address never leaves readLine, can stay in
+  // registers.
+  ReadStatus readPieceSlowly();
+  void deliver(LinePiece* piece, const char* data, std::size_t length,
+               bool endsLine);
+
+  ByteSource* source_;
+  char* buffer_;           // window_ bytes, and kReadSlack behind them
+  std::uint64_t* events_;  // a bit for each byte of the buffer
+  std::size_t window_ = 0;
+  BlockScanner scanner_;
+  ByteSet wholeLineStarts_;
+  ScanCarry carry_;  // of the last byte of the window
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;   // the window's bytes end here, or at a Ctrl-Z
+  bool started_ = false;  // the first bytes have been read
+  bool atEnd_ = false;    // the source has no more to give
+  bool failed_ = false;
+  bool atLineStart_ = true;
+  bool lineCopies_ = false;  // the current line is copied whole
+  LinePiece slowPiece_;
+  char lineBuffer_[kLineBufferSize + kBlockSize] = {};
+};
+
+inline void TextLineReader::deliver(LinePiece* piece, const char* data,
+                                    std::size_t length, bool endsLine) {
+  if (atLineStart_ && length > 0) {
+    lineCopies_ = wholeLineStarts_.has(data[0]);
+  }
+  *piece = LinePiece(data, length, atLineStart_, endsLine, false);
+  atLineStart_ = endsLine;
+}
+
+inline bool TextLineReader::eventBefore(std::size_t from,
+                                        std::size_t to) const {
+  std::size_t word = from / kScanBlock;
+  std::uint64_t bits =
+      events_[word] & (~std::uint64_t{0} << (from % kScanBlock));
+  for (;;) {
+    if (word == (to - 1) / kScanBlock) {
+      const unsigned last = static_cast<unsigned>((to - 1) % kScanBlock);
+      return (bits & (~std::uint64_t{0} >> (kScanBlock - 1 - last))) != 0;
+    }
+    if (bits != 0) return true;
+    bits = events_[++word];
+  }
+}
+
+// A run from pos_ to the next event, if the line at pos_ is copied whole.
+inline bool TextLineReader::tryRun(LinePiece* piece) {
+  std::size_t next;
+  if (atLineStart_) {
+    if (isEvent(pos_)) return false;
+    next = nextEvent(events_, pos_ + 1);
+  } else {
+    if (!lineCopies_) return false;
+    next = nextEvent(events_, pos_);
+    if (next == pos_) return false;
+  }
+  // The run may stop at the LF without CR that ends its last line: the
+  // piece then carries it.  Any other event is left to the next call.
+  const bool bareLf =
+      next < end_ && buffer_[next] == kLF && buffer_[next - 1] != kLF;
+  *piece = LinePiece(buffer_ + pos_, next - pos_, atLineStart_, bareLf, true);
+  lineCopies_ = true;
+  atLineStart_ = bareLf || buffer_[next - 1] == kLF;
+  pos_ = next + bareLf;
+  return true;
+}
+
+// A piece of a line that is not copied whole, handed out where it lies when
+// no CR of it is dropped but the one in front of its LF.  Such a line began
+// with a byte that is not copied whole, or it would be in a run.
+inline bool TextLineReader::tryInPlace(LinePiece* piece) {
+  const std::size_t avail = end_ - pos_;
+  const char* p = buffer_ + pos_;
+  const void* lf =
+      std::memchr(p, kLF, avail < kLineBufferSize ? avail : kLineBufferSize);
+  std::size_t n, length;
+  if (lf != nullptr) {
+    n = static_cast<const char*>(lf) - p;
+    // That CR is dropped, and no other: a CR that is not is marked, and
+    // one at the start may have been kept by a CR in front.
+    length = n > 0 && p[n - 1] == kCR ? n - 1 : n;
+    if (p[0] == kCR && n > 1) return false;
+  } else {
+    n = length = kMaxPieceLength;
+    if (avail < kLineBufferSize || p[0] == kCR) return false;
+  }
+  if (n > 1 && eventBefore(pos_ + 1, pos_ + n)) return false;
+  *piece = LinePiece(p, length, atLineStart_, lf != nullptr, false);
+  if (atLineStart_) lineCopies_ = false;
+  atLineStart_ = lf != nullptr;
+  pos_ += lf != nullptr ? n + 1 : n;
+  return true;
+}
+
+inline ReadStatus TextLineReader::readLine(LinePiece* piece) {
+  if (pos_ < end_ && (tryRun(piece) || tryInPlace(piece))) {
+    return ReadStatus::kPiece;
+  }
+  ReadStatus status = readPieceSlowly();
+  *piece = slowPiece_;
+  return status;
+}
+
+}  // namespace merivane
+
+#endif  // MERIVANE_TEXTFILE_TEXT_LINE_READER_H_

@@ -1,0 +1,148 @@
+// Writing a DOS text file.
+
+#ifndef MERIVANE_TEXTFILE_TEXT_LINE_WRITER_H_
+#define MERIVANE_TEXTFILE_TEXT_LINE_WRITER_H_
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "textfile/byte_stream.h"
+#include "textfile/text_file.h"
+#include "textfile/text_line_reader.h"
+
+namespace merivane {
+
+// Writes a DOS text file: every LF of a text goes out as CR LF, and no other
+// byte is changed.  The first failure is kept; after it nothing more is
+// written, and close reports it.
+class TextLineWriter {
+ public:
+  // The storage a writer that buffers |capacity| bytes needs.
+  static constexpr std::size_t storageFor(std::size_t capacity) {
+    return capacity + kWriteSlack;
+  }
+
+  // A writer to |sink|, which must outlive the writer, buffering in the
+  // |storageSize| bytes at |storage|, which the caller owns and which must
+  // outlive the writer too.  Storage too small to buffer a byte makes every
+  // write fail.
+  TextLineWriter(ByteSink* sink, char* storage, std::size_t storageSize);
+  TextLineWriter(const TextLineWriter&) = delete;
+  TextLineWriter& operator=(const TextLineWriter&) = delete;
+
+  void writeText(std::string_view text);
+  // Writes |bytes| as they are: text already in the file's form.
+  void writeBytes(std::string_view bytes);
+  // Writes a piece as the reader delivered it, with the line end it
+  // carries.
+  void writePiece(const LinePiece& piece);
+  // Writes bytes |from| to |to| of a piece in text form, and, where |to| is
+  // its end, the line end it carries.
+  void writePiece(const LinePiece& piece, std::size_t from, std::size_t to);
+
+  // True once a write has failed.
+  bool failed() const { return failed_; }
+
+  // Writes out what the buffer holds and closes the sink, once; reports the
+  // first failure of the writer's whole life.
+  IoStatus close();
+
+ private:
+  // Room behind the buffered bytes for a block copy that ends in it.
+  static constexpr std::size_t kWriteSlack = kBlockSize;
+
+  void append(const char* data, std::size_t length);
+  void flush();
+  // Copies |length| bytes in whole blocks, then the line end if |endsLine|;
+  // the caller has made room for them.
+  void copyBlocks(const char* in, std::size_t length, bool endsLine);
+
+  ByteSink* sink_;
+  char* buffer_;  // capacity_ bytes, and kWriteSlack behind them
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  bool failed_ = false;
+  bool closed_ = false;
+};
+
+// A fixed text, or two, in the form it takes in a DOS text file: each LF as
+// CR LF.  Made when the program is compiled, for writeBytes.
+template <std::size_t N>
+class DosText {
+ public:
+  constexpr explicit DosText(std::string_view first,
+                             std::string_view second = {}) {
+    add(first);
+    add(second);
+  }
+  constexpr std::string_view bytes() const {
+    return std::string_view(bytes_, size_);
+  }
+
+ private:
+  constexpr void add(std::string_view text) {
+    for (char c : text) {
+      if (c == kLF) bytes_[size_++] = kCR;
+      bytes_[size_++] = c;
+    }
+  }
+  char bytes_[N] = {};
+  std::size_t size_ = 0;
+};
+
+inline void TextLineWriter::writeBytes(std::string_view bytes) {
+  if (capacity_ - used_ < bytes.size()) {
+    append(bytes.data(), bytes.size());
+    return;
+  }
+  std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+inline void TextLineWriter::copyBlocks(const char* in, std::size_t length,
+                                       bool endsLine) {
+  // Whole blocks: a piece has kBlockSize - 1 bytes of room behind it in
+  // the reader, and the buffer as much behind its capacity.
+  static_assert(kWriteSlack >= kBlockSize - 1, "block copy room");
+  char* out = buffer_ + used_;
+  for (std::size_t i = 0; i < length; i += kBlockSize) {
+    std::memcpy(out + i, in + i, kBlockSize);
+  }
+  used_ += length;
+  if (endsLine) {
+    out[length] = kCR;
+    out[length + 1] = kLF;
+    used_ += 2;
+  }
+}
+
+inline void TextLineWriter::writePiece(const LinePiece& piece) {
+  if (!piece.inFileForm()) {
+    writePiece(piece, 0, piece.length());
+    return;
+  }
+  const std::size_t length = piece.length();
+  if (capacity_ - used_ < length + 2) {
+    append(piece.data(), length);
+    if (piece.endsLine()) writeBytes(std::string_view("\r\n", 2));
+    return;
+  }
+  copyBlocks(piece.data(), length, piece.endsLine());
+}
+
+inline void TextLineWriter::writePiece(const LinePiece& piece, std::size_t from,
+                                       std::size_t to) {
+  const std::size_t length = to - from;
+  const bool endsLine = to == piece.length() && piece.endsLine();
+  if (capacity_ - used_ < length + 2) {
+    writeText(std::string_view(piece.data() + from, length));
+    if (endsLine) writeText("\n");
+    return;
+  }
+  copyBlocks(piece.data() + from, length, endsLine);
+}
+
+}  // namespace merivane
+
+#endif  // MERIVANE_TEXTFILE_TEXT_LINE_WRITER_H_
