@@ -13,15 +13,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "convert/code_list_converter.h"
-#include "textfile/text_file.h"
+#include "textfile/byte_stream.h"
+#include "textfile/text_line_reader.h"
+#include "textfile/text_line_writer.h"
 #include "web/output_line_counter.h"
 
 EM_JS(int, merivaneReadInput, (char* buffer, std::size_t capacity),
       { return Module.merivaneIo.read(buffer, capacity); });
 EM_JS(int, merivaneWriteOutput, (const char* data, std::size_t length),
       { return Module.merivaneIo.write(data, length); });
+EM_JS(void, merivaneReportIgnored,
+      (double line, const char* text, std::size_t length),
+      { Module.merivaneIo.ignored(line, text, length); });
 
 namespace merivane {
 
@@ -56,6 +62,22 @@ class PageSink : public ByteSink {
   OutputLineCounter* counter_;
 };
 
+class PageObserver : public LineObserver {
+ public:
+  void ignoredLine(std::uint64_t lineNumber,
+                   std::string_view firstPiece) override {
+    merivaneReportIgnored(static_cast<double>(lineNumber), firstPiece.data(),
+                          firstPiece.size());
+  }
+};
+
+// The command line's window and write buffer; the worker runs one
+// conversion at a time.
+constexpr std::size_t kWindow = 64 * 1024;
+constexpr std::size_t kWriteBuffer = 64 * 1024;
+char readStorage[TextLineReader::storageFor(kWindow)];
+char writeStorage[TextLineWriter::storageFor(kWriteBuffer)];
+
 // The last conversion's outcome, for the worker to fetch.
 std::string lastMessage;
 LineCounts lastCounts;
@@ -75,9 +97,10 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
   PageSource source;
   OutputLineCounter counter;
   PageSink sink(&counter);
-  TextLineReader reader(&source);
-  TextLineWriter writer(&sink);
-  ConvertStatus status = convertAll(&reader, &writer);
+  PageObserver observer;
+  TextLineReader reader(&source, readStorage, sizeof readStorage);
+  TextLineWriter writer(&sink, writeStorage, sizeof writeStorage);
+  ConvertStatus status = convertAll(&reader, &writer, &observer);
   bool closed = writer.close() == IoStatus::kOk;
   lastCounts = counter.counts();
   if (status == ConvertStatus::kReadError) {

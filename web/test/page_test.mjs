@@ -349,12 +349,11 @@ test('ignored lines are reported with their line numbers', async () => {
   const input = '"T"\r\n"A"\r\n????\r\n  80012345 0063\r\n\r\n \t\r\n80012345 0063\r\n.end\r\n';
   const reply = await pageConvert(page, Buffer.from(input));
   assert.deepEqual(reply.ignored, [{line: 3, text: '????'}, {line: 4, text: '  80012345 0063'}]);
-  const long = '$' + 'é'.repeat(100) + '\n\xff\n';
-  const longReply = await pageConvert(page, Buffer.from(long, 'utf8'));
-  assert.equal(longReply.ignored.length, 2);
-  assert.equal(longReply.ignored[0].line, 1);
-  assert.ok(longReply.ignored[0].text.startsWith('$éé'), longReply.ignored[0].text);
-  assert.equal(longReply.ignored[1].line, 2);
+  const long = Buffer.concat([Buffer.from('$' + 'é'.repeat(100) + '\n'), Buffer.from([0xff, 0x0a])]);
+  const longReply = await pageConvert(page, long);
+  // A long line is told by its first piece, 79 bytes; bytes that are not
+  // UTF-8 become U+FFFD.
+  assert.deepEqual(longReply.ignored, [{line: 1, text: '$' + 'é'.repeat(39)}, {line: 2, text: '\ufffd'}]);
   const file = path.join(scratch, 'ignored.txt');
   fs.writeFileSync(file, input);
   await (await page.$('#files')).uploadFile(file);
