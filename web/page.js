@@ -70,6 +70,8 @@
   function previewText(bytes) {
     const text = new TextDecoder('utf-8').decode(bytes);
     const lines = text.split('\r\n');
+    // The file's last line end begins no line.
+    if (lines[lines.length - 1] === '') lines.pop();
     return lines.slice(0, kPreviewLines).join('\n');
   }
 
