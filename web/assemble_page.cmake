@@ -1,0 +1,30 @@
+# Puts the page together: index.html.in with the styles, the page's script
+# and the worker's script (the compiled core and worker.js) in place, so
+# that index.html is the one file the page needs.
+
+file(READ ${SOURCE_DIR}/index.html.in page)
+file(READ ${SOURCE_DIR}/page.css style)
+file(READ ${SOURCE_DIR}/page.js script)
+file(READ ${CORE_JS} core)
+file(READ ${SOURCE_DIR}/worker.js worker)
+set(worker "${core}\n${worker}")
+
+# Inlined text must not end its element early, or open a comment that
+# changes how the rest of the element is parsed.
+foreach(part style script worker)
+  string(TOLOWER "${${part}}" lower)
+  foreach(marker "</script" "<script" "<!--" "</style")
+    string(FIND "${lower}" "${marker}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "the page's ${part} holds \"${marker}\"")
+    endif()
+  endforeach()
+endforeach()
+
+# string(REPLACE) takes the texts as they are; configure_file would change
+# the ${...} and @...@ of the scripts.
+string(REPLACE "@MERIVANE_STYLE@" "${style}" page "${page}")
+string(REPLACE "@MERIVANE_VERSION@" "${VERSION}" page "${page}")
+string(REPLACE "@MERIVANE_PAGE_SCRIPT@" "${script}" page "${page}")
+string(REPLACE "@MERIVANE_WORKER_SCRIPT@" "${worker}" page "${page}")
+file(WRITE ${OUTPUT} "${page}")

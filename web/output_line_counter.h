@@ -1,0 +1,50 @@
+// Counts the kinds of line in a PSEMU cheat file as its bytes go by, for
+// the page's summary of each conversion.  It reads the file the converter
+// writes, in pieces of any size, and keeps only the start of the current
+// line.
+
+#ifndef MERIVANE_WEB_OUTPUT_LINE_COUNTER_H_
+#define MERIVANE_WEB_OUTPUT_LINE_COUNTER_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace merivane {
+
+struct LineCounts {
+  std::uint64_t games = 0;
+  std::uint64_t cheats = 0;
+  std::uint64_t codes = 0;
+  std::uint64_t comments = 0;  // the file's own header line not among them
+};
+
+class OutputLineCounter {
+ public:
+  // Takes the next |length| bytes of the cheat file.
+  void see(const char* data, std::size_t length);
+  // Counts the last line, which may lack its line end.
+  void finish();
+
+  const LineCounts& counts() const { return counts_; }
+
+ private:
+  // Enough of a line to tell its kind: a game line's prefix "*S????????|".
+  static constexpr std::size_t kPrefixLength = 11;
+
+  // Counts the line whose first bytes are held; |whole| when they are all
+  // of it.
+  void countLine(bool whole);
+
+  LineCounts counts_;
+  char prefix_[kPrefixLength] = {};
+  std::size_t held_ = 0;        // bytes of the current line in prefix_
+  bool counted_ = false;        // the current line has been counted
+  bool lineStarted_ = false;    // a byte of the current line was seen
+  bool headerSeen_ = false;     // the file's first line has gone by
+  bool codesWritten_ = false;   // a code line since the last game began
+  bool afterCheatEnd_ = false;  // the line before closed a cheat
+};
+
+}  // namespace merivane
+
+#endif  // MERIVANE_WEB_OUTPUT_LINE_COUNTER_H_

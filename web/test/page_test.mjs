@@ -1,0 +1,539 @@
+// merivane's page in a real browser: Debian's Chromium, headless, driven by
+// puppeteer-core.  Each conversion the page makes is held against what the
+// native command line writes for the same input.
+//
+//   node page_test.mjs PAGE MERIVANE OUTDIR [FIREFOX]
+//
+// PAGE is the built index.html, MERIVANE the native binary, OUTDIR where
+// the screenshots go (the web build folder).  Given FIREFOX, the path of a
+// Firefox, the upload and the table of edge inputs run there too.
+
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+const [pagePath, merivanePath, outDir, firefoxPath] =
+    process.argv.slice(2).map((p) => path.resolve(p));
+if (!outDir) {
+  console.error('usage: node page_test.mjs PAGE MERIVANE OUTDIR [FIREFOX]');
+  process.exit(2);
+}
+const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const pageUrl = pathToFileURL(pagePath).href;
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'merivane-page-'));
+
+// The renderer of the page may grow by at most this much while a 50 MB
+// list converts: the list passes through in 4 MiB reads and the cheat file
+// leaves in 16 MiB folds, so neither is ever held whole.
+const kMemoryBoundMiB = 32;
+const kBigListBytes = 50 * 1000 * 1000;
+
+// ---------------------------------------------------------------- helpers
+
+// What the command line makes of |input|: its status, its last message
+// line and the cheat file's bytes.
+function nativeConvert(input, name = 'case') {
+  const inFile = path.join(scratch, name + '.txt');
+  const outFile = path.join(scratch, name + '.cht');
+  fs.writeFileSync(inFile, input);
+  fs.rmSync(outFile, {force: true});
+  const run = spawnSync(merivanePath, [inFile, outFile], {encoding: 'latin1'});
+  const lines = run.stdout.split('\n').filter((line) => line !== '');
+  return {status: run.status, message: lines[lines.length - 1], output: fs.readFileSync(outFile)};
+}
+
+async function pageConvert(page, input) {
+  const reply = await page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const result = await window.merivane.convert(bytes);
+    let binary = '';
+    for (let i = 0; i < result.output.length; i += 0x8000) {
+      binary += String.fromCharCode(...result.output.subarray(i, i + 0x8000));
+    }
+    return {...result, output: btoa(binary), outputIsBytes: result.output instanceof Uint8Array};
+  }, Buffer.from(input).toString('base64'));
+  assert.ok(reply.outputIsBytes, 'output is a Uint8Array');
+  delete reply.outputIsBytes;
+  reply.output = Buffer.from(reply.output, 'base64');
+  return reply;
+}
+
+// The bytes behind a blob: URL of the page.
+async function blobBytes(page, url) {
+  const base64 = await page.evaluate(async (href) => {
+    const bytes = new Uint8Array(await (await fetch(href)).arrayBuffer());
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(binary);
+  }, url);
+  return Buffer.from(base64, 'base64');
+}
+
+// A seeded generator, so that every run makes the same inputs.
+function random(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+function hex(next, digits) {
+  let text = '';
+  for (let i = 0; i < digits; ++i) text += '0123456789ABCDEF'[Math.floor(next() * 16)];
+  return text;
+}
+
+// A code list like the real ones: games of cheats of codes, comments, now
+// and then a line the format ignores, CR LF line ends.
+function writeRealisticList(file, bytes, seed) {
+  const next = random(seed);
+  const out = fs.openSync(file, 'w');
+  let written = 0;
+  let game = 0;
+  while (written < bytes) {
+    const lines = [];
+    lines.push(`"Game ${++game} (PAL)"`);
+    const cheats = 1 + Math.floor(next() * 12);
+    for (let c = 0; c < cheats; ++c) {
+      lines.push(`"Cheat ${c + 1} of game ${game}"`);
+      if (next() < 0.1) lines.push('# enable at the title screen');
+      const codes = 1 + Math.floor(next() * 4);
+      for (let k = 0; k < codes; ++k) {
+        lines.push(next() < 0.02 ? `8${hex(next, 7)} ????` : `8${hex(next, 7)} ${hex(next, 4)}`);
+      }
+    }
+    lines.push('.end', '');
+    const text = Buffer.from(lines.join('\r\n') + '\r\n', 'latin1');
+    fs.writeSync(out, text);
+    written += text.length;
+  }
+  fs.closeSync(out);
+}
+
+function procStatus(pid, field) {
+  const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+  const match = status.match(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm'));
+  return match ? Number(match[1]) * 1024 : NaN;
+}
+
+function sha256(bytes) {
+  return crypto.createHash('sha256').update(bytes).digest('hex');
+}
+
+async function waitForRows(page, count, timeout = 120000) {
+  await page.waitForFunction(
+      (n) => document.querySelectorAll('#results .result[data-status]').length >= n,
+      {timeout}, count);
+}
+
+// --------------------------------------------------------------- browser
+
+const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'merivane-chromium-'));
+const downloadDir = path.join(scratch, 'downloads');
+fs.mkdirSync(downloadDir);
+
+// Every request that reaches the network goes through this proxy, which
+// also serves the page, as a static host would.  So a request the page
+// makes anywhere is seen here.
+const proxySeen = [];
+const pageBytes = fs.readFileSync(pagePath);
+const proxy = http.createServer((request, response) => {
+  proxySeen.push(request.url);
+  const url = new URL(request.url, 'http://localhost');
+  if (url.pathname === '/index.html') {
+    response.writeHead(200, {'content-type': 'text/html; charset=utf-8'});
+    response.end(pageBytes);
+  } else {
+    response.writeHead(404);
+    response.end();
+  }
+});
+await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
+const proxyPort = proxy.address().port;
+
+const args = [
+  '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  `--user-data-dir=${userDataDir}`,
+];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args,
+  defaultViewport: {width: 1000, height: 800},
+});
+const browserSession = await browser.target().createCDPSession();
+await browserSession.send('Browser.setDownloadBehavior',
+                          {behavior: 'allow', downloadPath: downloadDir, eventsEnabled: true});
+const downloads = new Map();
+browserSession.on('Browser.downloadWillBegin', (event) => downloads.set(event.guid, {name: event.suggestedFilename}));
+browserSession.on('Browser.downloadProgress', (event) => {
+  const download = downloads.get(event.guid);
+  if (download) download.state = event.state;
+});
+
+// Requests as the page sees them, its worker's included.
+const pageRequests = [];
+const pageErrors = [];
+// The pages live in a browser context of their own whose every request,
+// their workers' included, goes through the proxy; the browser's own
+// housekeeping does not.
+let context = null;
+let inFirefox = false;
+let freshPage = async (url = pageUrl) => {
+  if (context) await context.close();
+  for (const old of await browser.pages()) await old.close();
+  context = await browser.createBrowserContext(
+      {proxyServer: `http://127.0.0.1:${proxyPort}`, proxyBypassList: ['<-loopback>']});
+  await browserSession.send('Browser.setDownloadBehavior', {
+    behavior: 'allow', downloadPath: downloadDir, eventsEnabled: true, browserContextId: context.id,
+  });
+  const page = await context.newPage();
+  page.on('request', (request) => pageRequests.push(request.url()));
+  page.on('pageerror', (error) => pageErrors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') pageErrors.push(message.text());
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => window.merivane !== undefined);
+  return page;
+};
+
+async function waitForDownloads(names, timeout = 120000) {
+  const start = Date.now();
+  for (;;) {
+    const done = [...downloads.values()].filter((d) => d.state === 'completed').map((d) => d.name);
+    if (names.every((name) => done.includes(name))) return;
+    if (Date.now() - start > timeout) throw new Error('downloads not done: ' + names.join(', '));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// ------------------------------------------------------------------ tests
+
+const edgeCases = [
+  ['example list', fs.readFileSync(path.join(sourceDir, 'examples/example.txt'))],
+  ['empty file', Buffer.alloc(0)],
+  ['LF line ends', Buffer.from('"T"\n"A"\n80012345 0063\n.end\n')],
+  ['CR LF and LF mixed', Buffer.from('"T"\r\n"A"\n80012345 0063\r\n# c\n.end\r\n')],
+  ['lone CR inside a line', Buffer.from('"T\rx"\r\n"A"\r\n8001\r2345 0063\r\n')],
+  ['CR CR LF', Buffer.from('"T"\r\r\n"A"\r\r\n80012345 0063\r\r\n.end\r\r\n')],
+  ['CR at the very end', Buffer.from('"T"\r\n80012345 0063\r')],
+  ['no line end at the end', Buffer.from('"T"\r\n"A"\r\n80012345 0063')],
+  ['Ctrl-Z ends the input', Buffer.from('"T"\r\n"A"\r\n80012345 0063\r\n\x1a"B"\r\n80000000 0001\r\n')],
+  ['Ctrl-Z inside a line', Buffer.from('"T"\r\n"A"\r\n8001\x1a2345 0063\r\n')],
+  ['NUL bytes', Buffer.from('"T\0"\r\n"A"\r\n8001\x002345 0063\r\n\0\r\n#\0\r\n')],
+  ['high bytes', Buffer.from([0x22, 0xc4, 0xe9, 0xff, 0x22, 0x0d, 0x0a, 0x22, 0x80, 0x9f, 0x0d, 0x0a,
+                               0x41, 0xfe, 0x0d, 0x0a, 0xa0, 0x0d, 0x0a])],
+  ['UTF-8 title', Buffer.from('"Pokémon Ōkami 日本"\r\n"無限"\r\n80012345 0063\r\n')],
+  ['byte-order mark', Buffer.from('\xef\xbb\xbf"T"\r\n"A"\r\n80012345 0063\r\n.end\r\n', 'latin1')],
+  ['only a byte-order mark', Buffer.from('\xef\xbb\xbf', 'latin1')],
+  ['partial byte-order mark', Buffer.from('\xef\xbb"T"\r\n"A"\r\n80012345 0063\r\n', 'latin1')],
+  ['byte-order mark after a CR', Buffer.from('\r\xef\xbb\xbf"T"\r\n', 'latin1')],
+  ['two byte-order marks', Buffer.from('\xef\xbb\xbf\xef\xbb\xbf"T"\r\n"A"\r\n', 'latin1')],
+  ...[78, 79, 80, 81, 158, 159, 160].map((n) => [`quoted line of ${n} bytes`,
+    Buffer.from('"' + 'x'.repeat(n - 2) + '"\r\n"' + 'y'.repeat(n - 1) + '\r\n' + 'A'.repeat(n) + '\r\n')]),
+  ['one 300 KB code line', Buffer.from('"T"\r\n"A"\r\n8' + '0123456789'.repeat(30000) + '\r\n.end\r\n')],
+  ['one 300 KB title without its quote', Buffer.from('"' + 'title '.repeat(50000))],
+  ['a comment of 100 KB', Buffer.from('#' + '#-'.repeat(50000) + '\r\n')],
+  ['random bytes', (() => {
+    const next = random(7);
+    return Buffer.from(Array.from({length: 200000}, () => {
+      const r = next();
+      return r < 0.05 ? 10 : r < 0.08 ? 13 : r < 0.1 ? 34 : r < 0.102 ? 26 : Math.floor(next() * 256);
+    }));
+  })()],
+  ['a list of 9 MB', (() => {
+    const file = path.join(scratch, 'nine.txt');
+    writeRealisticList(file, 9 * 1000 * 1000, 3);
+    return fs.readFileSync(file);
+  })()],
+];
+
+// Counts the page reports, each worked out by hand from the cheat file.
+const countCases = [
+  {input: '', counts: {games: 0, cheats: 0, codes: 0, comments: 0}},
+  {input: '# a\n# b\n', counts: {games: 0, cheats: 0, codes: 0, comments: 2}},
+  {input: '"T"\n"A"\n80012345 0063\n"B"\n"C"\n.end\n', counts: {games: 1, cheats: 3, codes: 1, comments: 0}},
+  // Codes before any game: the quoted line that follows is a cheat.
+  {input: '80012345 0063\n"A"\n80000000 0001\n', counts: {games: 0, cheats: 1, codes: 2, comments: 0}},
+  // A cheat described as "-" writes a line "--", like a cheat's end.
+  {input: '"T"\n"-"\n"A"\n80012345 0063\n"-"\n"-x"\n.end\n"U"\n', counts: {games: 2, cheats: 4, codes: 1, comments: 0}},
+  {input: '"T"\n"A"\nD0012345 0063\nE0012345 0063\nf0012345 0063\n#"x"\n.end\n',
+   counts: {games: 1, cheats: 1, codes: 2, comments: 1}},
+  {input: '"T\n"' + '-'.repeat(200) + '\n', counts: {games: 1, cheats: 1, codes: 0, comments: 0}},
+  {input: '"', counts: {games: 1, cheats: 0, codes: 0, comments: 0}},
+];
+
+const tests = [];
+// |alsoFirefox|: the test runs in Firefox too, where one is given.
+function test(name, body, alsoFirefox = false) {
+  tests.push({name, body, alsoFirefox});
+}
+
+test('upload examples/example.txt through #files', async () => {
+  const page = await freshPage();
+  const input = await page.$('#files');
+  await input.uploadFile(path.join(sourceDir, 'examples/example.txt'));
+  await waitForRows(page, 1);
+  const row = await page.$eval('#results .result', (li) => ({
+    name: li.querySelector('h2').textContent,
+    outcome: li.querySelector('.outcome').textContent,
+    download: li.querySelector('a.download').getAttribute('download'),
+    href: li.querySelector('a.download').href,
+    counts: [...li.querySelectorAll('.counts div')].map((d) => [d.querySelector('dt').textContent,
+                                                                  d.querySelector('dd').textContent]),
+    preview: li.querySelector('.preview pre').textContent,
+  }));
+  const expected = fs.readFileSync(path.join(sourceDir, 'examples/example.cht'));
+  assert.equal(row.name, 'example.txt');
+  assert.equal(row.outcome, 'completed sucessfully... bye!');
+  assert.equal(row.download, 'example.cht');
+  assert.ok((await blobBytes(page, row.href)).equals(expected), 'the download is examples/example.cht');
+  const lines = expected.toString('latin1').split('\r\n');
+  const text = (pattern) => String(lines.filter((line) => pattern.test(line)).length);
+  assert.deepEqual(row.counts, [
+    ['games', text(/^\*S\?{8}\|/)],
+    ['cheats', String(text(/^-/) - text(/^--$/))],
+    ['code lines', text(/^[0-9A-F]/)],
+    ['comment lines', String(text(/^#/) - 1)],
+  ]);
+  assert.equal(row.preview, lines.slice(0, 12).join('\n'));
+  if (inFirefox) return;
+  await page.screenshot({path: path.join(outDir, 'screenshot.png'), fullPage: true});
+  await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'dark'}]);
+  const dark = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  await page.screenshot({path: path.join(outDir, 'screenshot-dark.png'), fullPage: true});
+  await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'light'}]);
+  const light = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  assert.notEqual(dark, light, 'the page follows the system colour scheme');
+}, true);
+
+test('edge inputs convert exactly as on the command line', async () => {
+  const page = await freshPage();
+  for (const [name, input] of edgeCases) {
+    const native = nativeConvert(input);
+    const reply = await pageConvert(page, input);
+    assert.equal(native.status, 0, name);
+    assert.equal(reply.status, native.status, name);
+    assert.equal(reply.message, native.message, name);
+    assert.ok(reply.output.equals(native.output),
+              `${name}: ${reply.output.length} bytes against ${native.output.length}`);
+  }
+}, true);
+
+test('counts of games, cheats, code lines and comment lines', async () => {
+  const page = await freshPage();
+  for (const {input, counts} of countCases) {
+    const reply = await pageConvert(page, Buffer.from(input, 'latin1'));
+    assert.deepEqual(reply.counts, counts, JSON.stringify(input));
+  }
+});
+
+test('ignored lines are reported with their line numbers', async () => {
+  const page = await freshPage();
+  const input = '"T"\r\n"A"\r\n????\r\n  80012345 0063\r\n\r\n \t\r\n80012345 0063\r\n.end\r\n';
+  const reply = await pageConvert(page, Buffer.from(input));
+  assert.deepEqual(reply.ignored, [{line: 3, text: '????'}, {line: 4, text: '  80012345 0063'}]);
+  const long = Buffer.concat([Buffer.from('$' + 'é'.repeat(100) + '\n'), Buffer.from([0xff, 0x0a])]);
+  const longReply = await pageConvert(page, long);
+  // A long line is told by its first piece, 79 bytes; bytes that are not
+  // UTF-8 become U+FFFD.
+  assert.deepEqual(longReply.ignored, [{line: 1, text: '$' + 'é'.repeat(39)}, {line: 2, text: '\ufffd'}]);
+  const file = path.join(scratch, 'ignored.txt');
+  fs.writeFileSync(file, input);
+  await (await page.$('#files')).uploadFile(file);
+  await waitForRows(page, 1);
+  const shown = await page.$$eval('#results .result .ignored tr', (rows) =>
+    rows.slice(1).map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));
+  assert.deepEqual(shown, [['3', '????'], ['4', '  80012345 0063']]);
+}, true);
+
+test('several files: a row each, "Download all", a read failure in the command line\'s words', async () => {
+  const page = await freshPage();
+  const big = path.join(scratch, 'big list.txt');
+  writeRealisticList(big, 30 * 1000 * 1000, 11);
+  const small = path.join(scratch, 'small.list.txt');
+  fs.writeFileSync(small, '"T"\r\n"A"\r\n80012345 0063\r\n');
+  const example = path.join(sourceDir, 'examples/example.txt');
+  await (await page.$('#files')).uploadFile(big, small, example);
+  // The browser took the file as it was when chosen; changed since, it can
+  // no longer be read.  The big list is converted first, so this comes in
+  // time.
+  fs.writeFileSync(small, 'changed');
+  fs.utimesSync(small, new Date(), new Date(Date.now() + 60000));
+  await waitForRows(page, 3);
+  const rows = await page.$$eval('#results .result', (items) => items.map((li) => ({
+    name: li.querySelector('h2').textContent,
+    status: li.dataset.status,
+    outcome: li.querySelector('.outcome').textContent,
+    download: li.querySelector('a.download')?.getAttribute('download') ?? null,
+  })));
+  assert.deepEqual(rows, [
+    {name: 'big list.txt', status: '0', outcome: 'completed sucessfully... bye!', download: 'big list.cht'},
+    {name: 'small.list.txt', status: '4', outcome: 'cant read small.list.txt exiting', download: null},
+    {name: 'example.txt', status: '0', outcome: 'completed sucessfully... bye!', download: 'example.cht'},
+  ]);
+  assert.equal(await page.$eval('#download-all-row', (p) => p.hidden), false);
+  downloads.clear();
+  await page.click('#download-all');
+  await waitForDownloads(['big list.cht', 'example.cht']);
+  assert.ok(fs.readFileSync(path.join(downloadDir, 'example.cht'))
+                .equals(fs.readFileSync(path.join(sourceDir, 'examples/example.cht'))));
+  assert.equal(sha256(fs.readFileSync(path.join(downloadDir, 'big list.cht'))),
+               sha256(nativeConvert(fs.readFileSync(big), 'big').output));
+});
+
+let memoryFigures = '';
+test(`a ${kBigListBytes / 1e6} MB list through the page, its memory bounded`, async () => {
+  const page = await freshPage();
+  const big = path.join(scratch, 'fifty.txt');
+  writeRealisticList(big, kBigListBytes, 5);
+  const info = await browserSession.send('SystemInfo.getProcessInfo');
+  const renderers = info.processInfo.filter((p) => p.type === 'renderer').map((p) => p.id);
+  const browserPid = browser.process().pid;
+  for (const pid of [...renderers, browserPid]) fs.writeFileSync(`/proc/${pid}/clear_refs`, '5');
+  const before = new Map([...renderers, browserPid].map((pid) => [pid, procStatus(pid, 'VmRSS')]));
+  await (await page.$('#files')).uploadFile(big);
+  await page.waitForSelector('#results .result progress', {timeout: 30000});
+  await waitForRows(page, 1, 300000);
+  const growth = (pid) => procStatus(pid, 'VmHWM') - before.get(pid);
+  const rendererGrowth = Math.max(...renderers.map(growth));
+  const browserGrowth = growth(browserPid);
+  const mib = (bytes) => (bytes / 1048576).toFixed(1);
+  memoryFigures = `renderer peak +${mib(rendererGrowth)} MiB over ${mib(before.get(renderers[0]))} MiB; ` +
+                  `browser process (which keeps the finished Blob) peak +${mib(browserGrowth)} MiB`;
+  console.log('  memory: ' + memoryFigures);
+  assert.ok(rendererGrowth < kMemoryBoundMiB * 1048576,
+            `the page grew by ${mib(rendererGrowth)} MiB, over ${kMemoryBoundMiB} MiB`);
+  assert.equal(await page.$eval('#results .result .outcome', (p) => p.textContent),
+               'completed sucessfully... bye!');
+  downloads.clear();
+  await page.click('#results .result a.download');
+  await waitForDownloads(['fifty.cht']);
+  assert.equal(sha256(fs.readFileSync(path.join(downloadDir, 'fifty.cht'))),
+               sha256(nativeConvert(fs.readFileSync(big), 'fifty').output));
+});
+
+test('from a static host, too', async () => {
+  const page = await freshPage(`http://127.0.0.1:${proxyPort}/index.html`);
+  const input = fs.readFileSync(path.join(sourceDir, 'examples/example.txt'));
+  const reply = await pageConvert(page, input);
+  assert.ok(reply.output.equals(fs.readFileSync(path.join(sourceDir, 'examples/example.cht'))));
+  assert.deepEqual(proxySeen, [`http://127.0.0.1:${proxyPort}/index.html`]);
+  proxySeen.length = 0;
+});
+
+test('keyboard and labels', async () => {
+  const page = await freshPage();
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'files');
+  await (await page.$('#files')).uploadFile(path.join(sourceDir, 'examples/example.txt'),
+                                            path.join(sourceDir, 'examples/example.cht'));
+  await waitForRows(page, 2);
+  const focusable = [];
+  for (let i = 0; i < 12; ++i) {
+    await page.keyboard.press('Tab');
+    focusable.push(await page.evaluate(() => {
+      const e = document.activeElement;
+      return e.id || e.getAttribute('download') || e.tagName.toLowerCase() + ':' + e.textContent;
+    }));
+  }
+  for (const name of ['download-all', 'example.cht']) {
+    assert.ok(focusable.includes(name), `${name} is reached with Tab: ${focusable}`);
+  }
+  const tree = await page.accessibility.snapshot({interestingOnly: true});
+  const unnamed = [];
+  (function walk(node) {
+    if (['button', 'link', 'progressbar', 'textbox'].includes(node.role) && !node.name) unnamed.push(node.role);
+    for (const child of node.children || []) walk(child);
+  })(tree);
+  assert.deepEqual(unnamed, [], 'every control has a name');
+  assert.equal(await page.$eval('label[for=files]', (l) => l.textContent), 'Choose code lists to convert');
+});
+
+test('no request leaves the page', async () => {
+  const own = new Set([pageUrl, `http://127.0.0.1:${proxyPort}/index.html`]);
+  const others = pageRequests.filter((url) => !own.has(url) && !url.startsWith('blob:'));
+  assert.deepEqual(others, []);
+  assert.deepEqual(proxySeen, []);
+  assert.deepEqual(pageErrors, []);
+});
+
+// ------------------------------------------------------------------- run
+
+let failed = 0;
+async function run(label, list) {
+  for (const {name, body} of list) {
+    const start = Date.now();
+    try {
+      await body();
+      console.log(`ok    ${label}${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      ++failed;
+      console.log(`FAIL  ${label}${name}\n${error.stack}`);
+    }
+  }
+}
+await run('', tests);
+if (context) await context.close();
+await browser.close();
+
+let runs = tests.length;
+if (firefoxPath) {
+  const firefoxProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'merivane-firefox-'));
+  const firefox = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: firefoxPath,
+    headless: true,
+    userDataDir: firefoxProfile,
+    // Nothing of Firefox's own goes out either.
+    extraPrefsFirefox: {'network.proxy.type': 1, 'network.proxy.http': '127.0.0.1',
+                        'network.proxy.http_port': proxyPort, 'network.proxy.ssl': '127.0.0.1',
+                        'network.proxy.ssl_port': proxyPort, 'network.proxy.allow_hijacking_localhost': true},
+  });
+  inFirefox = true;
+  freshPage = async (url = pageUrl) => {
+    for (const old of await firefox.pages()) await old.close();
+    const page = await firefox.newPage();
+    page.on('pageerror', (error) => pageErrors.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error') pageErrors.push(message.text());
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => window.merivane !== undefined);
+    return page;
+  };
+  const firefoxTests = tests.filter((t) => t.alsoFirefox);
+  firefoxTests.push({
+    name: 'no request leaves the page, no error on it',
+    body: async () => {
+      assert.deepEqual(proxySeen, []);
+      assert.deepEqual(pageErrors, []);
+    },
+  });
+  await run('firefox: ', firefoxTests);
+  runs += firefoxTests.length;
+  await firefox.close();
+  fs.rmSync(firefoxProfile, {recursive: true, force: true});
+}
+proxy.close();
+fs.rmSync(scratch, {recursive: true, force: true});
+fs.rmSync(userDataDir, {recursive: true, force: true});
+if (memoryFigures) console.log('memory of the 50 MB list: ' + memoryFigures);
+console.log(failed ? `${failed} of ${runs} failed` : `all ${runs} passed`);
+process.exit(failed ? 1 : 0);
