@@ -37,6 +37,7 @@ struct Outcome {
 constexpr Outcome outcomeOf(RunStatus status) {
   switch (status) {
     case RunStatus::kConverted:
+      // "sucessfully" is fixed: scripts compare it, so keep it.
       return {"completed sucessfully... bye!\n", NamedPath::kNone, {}, 0};
     case RunStatus::kCantOpen:
       return {"cant open ", NamedPath::kInfile, " exiting\n", 2};
