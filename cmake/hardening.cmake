@@ -6,13 +6,15 @@
 #   -DMERIVANE_HARDENING=OFF   builds without any of it
 #
 # It applies to Release, RelWithDebInfo and MinSizeRel builds of ELF
-# programs; a Debug build, a sanitizer or fuzz build and the Windows build
-# are left alone.  Include it after merivane_options is made.
+# programs; a Debug build, a sanitizer or fuzz build, the Windows build, the
+# DOS .COM and the WebAssembly page, which have no loader to harden, are left
+# alone.  Include it after merivane_options is made.
 
 option(MERIVANE_HARDENING "Harden release builds (GCC and Clang, ELF platforms)" ON)
 
 if(MERIVANE_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
-   AND NOT WIN32 AND NOT APPLE AND NOT MERIVANE_SANITIZE AND NOT MERIVANE_FUZZ)
+   AND NOT WIN32 AND NOT APPLE AND NOT MERIVANE_SANITIZE AND NOT MERIVANE_FUZZ
+   AND NOT MERIVANE_DOS AND NOT EMSCRIPTEN)
   set(release "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
   # _FORTIFY_SOURCE needs the optimizer, which only the release builds run;
   # undefining it first keeps a compiler that predefines it quiet.
