@@ -4,7 +4,7 @@
 #include <new>
 #include <system_error>
 
-#include "convert/code_list_converter.h"
+#include "app/conversion.h"
 #include "textfile/file.h"
 #include "textfile/text_line_reader.h"
 #include "textfile/text_line_writer.h"
@@ -45,19 +45,12 @@ RunStatus convertFile(const std::filesystem::path& infile,
   std::unique_ptr<char[]> writeStorage(new (std::nothrow) char[writeSize]);
   FileSource source(&in);
   FileSink sink(&out);
-  TextLineReader reader(&source, readStorage.get(), readStorage ? readSize : 0);
-  TextLineWriter writer(&sink, writeStorage.get(),
-                        writeStorage ? writeSize : 0);
-
-  ConvertStatus status = convertAll(&reader, &writer);
-  bool closedOut = writer.close() == IoStatus::kOk;
+  RunStatus status = convertStreams(
+      &source, &sink, readStorage.get(), readStorage ? readSize : 0,
+      writeStorage.get(), writeStorage ? writeSize : 0);
   // The input was only read: nothing of it can be lost at its close.
   (void)in.close();
-  if (status == ConvertStatus::kReadError) return RunStatus::kCantRead;
-  if (status == ConvertStatus::kWriteError || !closedOut) {
-    return RunStatus::kCantWrite;
-  }
-  return RunStatus::kConverted;
+  return status;
 }
 
 }  // namespace merivane

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
+#include "app/conversion.h"
 #include "app/outcome.h"
-#include "convert/code_list_converter.h"
 #include "dos/console.h"
 #include "dos/file.h"
 #include "dos/start.h"
@@ -40,17 +40,12 @@ RunStatus convertFile(const FilePath& infile, const FilePath& outfile) {
 
   FileSource source(&in);
   FileSink sink(&out);
-  TextLineReader reader(&source, readStorage, sizeof readStorage);
-  TextLineWriter writer(&sink, writeStorage, sizeof writeStorage);
-  ConvertStatus status = convertAll(&reader, &writer);
-  bool closedOut = writer.close() == IoStatus::kOk;
+  RunStatus status =
+      convertStreams(&source, &sink, readStorage, sizeof readStorage,
+                     writeStorage, sizeof writeStorage);
   // The input was only read: nothing of it can be lost at its close.
   (void)in.close();
-  if (status == ConvertStatus::kReadError) return RunStatus::kCantRead;
-  if (status == ConvertStatus::kWriteError || !closedOut) {
-    return RunStatus::kCantWrite;
-  }
-  return RunStatus::kConverted;
+  return status;
 }
 
 // Prints the one message for how the conversion ended and gives the exit

@@ -1,0 +1,23 @@
+#include "app/conversion.h"
+
+#include "convert/code_list_converter.h"
+#include "textfile/text_line_reader.h"
+#include "textfile/text_line_writer.h"
+
+namespace merivane {
+
+RunStatus convertStreams(ByteSource* source, ByteSink* sink, char* readStorage,
+                         std::size_t readSize, char* writeStorage,
+                         std::size_t writeSize) {
+  TextLineReader reader(source, readStorage, readSize);
+  TextLineWriter writer(sink, writeStorage, writeSize);
+  ConvertStatus status = convertAll(&reader, &writer);
+  bool closedOut = writer.close() == IoStatus::kOk;
+  if (status == ConvertStatus::kReadError) return RunStatus::kCantRead;
+  if (status == ConvertStatus::kWriteError || !closedOut) {
+    return RunStatus::kCantWrite;
+  }
+  return RunStatus::kConverted;
+}
+
+}  // namespace merivane
