@@ -1,5 +1,6 @@
 #include "convert/code_list_converter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace merivane {
@@ -25,17 +26,24 @@ struct FirstByteKinds {
 constexpr FirstByteKinds kFirstByteKinds;
 
 // The fixed texts as they go into the file, alone and in the pairs that
-// follow each other.
-constexpr DosText<16> kGameHeader(GameHeaderPrefix);
-constexpr DosText<4> kCheatHeader(CheatPrefix);
-constexpr DosText<8> kNextCheatHeader(CheatTerminator, CheatPrefix);
-constexpr DosText<8> kGameEnd(GameTerminator);
-constexpr DosText<16> kCheatAndGameEnd(CheatTerminator, GameTerminator);
-constexpr DosText<4> kLineEnd(std::string_view(&kLF, 1));
+// follow each other.  Each is a whole block long, so that it is copied as
+// one.
+using FixedText = DosText<kBlockSize>;
+constexpr FixedText kNothing("");
+constexpr FixedText kGameHeader(GameHeaderPrefix);
+constexpr FixedText kCheatHeader(CheatPrefix);
+constexpr FixedText kNextCheatHeader(CheatTerminator, CheatPrefix);
+constexpr FixedText kGameEnd(GameTerminator);
+constexpr FixedText kCheatAndGameEnd(CheatTerminator, GameTerminator);
+constexpr FixedText kLineEnd(std::string_view(&kLF, 1));
+// The longest a line opens with.
+constexpr std::size_t kLongestFixedText =
+    std::max({kGameHeader.bytes().size(), kCheatHeader.bytes().size(),
+              kNextCheatHeader.bytes().size(), kGameEnd.bytes().size(),
+              kCheatAndGameEnd.bytes().size()});
 
-}  // namespace
-
-LineKind classifyLine(std::string_view firstPiece) {
+// What a line is, by its first bytes.
+inline LineKind kindOf(std::string_view firstPiece) {
   if (firstPiece.empty()) return LineKind::OtherLine;
   LineKind kind =
       kFirstByteKinds.kind[static_cast<unsigned char>(firstPiece[0])];
@@ -44,6 +52,12 @@ LineKind classifyLine(std::string_view firstPiece) {
     return LineKind::OtherLine;
   }
   return kind;
+}
+
+}  // namespace
+
+LineKind classifyLine(std::string_view firstPiece) {
+  return kindOf(firstPiece);
 }
 
 void CodeListConverter::noteRun(const LinePiece& run) {
@@ -69,6 +83,135 @@ void CodeListConverter::noteRun(const LinePiece& run) {
   }
 }
 
+inline const FixedText& CodeListConverter::startLine(LineKind kind) {
+  switch (kind) {
+    case LineKind::CommentLine:
+      rest_ = LineRest::kCopy;
+      return kNothing;
+    case LineKind::CodeLine:
+      rest_ = LineRest::kCopy;
+      state_ = ConverterState::CodesWritten;
+      return kNothing;
+    case LineKind::QuotedLine:
+      rest_ = LineRest::kQuoted;
+      switch (state_) {
+        case ConverterState::AwaitingTitle:
+          state_ = ConverterState::TitleWritten;
+          return kGameHeader;
+        case ConverterState::TitleWritten:
+          return kCheatHeader;
+        case ConverterState::CodesWritten:
+          // The description closes the cheat before it; the state stays.
+          return kNextCheatHeader;
+      }
+      return kNothing;
+    case LineKind::EndLine: {
+      rest_ = LineRest::kDrop;
+      const bool codes = state_ == ConverterState::CodesWritten;
+      state_ = ConverterState::AwaitingTitle;
+      return codes ? kCheatAndGameEnd : kGameEnd;
+    }
+    case LineKind::OtherLine:
+      rest_ = LineRest::kDrop;
+      return kNothing;
+  }
+  return kNothing;
+}
+
+bool CodeListConverter::holdsCodeLine(const char* p, std::size_t length) {
+  const char* end = p + length;
+  for (;;) {
+    if (beginsCodeLine(*p)) return true;
+    const void* lf = std::memchr(p, kLF, end - p);
+    if (lf == nullptr) return false;
+    p = static_cast<const char*>(lf) + 1;
+    if (p == end) return false;
+  }
+}
+
+void CodeListConverter::convertWindow(TextLineReader* reader) {
+  WindowView view;
+  if (!reader->viewWindow(&view)) return;
+  const char* bytes = view.bytes();
+  const std::size_t end = view.end();
+  std::size_t at = view.position();
+  // Lines go straight into the writer's buffer; what does not fit there
+  // goes through the writer's ordinary way, which makes room.
+  BufferSpan span = writer_->openSpan();
+  const auto fits = [&span](std::size_t length) {
+    return length + kLongestFixedText + 2 <=
+           static_cast<std::size_t>(span.end - span.next);
+  };
+  // The first place at or after |at| that needs a decision.
+  std::size_t next = view.nextEventFrom(at);
+  while (at < end) {
+    if (at < next) {
+      // Lines copied whole, up to the next place that needs a decision.
+      if (state_ != ConverterState::CodesWritten &&
+          holdsCodeLine(bytes + at, next - at)) {
+        state_ = ConverterState::CodesWritten;
+      }
+      // A run may end with the LF, without CR, of its last line.
+      const bool bareLf =
+          next < end && bytes[next] == kLF && bytes[next - 1] != kLF;
+      if (fits(next - at)) {
+        TextLineWriter::put(&span, view, at, next, bareLf);
+      } else {
+        writer_->closeSpan(span);
+        writer_->writeSpan(view, at, next, bareLf);
+        span = writer_->openSpan();
+      }
+      if (bareLf) {
+        at = next + 1;
+        next = view.nextEventFrom(at);
+      } else if (bytes[next - 1] == kLF) {
+        at = next;
+      } else {
+        // It stopped inside its line, at a CR or the window's end.
+        writer_->closeSpan(span);
+        rest_ = LineRest::kCopy;
+        reader->resumeAt(next, false, true);
+        return;
+      }
+      continue;
+    }
+    // A line to decide, if it lies whole in the window and only a CR in
+    // front of its LF is dropped: its LF comes before the next place that
+    // needs a decision, or is that place, as an LF without CR.
+    if (bytes[at] == kCR) break;
+    const std::size_t after = view.nextEventFrom(at + 1);
+    const std::size_t limit = after < end ? after + 1 : end;
+    const std::size_t lineEnd = view.find(kLF, at, limit);
+    if (lineEnd == limit) break;
+    const std::size_t textEnd =
+        lineEnd > at && bytes[lineEnd - 1] == kCR ? lineEnd - 1 : lineEnd;
+    const LineKind kind = kindOf(std::string_view(bytes + at, textEnd - at));
+    const FixedText& fixed = startLine(kind);
+    std::size_t from = at + 1, to = at + 1;
+    if (kind == LineKind::QuotedLine) {
+      // The text runs to the closing quote or to the line end, and either
+      // becomes the line end.
+      to = view.find(kQuote, from, textEnd);
+    }
+    if (fits(to - from)) {
+      TextLineWriter::put(&span, fixed);
+      if (kind == LineKind::QuotedLine) {
+        TextLineWriter::put(&span, view, from, to, true);
+      }
+    } else {
+      writer_->closeSpan(span);
+      writer_->writeBytes(fixed.bytes());
+      if (kind == LineKind::QuotedLine)
+        writer_->writeSpan(view, from, to, true);
+      span = writer_->openSpan();
+    }
+    at = lineEnd + 1;
+    next = lineEnd == after ? view.nextEventFrom(at) : after;
+  }
+  writer_->closeSpan(span);
+  reader->resumeAt(at, true, false);
+}
+
 void CodeListConverter::reportIgnored(const LinePiece& piece) {
   std::string_view text = piece.text();
   if (text.find_first_not_of(" \t") == std::string_view::npos) return;
@@ -80,8 +223,8 @@ void CodeListConverter::convertOtherPiece(const LinePiece& piece) {
   std::size_t from = 0;
   if (piece.beginsLine()) {
     ++lines_;
-    LineKind kind = classifyLine(piece.text());
-    startLine(kind);
+    LineKind kind = kindOf(piece.text());
+    writer_->writeBytes(startLine(kind).bytes());
     if (kind == LineKind::QuotedLine) from = 1;  // the opening quote
     if (kind == LineKind::OtherLine && observer_ != nullptr) {
       reportIgnored(piece);
@@ -101,43 +244,6 @@ void CodeListConverter::convertOtherPiece(const LinePiece& piece) {
 
 // Writes what the first piece of a line of |kind| opens, and sets what
 // becomes of the rest of the line.
-void CodeListConverter::startLine(LineKind kind) {
-  switch (kind) {
-    case LineKind::CommentLine:
-      rest_ = LineRest::kCopy;
-      break;
-    case LineKind::CodeLine:
-      rest_ = LineRest::kCopy;
-      state_ = ConverterState::CodesWritten;
-      break;
-    case LineKind::QuotedLine:
-      rest_ = LineRest::kQuoted;
-      switch (state_) {
-        case ConverterState::AwaitingTitle:
-          writer_->writeBytes(kGameHeader.bytes());
-          state_ = ConverterState::TitleWritten;
-          break;
-        case ConverterState::TitleWritten:
-          writer_->writeBytes(kCheatHeader.bytes());
-          break;
-        case ConverterState::CodesWritten:
-          // The description closes the cheat before it; the state stays.
-          writer_->writeBytes(kNextCheatHeader.bytes());
-          break;
-      }
-      break;
-    case LineKind::EndLine:
-      rest_ = LineRest::kDrop;
-      writer_->writeBytes(state_ == ConverterState::CodesWritten
-                              ? kCheatAndGameEnd.bytes()
-                              : kGameEnd.bytes());
-      state_ = ConverterState::AwaitingTitle;
-      break;
-    case LineKind::OtherLine:
-      rest_ = LineRest::kDrop;
-      break;
-  }
-}
 
 // The quoted text runs to the next double quote, which becomes the line end;
 // the rest of the line is dropped.  Without one the text runs to the line's
@@ -162,6 +268,11 @@ ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
   CodeListConverter converter(writer, observer);
   LinePiece piece;
   for (;;) {
+    // Lines are counted for an observer on the way through pieces only.
+    if (observer == nullptr) {
+      converter.convertWindow(reader);
+      if (writer->failed()) return ConvertStatus::kWriteError;
+    }
     ReadStatus status = reader->readLine(&piece);
     if (status == ReadStatus::kEnd) break;
     if (status == ReadStatus::kError) return ConvertStatus::kReadError;

@@ -88,6 +88,13 @@ class CodeListConverter {
   // lines (LinePiece::inFileForm) is copied.
   void convertLine(const LinePiece& piece);
 
+  // Converts, straight from the reader's window, the lines that lie whole
+  // in it from the reader's position on, as long as no CR in them is
+  // dropped but those in front of their LF, and leaves the reader behind
+  // them.  Does nothing if the reader is not at the start of a line.  What
+  // it writes is what convertLine would write for the same lines.
+  void convertWindow(TextLineReader* reader);
+
   ConverterState state() const { return state_; }
 
  private:
@@ -99,7 +106,12 @@ class CodeListConverter {
   // them, and how many lines begin in it.
   void noteRun(const LinePiece& run);
   void reportIgnored(const LinePiece& piece);
-  void startLine(LineKind kind);
+  // Whether a line of the |length| bytes at |p|, which are whole lines in
+  // file form, each beginning with a byte copied whole, is a code line.
+  static bool holdsCodeLine(const char* p, std::size_t length);
+  // Moves on to a line of |kind| and gives the fixed text that it opens
+  // with, to be written before anything of the line.
+  const DosText<kBlockSize>& startLine(LineKind kind);
   void writeQuoted(const LinePiece& piece, std::size_t from);
 
   TextLineWriter* writer_;

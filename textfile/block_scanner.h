@@ -128,6 +128,23 @@ inline std::size_t nextEvent(const std::uint64_t* events, std::size_t from) {
   return word * kScanBlock + lowestBit(bits);
 }
 
+// Whether an event lies in |events| at |from| or after it and before |to|,
+// which is within the scanned bytes.
+inline bool eventBefore(const std::uint64_t* events, std::size_t from,
+                        std::size_t to) {
+  if (from >= to) return false;
+  std::size_t word = from / kScanBlock;
+  const std::size_t last = (to - 1) / kScanBlock;
+  std::uint64_t bits =
+      events[word] & (~std::uint64_t{0} << (from % kScanBlock));
+  while (word != last) {
+    if (bits != 0) return true;
+    bits = events[++word];
+  }
+  const unsigned top = static_cast<unsigned>((to - 1) % kScanBlock);
+  return (bits & (~std::uint64_t{0} >> (kScanBlock - 1 - top))) != 0;
+}
+
 }  // namespace merivane
 
 #endif  // MERIVANE_TEXTFILE_BLOCK_SCANNER_H_

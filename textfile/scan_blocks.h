@@ -48,20 +48,23 @@ inline ScanCarry scanBlocks(const char* data, std::size_t length, ScanCarry in,
     // runs that start on an even bit drop their even bits, the others
     // their odd bits.  Adding a run's first bit to the mask clears the
     // run, which the exclusive or then gives back.  A run from the block
-    // before goes on with the parity it had.
-    std::uint64_t starts = cr & ~((cr << 1) | prevCr);
-    std::uint64_t evenStarts = starts & kEven;
-    std::uint64_t oddStarts = starts & ~kEven;
-    if (prevCr & cr & 1) {
-      if (prevDropper) {
-        oddStarts |= 1;
-      } else {
-        evenStarts |= 1;
+    // before goes on with the parity it had.  Most blocks have no run.
+    std::uint64_t dropper = cr;  // a lone CR is dropped
+    if ((cr & ((cr << 1) | prevCr)) != 0) {
+      std::uint64_t starts = cr & ~((cr << 1) | prevCr);
+      std::uint64_t evenStarts = starts & kEven;
+      std::uint64_t oddStarts = starts & ~kEven;
+      if (prevCr & cr & 1) {
+        if (prevDropper) {
+          oddStarts |= 1;
+        } else {
+          evenStarts |= 1;
+        }
       }
+      const std::uint64_t inEven = ((cr + evenStarts) ^ cr) & cr;
+      const std::uint64_t inOdd = ((cr + oddStarts) ^ cr) & cr;
+      dropper = (inEven & kEven) | (inOdd & ~kEven);
     }
-    const std::uint64_t inEven = ((cr + evenStarts) ^ cr) & cr;
-    const std::uint64_t inOdd = ((cr + oddStarts) ^ cr) & cr;
-    const std::uint64_t dropper = (inEven & kEven) | (inOdd & ~kEven);
 
     const std::uint64_t lineStarts = (lf << 1) | prevLf;
     std::uint64_t found = (lineStarts & ~m.starts) |

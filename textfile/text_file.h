@@ -26,7 +26,7 @@ constexpr std::size_t kMaxPieceLength = kLineBufferSize - 1;
 // Bytes are copied in blocks of this size, so up to kBlockSize - 1 bytes
 // behind the last one that counts may be read or written.  Only the reader
 // and the writer, which keep that much room behind their bytes, do it.
-constexpr std::size_t kBlockSize = 16;
+constexpr std::size_t kBlockSize = 32;
 
 }  // namespace merivane
 

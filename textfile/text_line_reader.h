@@ -8,6 +8,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 #include "textfile/block_scanner.h"
 #include "textfile/byte_stream.h"
 #include "textfile/text_file.h"
@@ -61,6 +65,40 @@ class LinePiece {
 
 enum class ReadStatus { kPiece, kEnd, kError };
 
+// The reader's window from its position on, with its events
+// (block_scanner.h), for a caller that walks whole lines of it itself.  Only
+// a TextLineReader makes one: kBlockSize - 1 bytes of room lie behind its
+// end.  Positions count from the start of the window.  Valid until the
+// reader is next used.
+class WindowView {
+ public:
+  WindowView() = default;
+
+  const char* bytes() const { return bytes_; }
+  std::size_t position() const { return position_; }
+  std::size_t end() const { return end_; }
+  bool isEvent(std::size_t at) const {
+    return (events_[at / kScanBlock] >> (at % kScanBlock)) & 1;
+  }
+  // The first event at |from| or after; end() at the latest.
+  std::size_t nextEventFrom(std::size_t from) const {
+    return nextEvent(events_, from);
+  }
+  bool eventBetween(std::size_t from, std::size_t to) const {
+    return eventBefore(events_, from, to);
+  }
+  // The position of the first |c| at |from| or after and before |to|, or
+  // |to| if there is none.
+  std::size_t find(char c, std::size_t from, std::size_t to) const;
+
+ private:
+  friend class TextLineReader;
+  const char* bytes_ = nullptr;
+  const std::uint64_t* events_ = nullptr;
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+};
+
 // Reads a DOS text file.  The CR rule: a CR is dropped and the byte behind it
 // is kept whatever it is, so A CR B reads as AB and CR CR LF as CR LF.  The
 // first Ctrl-Z ends the input; nothing behind it is read.  A UTF-8 byte-order
@@ -95,6 +133,15 @@ class TextLineReader {
   // error; after an error the reader keeps reporting it.
   ReadStatus readLine(LinePiece* piece);
 
+  // Shows the window from the reader's position, when that is the start of
+  // a line with bytes of the window left; false otherwise.
+  bool viewWindow(WindowView* view) const;
+  // Goes on from |position| of the window |view| showed: the caller has
+  // dealt with everything before it.  |atLineStart| says whether a line
+  // starts there, and |lineCopies| whether the line it is inside is copied
+  // whole.
+  void resumeAt(std::size_t position, bool atLineStart, bool lineCopies);
+
   std::size_t window() const { return window_; }
 
  private:
@@ -109,9 +156,6 @@ class TextLineReader {
   bool isEvent(std::size_t at) const {
     return (events_[at / kScanBlock] >> (at % kScanBlock)) & 1;
   }
-  // Whether an event lies at |from| or after it and before |to|, a piece
-  // apart at most.
-  bool eventBefore(std::size_t from, std::size_t to) const;
   bool tryRun(LinePiece* piece);
   bool tryInPlace(LinePiece* piece);
   // Reads the next window and marks its events; false at the end of the
@@ -155,21 +199,6 @@ inline void TextLineReader::deliver(LinePiece* piece, const char* data,
   atLineStart_ = endsLine;
 }
 
-inline bool TextLineReader::eventBefore(std::size_t from,
-                                        std::size_t to) const {
-  std::size_t word = from / kScanBlock;
-  std::uint64_t bits =
-      events_[word] & (~std::uint64_t{0} << (from % kScanBlock));
-  for (;;) {
-    if (word == (to - 1) / kScanBlock) {
-      const unsigned last = static_cast<unsigned>((to - 1) % kScanBlock);
-      return (bits & (~std::uint64_t{0} >> (kScanBlock - 1 - last))) != 0;
-    }
-    if (bits != 0) return true;
-    bits = events_[++word];
-  }
-}
-
 // A run from pos_ to the next event, if the line at pos_ is copied whole.
 inline bool TextLineReader::tryRun(LinePiece* piece) {
   std::size_t next;
@@ -211,12 +240,55 @@ inline bool TextLineReader::tryInPlace(LinePiece* piece) {
     n = length = kMaxPieceLength;
     if (avail < kLineBufferSize || p[0] == kCR) return false;
   }
-  if (n > 1 && eventBefore(pos_ + 1, pos_ + n)) return false;
+  if (eventBefore(events_, pos_ + 1, pos_ + n)) return false;
   *piece = LinePiece(p, length, atLineStart_, lf != nullptr, false);
   if (atLineStart_) lineCopies_ = false;
   atLineStart_ = lf != nullptr;
   pos_ += lf != nullptr ? n + 1 : n;
   return true;
+}
+
+inline std::size_t WindowView::find(char c, std::size_t from,
+                                    std::size_t to) const {
+#if defined(__SSE2__) || defined(_M_X64)
+  // Most lines are short: one look at a block of bytes, which may reach
+  // into the room behind the window, finds the byte without a call.
+  static_assert(kBlockSize == 32, "two vectors make a block");
+  {
+    const __m128i cs = _mm_set1_epi8(c);
+    const __m128i* p = reinterpret_cast<const __m128i*>(bytes_ + from);
+    std::uint64_t bits =
+        static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(p), cs))) |
+        static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(p + 1), cs)))
+            << 16;
+    if (to - from < kBlockSize) {
+      bits &= (std::uint64_t{1} << (to - from)) - 1;
+    }
+    if (bits != 0) return from + lowestBit(bits);
+    if (to - from <= kBlockSize) return to;
+    from += kBlockSize;
+  }
+#endif
+  const void* at = std::memchr(bytes_ + from, c, to - from);
+  return at == nullptr ? to : static_cast<const char*>(at) - bytes_;
+}
+
+inline bool TextLineReader::viewWindow(WindowView* view) const {
+  if (!atLineStart_ || pos_ >= end_) return false;
+  view->bytes_ = buffer_;
+  view->events_ = events_;
+  view->position_ = pos_;
+  view->end_ = end_;
+  return true;
+}
+
+inline void TextLineReader::resumeAt(std::size_t position, bool atLineStart,
+                                     bool lineCopies) {
+  pos_ = position;
+  atLineStart_ = atLineStart;
+  lineCopies_ = lineCopies;
 }
 
 inline ReadStatus TextLineReader::readLine(LinePiece* piece) {

@@ -13,6 +13,39 @@
 
 namespace merivane {
 
+// A fixed text, or two, in the form it takes in a DOS text file: each LF as
+// CR LF.  Made when the program is compiled, for writeBytes.
+template <std::size_t N>
+class DosText {
+ public:
+  constexpr explicit DosText(std::string_view first,
+                             std::string_view second = {}) {
+    add(first);
+    add(second);
+  }
+  constexpr std::string_view bytes() const {
+    return std::string_view(bytes_, size_);
+  }
+
+ private:
+  constexpr void add(std::string_view text) {
+    for (char c : text) {
+      if (c == kLF) bytes_[size_++] = kCR;
+      bytes_[size_++] = c;
+    }
+  }
+  char bytes_[N] = {};
+  std::size_t size_ = 0;
+};
+
+// A stretch of a writer's buffer to write into directly, for a caller that
+// puts many short parts of a reader's window in a row: bytes go at |next|,
+// and up to |end| - |next| of them fit, with room behind for a block copy.
+struct BufferSpan {
+  char* next;
+  char* end;
+};
+
 // Writes a DOS text file: every LF of a text goes out as CR LF, and no other
 // byte is changed.  The first failure is kept; after it nothing more is
 // written, and close reports it.
@@ -40,6 +73,25 @@ class TextLineWriter {
   // Writes bytes |from| to |to| of a piece in text form, and, where |to| is
   // its end, the line end it carries.
   void writePiece(const LinePiece& piece, std::size_t from, std::size_t to);
+  // Writes bytes |from| to |to| of a reader's window as they stand, then a
+  // CR LF if |lineEnd|.
+  void writeSpan(const WindowView& view, std::size_t from, std::size_t to,
+                 bool lineEnd);
+
+  // The free part of the buffer, emptied first if little of it is free; no
+  // room at all after a failure.  No other write until closeSpan.
+  BufferSpan openSpan();
+  // Counts the bytes put into |span| as written.
+  void closeSpan(const BufferSpan& span) {
+    if (span.next != nullptr) used_ = span.next - buffer_;
+  }
+  // Puts bytes |from| to |to| of |view| into |span| as they stand, then
+  // CR LF if |lineEnd|.  The caller has seen that they fit.
+  static void put(BufferSpan* span, const WindowView& view, std::size_t from,
+                  std::size_t to, bool lineEnd);
+  // Puts a fixed text into |span|, as one block; it fits.
+  template <std::size_t N>
+  static void put(BufferSpan* span, const DosText<N>& text);
 
   // True once a write has failed.
   bool failed() const { return failed_; }
@@ -66,31 +118,6 @@ class TextLineWriter {
   bool closed_ = false;
 };
 
-// A fixed text, or two, in the form it takes in a DOS text file: each LF as
-// CR LF.  Made when the program is compiled, for writeBytes.
-template <std::size_t N>
-class DosText {
- public:
-  constexpr explicit DosText(std::string_view first,
-                             std::string_view second = {}) {
-    add(first);
-    add(second);
-  }
-  constexpr std::string_view bytes() const {
-    return std::string_view(bytes_, size_);
-  }
-
- private:
-  constexpr void add(std::string_view text) {
-    for (char c : text) {
-      if (c == kLF) bytes_[size_++] = kCR;
-      bytes_[size_++] = c;
-    }
-  }
-  char bytes_[N] = {};
-  std::size_t size_ = 0;
-};
-
 inline void TextLineWriter::writeBytes(std::string_view bytes) {
   if (capacity_ - used_ < bytes.size()) {
     append(bytes.data(), bytes.size());
@@ -115,6 +142,49 @@ inline void TextLineWriter::copyBlocks(const char* in, std::size_t length,
     out[length + 1] = kLF;
     used_ += 2;
   }
+}
+
+template <std::size_t N>
+inline void TextLineWriter::put(BufferSpan* span, const DosText<N>& text) {
+  static_assert(N >= kBlockSize, "a fixed text copied as a block");
+  std::memcpy(span->next, text.bytes().data(), kBlockSize);
+  span->next += text.bytes().size();
+}
+
+inline BufferSpan TextLineWriter::openSpan() {
+  if (failed_) return {nullptr, nullptr};
+  if (capacity_ - used_ < capacity_ / 4) flush();
+  if (failed_) return {nullptr, nullptr};
+  return {buffer_ + used_, buffer_ + capacity_};
+}
+
+inline void TextLineWriter::put(BufferSpan* span, const WindowView& view,
+                                std::size_t from, std::size_t to,
+                                bool lineEnd) {
+  const char* in = view.bytes() + from;
+  const std::size_t length = to - from;
+  char* out = span->next;
+  for (std::size_t i = 0; i < length; i += kBlockSize) {
+    std::memcpy(out + i, in + i, kBlockSize);
+  }
+  out += length;
+  if (lineEnd) {
+    out[0] = kCR;
+    out[1] = kLF;
+    out += 2;
+  }
+  span->next = out;
+}
+
+inline void TextLineWriter::writeSpan(const WindowView& view, std::size_t from,
+                                      std::size_t to, bool lineEnd) {
+  const std::size_t length = to - from;
+  if (capacity_ - used_ < length + 2) {
+    append(view.bytes() + from, length);
+    if (lineEnd) writeBytes(std::string_view("\r\n", 2));
+    return;
+  }
+  copyBlocks(view.bytes() + from, length, lineEnd);
 }
 
 inline void TextLineWriter::writePiece(const LinePiece& piece) {
