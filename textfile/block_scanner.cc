@@ -11,9 +11,11 @@ namespace merivane {
 
 #if defined(MERIVANE_SCAN_AVX2)
 // In block_scanner_avx2.cc, built for processors with AVX2.
+// |byLowNibble| and |byHighNibble| are the set as nibble tables, or null.
 ScanCarry scanWithAvx2(const char* data, std::size_t length, ScanCarry in,
                        std::uint64_t* events, const BlockScanner::Range* ranges,
-                       int rangeCount);
+                       int rangeCount, const unsigned char* byLowNibble,
+                       const unsigned char* byHighNibble);
 #endif
 
 namespace {
@@ -119,6 +121,13 @@ ScanKernel activeScanKernel() {
 
 BlockScanner::BlockScanner(const ByteSet& wholeLineStarts)
     : starts_(wholeLineStarts) {
+  for (int h = 0; h < 8; ++h)
+    byHighNibble_[h] = static_cast<unsigned char>(1u << h);
+  for (int c = 0; c < 256; ++c) {
+    if (!starts_.has(static_cast<char>(c))) continue;
+    if (c >= 0x80) nibblesHoldSet_ = false;
+    byLowNibble_[c & 15] |= static_cast<unsigned char>(1u << ((c >> 4) & 7));
+  }
   for (int c = 0; c < 256;) {
     if (!starts_.has(static_cast<char>(c))) {
       ++c;
@@ -144,7 +153,9 @@ ScanCarry BlockScanner::scan(const char* data, std::size_t length, ScanCarry in,
   }
 #if defined(MERIVANE_SCAN_AVX2)
   if (active == ScanKernel::kAvx2) {
-    return scanWithAvx2(data, length, in, events, ranges_, rangeCount_);
+    return scanWithAvx2(data, length, in, events, ranges_, rangeCount_,
+                        nibblesHoldSet_ ? byLowNibble_ : nullptr,
+                        byHighNibble_);
   }
 #endif
 #if defined(MERIVANE_SCAN_SSE2)

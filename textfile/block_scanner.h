@@ -98,6 +98,12 @@ class BlockScanner {
   ByteSet starts_;
   Range ranges_[kMaxRanges] = {};
   int rangeCount_ = 0;  // -1: too many runs for the vector kernels
+  // The set as two tables of sixteen, for a byte shuffle: the low nibble
+  // of a byte picks a mask of the high nibbles that go with it, the high
+  // nibble a bit to test in it.  Only bytes below 0x80 fit in eight bits.
+  unsigned char byLowNibble_[16] = {};
+  unsigned char byHighNibble_[16] = {};
+  bool nibblesHoldSet_ = true;
 };
 
 // The position of the lowest set bit of |bits|, which is not 0.

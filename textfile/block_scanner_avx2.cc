@@ -50,11 +50,52 @@ ScanCarry scan(const char* data, std::size_t length, ScanCarry in,
   });
 }
 
+// The set by nibble tables: a byte is in it when the entry its low nibble
+// picks has the bit its high nibble picks.
+ScanCarry scanByNibbles(const char* data, std::size_t length, ScanCarry in,
+                        std::uint64_t* events, const unsigned char* byLow,
+                        const unsigned char* byHigh) {
+  const __m256i lowTable = _mm256_broadcastsi128_si256(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(byLow)));
+  const __m256i highTable = _mm256_broadcastsi128_si256(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(byHigh)));
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i crs = _mm256_set1_epi8(kCR);
+  const __m256i lfs = _mm256_set1_epi8(kLF);
+  const auto outside = [&](__m256i v) {
+    __m256i low = _mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble));
+    __m256i high = _mm256_shuffle_epi8(
+        highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(low, high), zero);
+  };
+  return scanBlocks(data, length, in, events, [&](const char* p) {
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    auto bits = [](__m256i low, __m256i high) {
+      return static_cast<std::uint64_t>(
+                 static_cast<unsigned>(_mm256_movemask_epi8(low))) |
+             static_cast<std::uint64_t>(
+                 static_cast<unsigned>(_mm256_movemask_epi8(high)))
+                 << 32;
+    };
+    BlockMasks m;
+    m.cr = bits(_mm256_cmpeq_epi8(a, crs), _mm256_cmpeq_epi8(b, crs));
+    m.lf = bits(_mm256_cmpeq_epi8(a, lfs), _mm256_cmpeq_epi8(b, lfs));
+    m.starts = ~bits(outside(a), outside(b));
+    return m;
+  });
+}
+
 }  // namespace
 
 ScanCarry scanWithAvx2(const char* data, std::size_t length, ScanCarry in,
                        std::uint64_t* events, const BlockScanner::Range* ranges,
-                       int rangeCount) {
+                       int rangeCount, const unsigned char* byLowNibble,
+                       const unsigned char* byHighNibble) {
+  if (byLowNibble != nullptr) {
+    return scanByNibbles(data, length, in, events, byLowNibble, byHighNibble);
+  }
   switch (rangeCount) {
     case 0:
       return scan<0>(data, length, in, events, ranges);

@@ -134,7 +134,11 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
                            '"',  'x',  'f',  '.',  ' ', '\0', '\x80'};
   ByteSet manyRuns;  // too many runs for the vector kernels
   for (int c = 0; c < 256; c += 3) manyRuns.add(static_cast<unsigned char>(c));
-  const ByteSet sets[] = {codeStarts(), ByteSet(), manyRuns};
+  ByteSet highBytes;  // beyond the nibble tables, within the ranges
+  for (int c = 0x80; c < 0x86; ++c)
+    highBytes.add(static_cast<unsigned char>(c));
+  highBytes.add('8');
+  const ByteSet sets[] = {codeStarts(), ByteSet(), manyRuns, highBytes};
   const ScanKernel before = activeScanKernel();
   for (int round = 0; round < 600; ++round) {
     std::string text(random() % 300, ' ');
