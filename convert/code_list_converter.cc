@@ -142,8 +142,9 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     return length + kLongestFixedText + 2 <=
            static_cast<std::size_t>(span.end - span.next);
   };
-  // The first place at or after |at| that needs a decision.
-  std::size_t next = view.nextEventFrom(at);
+  // The places that need a decision, and the first at or after |at|.
+  WindowView::Events events(view, at);
+  std::size_t next = events.position();
   while (at < end) {
     if (at < next) {
       // Lines copied whole, up to the next place that needs a decision.
@@ -151,9 +152,10 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
           holdsCodeLine(bytes + at, next - at)) {
         state_ = ConverterState::CodesWritten;
       }
-      // A run may end with the LF, without CR, of its last line.
-      const bool bareLf =
-          next < end && bytes[next] == kLF && bytes[next - 1] != kLF;
+      // A run ends at the start of a line, or with the LF, without CR, of
+      // its last line (behind the window's end is a NUL), or inside it.
+      const bool lineStart = bytes[next - 1] == kLF;
+      const bool bareLf = !lineStart && bytes[next] == kLF;
       if (fits(next - at)) {
         TextLineWriter::put(&span, view, at, next, bareLf);
       } else {
@@ -161,13 +163,14 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
         writer_->writeSpan(view, at, next, bareLf);
         span = writer_->openSpan();
       }
-      if (bareLf) {
-        at = next + 1;
-        next = view.nextEventFrom(at);
-      } else if (bytes[next - 1] == kLF) {
+      if (lineStart) {
         at = next;
+      } else if (bareLf) {
+        at = next + 1;
+        events.next();
+        next = events.position();
       } else {
-        // It stopped inside its line, at a CR or the window's end.
+        // It stopped at a CR or at the window's end.
         writer_->closeSpan(span);
         rest_ = LineRest::kCopy;
         reader->resumeAt(next, false, true);
@@ -179,7 +182,8 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     // front of its LF is dropped: its LF comes before the next place that
     // needs a decision, or is that place, as an LF without CR.
     if (bytes[at] == kCR) break;
-    const std::size_t after = view.nextEventFrom(at + 1);
+    events.next();
+    const std::size_t after = events.position();
     const std::size_t limit = after < end ? after + 1 : end;
     const std::size_t lineEnd = view.find(kLF, at, limit);
     if (lineEnd == limit) break;
@@ -206,7 +210,8 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
       span = writer_->openSpan();
     }
     at = lineEnd + 1;
-    next = lineEnd == after ? view.nextEventFrom(at) : after;
+    if (lineEnd == after) events.next();
+    next = events.position();
   }
   writer_->closeSpan(span);
   reader->resumeAt(at, true, false);

@@ -68,8 +68,8 @@ enum class ReadStatus { kPiece, kEnd, kError };
 // The reader's window from its position on, with its events
 // (block_scanner.h), for a caller that walks whole lines of it itself.  Only
 // a TextLineReader makes one: kBlockSize - 1 bytes of room lie behind its
-// end.  Positions count from the start of the window.  Valid until the
-// reader is next used.
+// end, the first of them a NUL.  Positions count from the start of the
+// window.  Valid until the reader is next used.
 class WindowView {
  public:
   WindowView() = default;
@@ -90,6 +90,31 @@ class WindowView {
   // The position of the first |c| at |from| or after and before |to|, or
   // |to| if there is none.
   std::size_t find(char c, std::size_t from, std::size_t to) const;
+
+  // Goes through the events in order, from the first at or after a
+  // position.  Taking the next one does not wait on where the last one
+  // was, as a search from a position would.
+  class Events {
+   public:
+    Events(const WindowView& view, std::size_t from)
+        : events_(view.events_), word_(from / kScanBlock) {
+      bits_ = events_[word_] & (~std::uint64_t{0} << (from % kScanBlock));
+      while (bits_ == 0) bits_ = events_[++word_];
+    }
+    std::size_t position() const {
+      return word_ * kScanBlock + lowestBit(bits_);
+    }
+    // Moves on to the event after; not past the end of the window.
+    void next() {
+      bits_ &= bits_ - 1;
+      while (bits_ == 0) bits_ = events_[++word_];
+    }
+
+   private:
+    const std::uint64_t* events_;
+    std::size_t word_;
+    std::uint64_t bits_;
+  };
 
  private:
   friend class TextLineReader;
