@@ -10,6 +10,8 @@
 # $MERIVANE_BENCH_DIR if it is set, else on tmpfs (/dev/shm) where there is
 # one, else under $TMPDIR.  With MERIVANE_BENCH_BASELINE set to another
 # merivane binary, the small inputs are timed against it too, side by side.
+# MERIVANE_BENCH_CPU=N runs every timed command on processor N (taskset),
+# which steadies the figures on a shared machine.
 set -euo pipefail
 
 runs=${1:-7}
@@ -48,10 +50,16 @@ cp "$root/examples/example.txt" "$work/example.txt"
 
 # Wall time of one run in seconds; the output file is removed first, so no
 # command pays for truncating another's output.
+pin=()
+if [ -n "${MERIVANE_BENCH_CPU:-}" ]; then
+  command -v taskset >/dev/null || { echo "bench: MERIVANE_BENCH_CPU needs taskset (util-linux)" >&2; exit 1; }
+  pin=(taskset -c "$MERIVANE_BENCH_CPU")
+fi
+
 seconds() {
   rm -f "$work/out"
   local start=$EPOCHREALTIME
-  "$@" >/dev/null 2>&1
+  "${pin[@]}" "$@" >/dev/null 2>&1
   local end=$EPOCHREALTIME
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", b - a }'
 }
@@ -62,7 +70,6 @@ peak_kib() {
   /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
 }
 
-copy() { cat "$1" >"$2"; }
 
 printf '%-12s %9s %9s %9s %10s %14s %10s\n' input merivane cat unix2dos \
   merivane/cat unix2dos/merivane peak-KiB
@@ -74,7 +81,8 @@ for input in crlf lf long oneline quoted small example; do
   [ "$input" = small ] || [ "$input" = example ] && n=$((runs * 10))
   for ((i = 0; i < n; i++)); do
     seconds "$merivane" "$in" "$work/out" >>"$work/m"
-    seconds copy "$in" "$work/out" >>"$work/c"
+    # The plain copy is a command of its own, so that it is pinned too.
+    seconds sh -c 'cat "$1" >"$2"' copy "$in" "$work/out" >>"$work/c"
     seconds unix2dos -q -n "$in" "$work/out" >>"$work/u"
   done
   m=$(median <"$work/m"); c=$(median <"$work/c"); u=$(median <"$work/u")
