@@ -14,16 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 
-packages=(cmake make clang binutils g++-multilib dosbox dosfstools)
-missing=()
-for pkg in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null
-fi
+source .ci/install.sh
+need --with-recommends cmake make clang binutils g++-multilib dosbox dosfstools
 mkfs_fat=$(command -v mkfs.fat || echo /usr/sbin/mkfs.fat)
 
 echo "== DOS build"

@@ -10,15 +10,8 @@ cd "$(dirname "$0")/.."
 packages=(cmake g++ make emscripten chromium firefox-esr)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
-missing=()
-for pkg in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null
-fi
+source .ci/install.sh
+need --with-recommends "${packages[@]}"
 
 echo "== puppeteer-core from the lock file"
 (cd web/test && npm ci --no-audit --no-fund --loglevel=error)

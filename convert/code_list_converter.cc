@@ -62,25 +62,20 @@ LineKind classifyLine(std::string_view firstPiece) {
 
 void CodeListConverter::noteRun(const LinePiece& run) {
   const char* p = run.data();
-  const char* last = p + run.length() - 1;
-  if (run.beginsLine()) {
-    ++lines_;
-    if (beginsCodeLine(*p)) {
-      state_ = ConverterState::CodesWritten;
-      if (observer_ == nullptr) return;
-    }
+  const char* end = p + run.length();
+  // A run that goes on with a line began it in an earlier piece, which
+  // told what it was; only the lines that begin in the run are new.
+  if (!run.beginsLine()) {
+    const void* lf = std::memchr(p, kLF, end - p);
+    if (lf == nullptr) return;
+    p = static_cast<const char*>(lf) + 1;
+    if (p == end) return;
+  }
+  if (state_ != ConverterState::CodesWritten && holdsCodeLine(p, end - p)) {
+    state_ = ConverterState::CodesWritten;
   }
   // Every LF but a last one begins a line within the run.
-  while (p < last) {
-    const void* lf = std::memchr(p, kLF, last - p);
-    if (lf == nullptr) break;
-    p = static_cast<const char*>(lf) + 1;
-    ++lines_;
-    if (beginsCodeLine(*p)) {
-      state_ = ConverterState::CodesWritten;
-      if (observer_ == nullptr) return;
-    }
-  }
+  if (observer_ != nullptr) lines_ += 1 + std::count(p, end - 1, kLF);
 }
 
 inline const FixedText& CodeListConverter::startLine(LineKind kind) {

@@ -77,16 +77,6 @@ class WindowView {
   const char* bytes() const { return bytes_; }
   std::size_t position() const { return position_; }
   std::size_t end() const { return end_; }
-  bool isEvent(std::size_t at) const {
-    return (events_[at / kScanBlock] >> (at % kScanBlock)) & 1;
-  }
-  // The first event at |from| or after; end() at the latest.
-  std::size_t nextEventFrom(std::size_t from) const {
-    return nextEvent(events_, from);
-  }
-  bool eventBetween(std::size_t from, std::size_t to) const {
-    return eventBefore(events_, from, to);
-  }
   // The position of the first |c| at |from| or after and before |to|, or
   // |to| if there is none.
   std::size_t find(char c, std::size_t from, std::size_t to) const;

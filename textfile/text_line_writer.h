@@ -106,9 +106,14 @@ class TextLineWriter {
 
   void append(const char* data, std::size_t length);
   void flush();
-  // Copies |length| bytes in whole blocks, then the line end if |endsLine|;
-  // the caller has made room for them.
-  void copyBlocks(const char* in, std::size_t length, bool endsLine);
+  // Copies |length| bytes to |out| in whole blocks, then CR LF if
+  // |lineEnd|, and gives the end; the caller has made room for them.
+  static char* copyBlocks(char* out, const char* in, std::size_t length,
+                          bool lineEnd);
+  // Writes |length| bytes as they stand, then CR LF if |lineEnd|: in
+  // blocks where the buffer has room, the ordinary way where it has not.
+  // The bytes are a reader's, with the room for a block copy behind them.
+  void writeAsIs(const char* in, std::size_t length, bool lineEnd);
 
   ByteSink* sink_;
   char* buffer_;  // capacity_ bytes, and kWriteSlack behind them
@@ -127,21 +132,31 @@ inline void TextLineWriter::writeBytes(std::string_view bytes) {
   used_ += bytes.size();
 }
 
-inline void TextLineWriter::copyBlocks(const char* in, std::size_t length,
-                                       bool endsLine) {
-  // Whole blocks: a piece has kBlockSize - 1 bytes of room behind it in
-  // the reader, and the buffer as much behind its capacity.
+inline char* TextLineWriter::copyBlocks(char* out, const char* in,
+                                        std::size_t length, bool lineEnd) {
+  // Whole blocks: a piece or a window has kBlockSize - 1 bytes of room
+  // behind it in the reader, and the buffer as much behind its capacity.
   static_assert(kWriteSlack >= kBlockSize - 1, "block copy room");
-  char* out = buffer_ + used_;
   for (std::size_t i = 0; i < length; i += kBlockSize) {
     std::memcpy(out + i, in + i, kBlockSize);
   }
-  used_ += length;
-  if (endsLine) {
-    out[length] = kCR;
-    out[length + 1] = kLF;
-    used_ += 2;
+  out += length;
+  if (lineEnd) {
+    out[0] = kCR;
+    out[1] = kLF;
+    out += 2;
   }
+  return out;
+}
+
+inline void TextLineWriter::writeAsIs(const char* in, std::size_t length,
+                                      bool lineEnd) {
+  if (capacity_ - used_ < length + 2) {
+    append(in, length);
+    if (lineEnd) writeBytes(std::string_view("\r\n", 2));
+    return;
+  }
+  used_ = copyBlocks(buffer_ + used_, in, length, lineEnd) - buffer_;
 }
 
 template <std::size_t N>
@@ -161,56 +176,23 @@ inline BufferSpan TextLineWriter::openSpan() {
 inline void TextLineWriter::put(BufferSpan* span, const WindowView& view,
                                 std::size_t from, std::size_t to,
                                 bool lineEnd) {
-  const char* in = view.bytes() + from;
-  const std::size_t length = to - from;
-  char* out = span->next;
-  for (std::size_t i = 0; i < length; i += kBlockSize) {
-    std::memcpy(out + i, in + i, kBlockSize);
-  }
-  out += length;
-  if (lineEnd) {
-    out[0] = kCR;
-    out[1] = kLF;
-    out += 2;
-  }
-  span->next = out;
+  span->next = copyBlocks(span->next, view.bytes() + from, to - from, lineEnd);
 }
 
 inline void TextLineWriter::writeSpan(const WindowView& view, std::size_t from,
                                       std::size_t to, bool lineEnd) {
-  const std::size_t length = to - from;
-  if (capacity_ - used_ < length + 2) {
-    append(view.bytes() + from, length);
-    if (lineEnd) writeBytes(std::string_view("\r\n", 2));
-    return;
-  }
-  copyBlocks(view.bytes() + from, length, lineEnd);
+  writeAsIs(view.bytes() + from, to - from, lineEnd);
 }
 
 inline void TextLineWriter::writePiece(const LinePiece& piece) {
-  if (!piece.inFileForm()) {
-    writePiece(piece, 0, piece.length());
-    return;
-  }
-  const std::size_t length = piece.length();
-  if (capacity_ - used_ < length + 2) {
-    append(piece.data(), length);
-    if (piece.endsLine()) writeBytes(std::string_view("\r\n", 2));
-    return;
-  }
-  copyBlocks(piece.data(), length, piece.endsLine());
+  writeAsIs(piece.data(), piece.length(), piece.endsLine());
 }
 
+// A piece in text form holds no LF, so its bytes go out as they stand too.
 inline void TextLineWriter::writePiece(const LinePiece& piece, std::size_t from,
                                        std::size_t to) {
-  const std::size_t length = to - from;
-  const bool endsLine = to == piece.length() && piece.endsLine();
-  if (capacity_ - used_ < length + 2) {
-    writeText(std::string_view(piece.data() + from, length));
-    if (endsLine) writeText("\n");
-    return;
-  }
-  copyBlocks(piece.data() + from, length, endsLine);
+  writeAsIs(piece.data() + from, to - from,
+            to == piece.length() && piece.endsLine());
 }
 
 }  // namespace merivane
