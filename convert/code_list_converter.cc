@@ -42,6 +42,17 @@ constexpr std::size_t kLongestFixedText =
               kNextCheatHeader.bytes().size(), kGameEnd.bytes().size(),
               kCheatAndGameEnd.bytes().size()});
 
+// What a quoted line opens with in each state, and the state it leaves.
+struct QuotedStart {
+  const FixedText* text;
+  ConverterState next;
+};
+constexpr QuotedStart kQuotedStarts[] = {
+    {&kGameHeader, ConverterState::TitleWritten},
+    {&kCheatHeader, ConverterState::TitleWritten},
+    {&kNextCheatHeader, ConverterState::CodesWritten},
+};
+
 // What a line is, by its first bytes.
 inline LineKind kindOf(std::string_view firstPiece) {
   if (firstPiece.empty()) return LineKind::OtherLine;
@@ -141,6 +152,60 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
   WindowView::Events events(view, at);
   std::size_t next = events.position();
   while (at < end) {
+    if (bytes[at] == kQuote && at == next) {
+      // Quoted lines and the runs of codes behind them are most of a code
+      // list.  They take this way as long as a quoted line fits in a block,
+      // with a look at it once for its line end and closing quote, and
+      // its run ends at the start of a line.
+      ConverterState state = state_;
+      do {
+        if (!fits(kBlockSize)) break;
+        WindowView::Events ahead = events;
+        ahead.next();
+        const std::size_t after = ahead.position();
+        const WindowView::Block block(view, at + 1);
+        const std::uint32_t lfs = block.matches(kLF);
+        if (lfs == 0) break;
+        const std::size_t lineEnd = at + 1 + lowestBit(lfs);
+        if (lineEnd > after) break;
+        const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
+        const std::uint32_t stops =
+            block.matches(kQuote) | std::uint32_t{1} << (textEnd - at - 1);
+        const QuotedStart& start = kQuotedStarts[static_cast<int>(state)];
+        state = start.next;
+        TextLineWriter::put(&span, *start.text);
+        TextLineWriter::put(&span, block, lowestBit(stops));
+        if (lineEnd == after) ahead.next();
+        events = ahead;
+        at = lineEnd + 1;
+        next = events.position();
+        // The run behind it, line by line where its lines end in an LF
+        // alone, as long as it ends at a line start.
+        bool stopped = false;
+        while (at < next) {
+          const bool lineStart = bytes[next - 1] == kLF;
+          const bool bareLf = !lineStart && bytes[next] == kLF;
+          if (!(lineStart || bareLf) || !fits(next - at)) {
+            stopped = true;
+            break;
+          }
+          if (state != ConverterState::CodesWritten &&
+              holdsCodeLine(bytes + at, next - at)) {
+            state = ConverterState::CodesWritten;
+          }
+          TextLineWriter::put(&span, view, at, next, bareLf);
+          at = next;
+          if (bareLf) {
+            ++at;
+            events.next();
+            next = events.position();
+          }
+        }
+        if (stopped) break;
+      } while (bytes[at] == kQuote && at == next);
+      state_ = state;
+      if (at >= end) break;
+    }
     if (at < next) {
       // Lines copied whole, up to the next place that needs a decision.
       if (state_ != ConverterState::CodesWritten &&

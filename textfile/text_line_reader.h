@@ -81,6 +81,25 @@ class WindowView {
   // |to| if there is none.
   std::size_t find(char c, std::size_t from, std::size_t to) const;
 
+  // The kBlockSize bytes from a position of the window that is not past
+  // its end, looked at all at once; some may lie in the room behind it.
+  class Block {
+   public:
+    Block(const WindowView& view, std::size_t from);
+    // A bit for each byte that is |c|: bit i for the byte at from + i.
+    std::uint32_t matches(char c) const;
+    // Copies the bytes to |out|, which has room for kBlockSize.
+    void copyTo(char* out) const;
+
+   private:
+    static_assert(kBlockSize == 32, "a bit for each byte of a block");
+#if defined(__SSE2__) || defined(_M_X64)
+    __m128i low_, high_;
+#else
+    const char* bytes_;
+#endif
+  };
+
   // Goes through the events in order, from the first at or after a
   // position.  Taking the next one does not wait on where the last one
   // was, as a search from a position would.
@@ -289,6 +308,43 @@ inline std::size_t WindowView::find(char c, std::size_t from,
   const void* at = std::memchr(bytes_ + from, c, to - from);
   return at == nullptr ? to : static_cast<const char*>(at) - bytes_;
 }
+
+#if defined(__SSE2__) || defined(_M_X64)
+inline WindowView::Block::Block(const WindowView& view, std::size_t from)
+    : low_(_mm_loadu_si128(
+          reinterpret_cast<const __m128i*>(view.bytes_ + from))),
+      high_(_mm_loadu_si128(
+          reinterpret_cast<const __m128i*>(view.bytes_ + from) + 1)) {}
+
+inline std::uint32_t WindowView::Block::matches(char c) const {
+  const __m128i cs = _mm_set1_epi8(c);
+  return static_cast<std::uint32_t>(
+             _mm_movemask_epi8(_mm_cmpeq_epi8(low_, cs))) |
+         static_cast<std::uint32_t>(
+             _mm_movemask_epi8(_mm_cmpeq_epi8(high_, cs)))
+             << 16;
+}
+
+inline void WindowView::Block::copyTo(char* out) const {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low_);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + 1, high_);
+}
+#else
+inline WindowView::Block::Block(const WindowView& view, std::size_t from)
+    : bytes_(view.bytes_ + from) {}
+
+inline std::uint32_t WindowView::Block::matches(char c) const {
+  std::uint32_t bits = 0;
+  for (unsigned i = 0; i < kBlockSize; ++i) {
+    bits |= static_cast<std::uint32_t>(bytes_[i] == c) << i;
+  }
+  return bits;
+}
+
+inline void WindowView::Block::copyTo(char* out) const {
+  std::memcpy(out, bytes_, kBlockSize);
+}
+#endif
 
 inline bool TextLineReader::viewWindow(WindowView* view) const {
   if (!atLineStart_ || pos_ >= end_) return false;

@@ -89,6 +89,10 @@ class TextLineWriter {
   // CR LF if |lineEnd|.  The caller has seen that they fit.
   static void put(BufferSpan* span, const WindowView& view, std::size_t from,
                   std::size_t to, bool lineEnd);
+  // Puts the first |length| bytes of |block| into |span|, then CR LF.  The
+  // caller has seen that a block fits.
+  static void put(BufferSpan* span, const WindowView::Block& block,
+                  std::size_t length);
   // Puts a fixed text into |span|, as one block; it fits.
   template <std::size_t N>
   static void put(BufferSpan* span, const DosText<N>& text);
@@ -164,6 +168,15 @@ inline void TextLineWriter::put(BufferSpan* span, const DosText<N>& text) {
   static_assert(N >= kBlockSize, "a fixed text copied as a block");
   std::memcpy(span->next, text.bytes().data(), kBlockSize);
   span->next += text.bytes().size();
+}
+
+inline void TextLineWriter::put(BufferSpan* span,
+                                const WindowView::Block& block,
+                                std::size_t length) {
+  block.copyTo(span->next);
+  span->next[length] = kCR;
+  span->next[length + 1] = kLF;
+  span->next += length + 2;
 }
 
 inline BufferSpan TextLineWriter::openSpan() {
