@@ -30,22 +30,52 @@ inline std::uint64_t bits(__m256i low, __m256i high) {
              << 32;
 }
 
-// Scans with |starts(a, b)|, the bits of the bytes of the two halves of a
-// block that may begin a line copied whole.
-template <typename Starts>
+// Scans with |outside(v)|, a mask of the bytes of |v| that may not begin a
+// line copied whole.
+template <typename Outside>
 ScanCarry scanWith(const char* data, std::size_t length, ScanCarry in,
-                   std::uint64_t* events, Starts starts) {
+                   std::uint64_t* events, Outside outside) {
   const __m256i crs = _mm256_set1_epi8(kCR);
   const __m256i lfs = _mm256_set1_epi8(kLF);
-  return scanBlocks(data, length, in, events, [&](const char* p) {
+  const auto classify = [&](const char* p) {
     __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
     BlockMasks m;
     m.cr = bits(_mm256_cmpeq_epi8(a, crs), _mm256_cmpeq_epi8(b, crs));
     m.lf = bits(_mm256_cmpeq_epi8(a, lfs), _mm256_cmpeq_epi8(b, lfs));
-    m.starts = starts(a, b);
+    m.starts = ~bits(outside(a), outside(b));
     return m;
-  });
+  };
+  // The events of 32 bytes at |p| straight from the bytes around each:
+  // a byte behind an LF that begins no line copied whole, an LF without a
+  // CR in front, a CR without an LF behind.  |pairs| gathers the CRs with
+  // a CR in front, for which that is not the rule.
+  const auto half = [&](const char* p, __m256i* pairs) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i before =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1));
+    const __m256i behind =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    const __m256i cr = _mm256_cmpeq_epi8(v, crs);
+    const __m256i crBefore = _mm256_cmpeq_epi8(before, crs);
+    *pairs = _mm256_or_si256(*pairs, _mm256_and_si256(cr, crBefore));
+    const __m256i lineStart =
+        _mm256_and_si256(_mm256_cmpeq_epi8(before, lfs), outside(v));
+    const __m256i bareLf =
+        _mm256_andnot_si256(crBefore, _mm256_cmpeq_epi8(v, lfs));
+    const __m256i loneCr =
+        _mm256_andnot_si256(_mm256_cmpeq_epi8(behind, lfs), cr);
+    return _mm256_or_si256(lineStart, _mm256_or_si256(bareLf, loneCr));
+  };
+  const auto quick = [&](const char* p, std::uint64_t* found) {
+    __m256i pairs = _mm256_setzero_si256();
+    const __m256i low = half(p, &pairs);
+    const __m256i high = half(p + 32, &pairs);
+    if (!_mm256_testz_si256(pairs, pairs)) return false;
+    *found = bits(low, high);
+    return true;
+  };
+  return scanBlocks(data, length, in, events, classify, quick);
 }
 
 // The set by runs of byte values.
@@ -57,9 +87,9 @@ ScanCarry scan(const char* data, std::size_t length, ScanCarry in,
     lo[r] = _mm256_set1_epi8(static_cast<char>(ranges[r].lo));
     span[r] = _mm256_set1_epi8(static_cast<char>(ranges[r].span));
   }
-  return scanWith(data, length, in, events, [&](__m256i a, __m256i b) {
-    return N > 0 ? bits(inRanges<N>(a, lo, span), inRanges<N>(b, lo, span))
-                 : std::uint64_t{0};
+  const __m256i ones = _mm256_set1_epi8(-1);
+  return scanWith(data, length, in, events, [&](__m256i v) {
+    return N > 0 ? _mm256_xor_si256(inRanges<N>(v, lo, span), ones) : ones;
   });
 }
 
@@ -80,11 +110,8 @@ ScanCarry scanByNibbles(const char* data, std::size_t length, ScanCarry in,
         highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
     return _mm256_cmpeq_epi8(_mm256_and_si256(low, high), zero);
   };
-  return scanWith(data, length, in, events, [&](__m256i a, __m256i b) {
-    return ~bits(outside(a), outside(b));
-  });
+  return scanWith(data, length, in, events, outside);
 }
-
 }  // namespace
 
 ScanCarry scanWithAvx2(const char* data, std::size_t length, ScanCarry in,

@@ -22,27 +22,43 @@ struct BlockMasks {
   std::uint64_t starts;  // bytes that may begin a line that is copied whole
 };
 
-// |classify(p)| gives the masks of the block at p.
-template <typename Classify>
+// No block takes a quick way: every one is worked out from its masks.
+struct NoQuickWay {
+  bool operator()(const char*, std::uint64_t*) const { return false; }
+};
+
+// |classify(p)| gives the masks of the block at p.  |quick(p, events)| may
+// mark the events of a block at p with a kernel's own instructions instead,
+// and return true, where every CR of the block is dropped: it sees the byte
+// in front of the block and the byte behind it, and is only asked where
+// both are bytes of the scan and the byte in front is no kept CR.  It
+// returns false for a block with two CRs in a row, counting the byte in
+// front, and may return false for any block.
+template <typename Classify, typename Quick = NoQuickWay>
 inline ScanCarry scanBlocks(const char* data, std::size_t length, ScanCarry in,
-                            std::uint64_t* events, Classify classify) {
+                            std::uint64_t* events, Classify classify,
+                            Quick quick = Quick()) {
   constexpr std::uint64_t kEven = 0x5555555555555555u;
-  constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
   const std::size_t blocks = (length + kScanBlock - 1) / kScanBlock;
   const std::size_t tail = length % kScanBlock;
   const std::uint64_t lastValid =
       tail == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << tail) - 1;
-  std::uint64_t prevLf = in.lf, prevCr = in.cr, prevDropper = in.dropper;
-  // Whether the last byte of the block before was a dropped CR whose
-  // successor, the first byte of this block, is not yet known.
-  std::uint64_t pending = 0;
-  ScanCarry out = in;
+  ScanCarry carry = in;  // of the byte in front of the block
   for (std::size_t b = 0; b < blocks; ++b) {
-    BlockMasks m = classify(data + b * kScanBlock);
-    const std::uint64_t valid = b + 1 == blocks ? lastValid : ~std::uint64_t{0};
+    const char* p = data + b * kScanBlock;
+    const bool last = b + 1 == blocks;
+    if (b > 0 && !last && (carry.dropper || !carry.cr) &&
+        quick(p, events + b)) {
+      carry.lf = p[kScanBlock - 1] == kLF;
+      carry.cr = carry.dropper = p[kScanBlock - 1] == kCR;
+      continue;
+    }
+    BlockMasks m = classify(p);
+    const std::uint64_t valid = last ? lastValid : ~std::uint64_t{0};
     const std::uint64_t cr = m.cr & valid;
     const std::uint64_t lf = m.lf & valid;
-    if (b > 0) events[b - 1] |= pending & ~(lf << 63);
+    const std::uint64_t prevLf = carry.lf, prevCr = carry.cr,
+                        prevDropper = carry.dropper;
 
     // In a run of CRs every other one is dropped, from the first on: the
     // runs that start on an even bit drop their even bits, the others
@@ -66,28 +82,23 @@ inline ScanCarry scanBlocks(const char* data, std::size_t length, ScanCarry in,
       dropper = (inEven & kEven) | (inOdd & ~kEven);
     }
 
+    // What follows the last byte of the scan is not known yet, so a
+    // dropped CR there is left to the reader to decide.
+    const std::uint64_t nextLf = !last && p[kScanBlock] == kLF;
     const std::uint64_t lineStarts = (lf << 1) | prevLf;
     std::uint64_t found = (lineStarts & ~m.starts) |
                           (lf & ~((dropper << 1) | prevDropper)) |
-                          (dropper & ~(lf >> 1) & ~kTop);
-    pending = dropper & kTop;
-    if (b + 1 == blocks) {
-      found |= ~valid;
-      const unsigned last = static_cast<unsigned>((length - 1) % kScanBlock);
-      out.lf = (lf >> last) & 1;
-      out.cr = (cr >> last) & 1;
-      out.dropper = (dropper >> last) & 1;
-    }
+                          (dropper & ~((lf >> 1) | (nextLf << 63)));
+    if (last) found |= ~valid;
     events[b] = found;
-    prevLf = lf >> 63;
-    prevCr = cr >> 63;
-    prevDropper = dropper >> 63;
+    const unsigned top =
+        last ? static_cast<unsigned>((length - 1) % kScanBlock) : 63;
+    carry.lf = (lf >> top) & 1;
+    carry.cr = (cr >> top) & 1;
+    carry.dropper = (dropper >> top) & 1;
   }
-  // What follows the last byte is not known yet, so a dropped CR there is
-  // decided by the reader.
-  if (blocks > 0) events[blocks - 1] |= pending;
   events[blocks] = ~std::uint64_t{0};
-  return out;
+  return carry;
 }
 
 }  // namespace
