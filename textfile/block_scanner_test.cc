@@ -162,6 +162,30 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
   useScanKernel(before);
 }
 
+// Around each edge between blocks, where a kernel's quick way and its
+// carries meet: every short pattern of CRs, LFs and line starts, at every
+// place near the edge, with blocks before and behind it.
+TEST(BlockScannerTest, AgreesAtBlockEdges) {
+  const std::string patterns[] = {"\r\n",     "\r\r\n", "\r\r\r\n",
+                                  "\r\r\r\r\n", "\r8",     "\r\r8",
+                                  "\n\"",     "\n\n",   "\r\"\r\n"};
+  const ScanKernel before = activeScanKernel();
+  for (const std::string& pattern : patterns) {
+    for (std::size_t at = 2 * kScanBlock - 6; at <= 2 * kScanBlock + 2; ++at) {
+      std::string text = std::string(at, '8') + pattern;
+      text += std::string(3 * kScanBlock, 'A') + "\n";
+      const std::vector<std::size_t> expected =
+          plainEvents(text, codeStarts());
+      for (ScanKernel kernel : kKernels) {
+        if (!useScanKernel(kernel)) continue;
+        EXPECT_EQ(scannedEvents(text, codeStarts(), {}), expected)
+            << name(kernel) << " at " << at;
+      }
+    }
+  }
+  useScanKernel(before);
+}
+
 TEST(BlockScannerTest, KernelsCanBeChosen) {
   const ScanKernel before = activeScanKernel();
   EXPECT_TRUE(useScanKernel(ScanKernel::kPortable));
