@@ -193,12 +193,14 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
               holdsCodeLine(bytes + at, next - at)) {
             state = ConverterState::CodesWritten;
           }
-          TextLineWriter::put(&span, view, at, next, bareLf);
-          at = next;
           if (bareLf) {
-            ++at;
+            TextLineWriter::putLine(&span, view, at, next);
+            at = next + 1;
             events.next();
             next = events.position();
+          } else {
+            TextLineWriter::put(&span, view, at, next, false);
+            at = next;
           }
         }
         if (stopped) break;

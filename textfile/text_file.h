@@ -23,10 +23,13 @@ constexpr char kCtrlZ = 0x1A;
 constexpr std::size_t kLineBufferSize = 80;
 constexpr std::size_t kMaxPieceLength = kLineBufferSize - 1;
 
-// Bytes are copied in blocks of this size, so up to kBlockSize - 1 bytes
-// behind the last one that counts may be read or written.  Only the reader
-// and the writer, which keep that much room behind their bytes, do it.
+// Bytes are copied in blocks of kBlockSize, and never fewer than
+// kShortCopy at a time: most runs of lines are shorter than that, and their
+// copy then needs no count.  So up to kShortCopy - 1 bytes behind the last
+// one that counts may be read or written.  Only the reader and the writer,
+// which keep that much room behind their bytes, do it.
 constexpr std::size_t kBlockSize = 32;
+constexpr std::size_t kShortCopy = 3 * kBlockSize;
 
 }  // namespace merivane
 

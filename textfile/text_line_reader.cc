@@ -86,8 +86,10 @@ bool TextLineReader::refill() {
   }
   // What the scanner and the block copies read past the bytes is set, and
   // the same every time.
-  std::memset(buffer_ + end_, 0, kScanBlock + kBlockSize);
+  std::memset(buffer_ + end_, 0, kScanBlock + kShortCopy);
   carry_ = scanner_.scan(buffer_, end_, carry_, events_);
+  // The word behind the scanner's last, for a look ahead (WindowView).
+  events_[BlockScanner::eventWords(end_)] = ~std::uint64_t{0};
   return true;
 }
 

@@ -21,7 +21,7 @@ namespace merivane {
 // What readLine hands out: most often one piece of an input line, and on the
 // way through a code list a whole run of lines that are copied as they
 // stand.  Only a TextLineReader makes pieces: the bytes lie in its memory,
-// which has kBlockSize - 1 bytes of room behind every piece, and stay valid
+// which has kShortCopy - 1 bytes of room behind every piece, and stay valid
 // until the next readLine.
 //
 // A piece in text form holds at most kMaxPieceLength bytes of one line, its
@@ -67,7 +67,7 @@ enum class ReadStatus { kPiece, kEnd, kError };
 
 // The reader's window from its position on, with its events
 // (block_scanner.h), for a caller that walks whole lines of it itself.  Only
-// a TextLineReader makes one: kBlockSize - 1 bytes of room lie behind its
+// a TextLineReader makes one: kShortCopy - 1 bytes of room lie behind its
 // end, the first of them a NUL.  Positions count from the start of the
 // window.  Valid until the reader is next used.
 class WindowView {
@@ -115,7 +115,14 @@ class WindowView {
     }
     // Moves on to the event after; not past the end of the window.
     void next() {
-      bits_ &= bits_ - 1;
+      // Most often the next event lies in this word or in the one behind
+      // it, which the window always has: choosing between them needs no
+      // jump.
+      const std::uint64_t rest = bits_ & (bits_ - 1);
+      const std::uint64_t behind = events_[word_ + 1];
+      const std::uint64_t used = rest == 0;  // this word has no more
+      word_ += used;
+      bits_ = rest | (behind & (std::uint64_t{0} - used));
       while (bits_ == 0) bits_ = events_[++word_];
     }
 
@@ -146,7 +153,8 @@ class TextLineReader {
   // The storage a reader with a window of |window| bytes needs.
   static constexpr std::size_t storageFor(std::size_t window) {
     return window + kReadSlack + alignof(std::uint64_t) - 1 +
-           BlockScanner::eventWords(window + kBomSize) * sizeof(std::uint64_t);
+           (BlockScanner::eventWords(window + kBomSize) + 1) *
+               sizeof(std::uint64_t);
   }
 
   // A reader of |source|, which must outlive the reader, in the
@@ -183,9 +191,9 @@ class TextLineReader {
   // Room behind the window's bytes: what the scanner reads of a block past
   // them, what a block copy reads past a piece, and a byte-order mark read
   // on top of a tiny window.
-  static constexpr std::size_t kReadSlack = kScanBlock + kBlockSize + kBomSize;
+  static constexpr std::size_t kReadSlack = kScanBlock + kShortCopy + kBomSize;
   static_assert(kReadSlack >= kScanBlock - 1 + kBomSize, "scanner room");
-  static_assert(kReadSlack >= kBlockSize - 1, "block copy room");
+  static_assert(kReadSlack >= kShortCopy - 1, "block copy room");
 
   bool isEvent(std::size_t at) const {
     return (events_[at / kScanBlock] >> (at % kScanBlock)) & 1;
@@ -208,7 +216,7 @@ class TextLineReader {
 
   ByteSource* source_;
   char* buffer_;           // window_ bytes, and kReadSlack behind them
-  std::uint64_t* events_;  // a bit for each byte of the buffer
+  std::uint64_t* events_;  // a bit for each byte of the buffer, and a word
   std::size_t window_ = 0;
   BlockScanner scanner_;
   ByteSet wholeLineStarts_;
@@ -221,7 +229,7 @@ class TextLineReader {
   bool atLineStart_ = true;
   bool lineCopies_ = false;  // the current line is copied whole
   LinePiece slowPiece_;
-  char lineBuffer_[kLineBufferSize + kBlockSize] = {};
+  char lineBuffer_[kLineBufferSize + kShortCopy] = {};
 };
 
 inline void TextLineReader::deliver(LinePiece* piece, const char* data,

@@ -89,6 +89,11 @@ class TextLineWriter {
   // CR LF if |lineEnd|.  The caller has seen that they fit.
   static void put(BufferSpan* span, const WindowView& view, std::size_t from,
                   std::size_t to, bool lineEnd);
+  // Puts bytes |from| to |to| of |view|, a line that is not a run and
+  // most often one block long, into |span|, then CR LF; the caller has seen
+  // that they fit.
+  static void putLine(BufferSpan* span, const WindowView& view,
+                      std::size_t from, std::size_t to);
   // Puts the first |length| bytes of |block| into |span|, then CR LF.  The
   // caller has seen that a block fits.
   static void put(BufferSpan* span, const WindowView::Block& block,
@@ -106,7 +111,7 @@ class TextLineWriter {
 
  private:
   // Room behind the buffered bytes for a block copy that ends in it.
-  static constexpr std::size_t kWriteSlack = kBlockSize;
+  static constexpr std::size_t kWriteSlack = kShortCopy;
 
   void append(const char* data, std::size_t length);
   void flush();
@@ -138,10 +143,12 @@ inline void TextLineWriter::writeBytes(std::string_view bytes) {
 
 inline char* TextLineWriter::copyBlocks(char* out, const char* in,
                                         std::size_t length, bool lineEnd) {
-  // Whole blocks: a piece or a window has kBlockSize - 1 bytes of room
+  // Whole blocks: a piece or a window has kShortCopy - 1 bytes of room
   // behind it in the reader, and the buffer as much behind its capacity.
-  static_assert(kWriteSlack >= kBlockSize - 1, "block copy room");
-  for (std::size_t i = 0; i < length; i += kBlockSize) {
+  static_assert(kWriteSlack >= kShortCopy - 1, "block copy room");
+  static_assert(kShortCopy % kBlockSize == 0, "whole blocks");
+  std::memcpy(out, in, kShortCopy);
+  for (std::size_t i = kShortCopy; i < length; i += kBlockSize) {
     std::memcpy(out + i, in + i, kBlockSize);
   }
   out += length;
@@ -168,6 +175,20 @@ inline void TextLineWriter::put(BufferSpan* span, const DosText<N>& text) {
   static_assert(N >= kBlockSize, "a fixed text copied as a block");
   std::memcpy(span->next, text.bytes().data(), kBlockSize);
   span->next += text.bytes().size();
+}
+
+inline void TextLineWriter::putLine(BufferSpan* span, const WindowView& view,
+                                    std::size_t from, std::size_t to) {
+  const char* in = view.bytes() + from;
+  const std::size_t length = to - from;
+  std::size_t i = 0;
+  do {
+    std::memcpy(span->next + i, in + i, kBlockSize);
+    i += kBlockSize;
+  } while (i < length);
+  span->next[length] = kCR;
+  span->next[length + 1] = kLF;
+  span->next += length + 2;
 }
 
 inline void TextLineWriter::put(BufferSpan* span,
