@@ -65,6 +65,20 @@ inline LineKind kindOf(std::string_view firstPiece) {
   return kind;
 }
 
+// Whether a line of the |length| bytes at |p|, which begin a line and are
+// lines in file form, each beginning with a byte copied whole, is a code
+// line.
+bool holdsCodeLine(const char* p, std::size_t length) {
+  const char* end = p + length;
+  for (;;) {
+    if (beginsCodeLine(*p)) return true;
+    const void* lf = std::memchr(p, kLF, end - p);
+    if (lf == nullptr) return false;
+    p = static_cast<const char*>(lf) + 1;
+    if (p == end) return false;
+  }
+}
+
 }  // namespace
 
 LineKind classifyLine(std::string_view firstPiece) {
@@ -124,16 +138,94 @@ inline const FixedText& CodeListConverter::startLine(LineKind kind) {
   return kNothing;
 }
 
-bool CodeListConverter::holdsCodeLine(const char* p, std::size_t length) {
-  const char* end = p + length;
-  for (;;) {
-    if (beginsCodeLine(*p)) return true;
-    const void* lf = std::memchr(p, kLF, end - p);
-    if (lf == nullptr) return false;
-    p = static_cast<const char*>(lf) + 1;
-    if (p == end) return false;
+
+
+// Where a walk through a reader's window stands: at |at|, with |events|
+// at the first event at or after it, which is at |next|.
+namespace {
+
+struct WindowWalk {
+  std::size_t at;
+  std::size_t next;
+  WindowView::Events events;
+};
+
+// Quoted lines and the runs of codes behind them are most of a code list.
+// From a quoted line at the walk's position, they take this way as long as
+// a quoted line fits in a block, with one look at it for its line end and
+// closing quote, and its run ends at the start of a line or with an LF
+// alone.  Returns the state they leave; the walk stops at the first line
+// or run that does not take this way.
+ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
+                               BufferSpan* out, ConverterState state) {
+  const char* const bytes = view.bytes();
+  std::size_t at = walk->at;
+  std::size_t next = walk->next;
+  WindowView::Events events = walk->events;
+  BufferSpan span = *out;
+  const auto fits = [&span](std::size_t length) {
+    return length + kLongestFixedText + 2 <=
+           static_cast<std::size_t>(span.end - span.next);
+  };
+  // A quoted line is at |at|, and the events are at it.
+  while (fits(kBlockSize)) {
+    WindowView::Events ahead = events;
+    ahead.next();
+    const std::size_t after = ahead.position();
+    const WindowView::Block block(view, at + 1);
+    const std::uint32_t lfs = block.matches(kLF);
+    if (lfs == 0) break;
+    const std::size_t lineEnd = at + 1 + lowestBit(lfs);
+    if (lineEnd > after) break;
+    const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
+    const std::uint32_t stops =
+        block.matches(kQuote) | std::uint32_t{1} << (textEnd - at - 1);
+    const QuotedStart& start = kQuotedStarts[static_cast<int>(state)];
+    state = start.next;
+    TextLineWriter::put(&span, *start.text);
+    TextLineWriter::put(&span, block, lowestBit(stops));
+    if (lineEnd == after) ahead.next();
+    events = ahead;
+    at = lineEnd + 1;
+    next = events.position();
+    if (at < next) {
+      // The run of lines copied whole behind it: a code list's codes.
+      if (state != ConverterState::CodesWritten &&
+          holdsCodeLine(bytes + at, next - at)) {
+        state = ConverterState::CodesWritten;
+      }
+      if (bytes[next - 1] == kLF) {
+        // It ends at the start of a line, as in a file of CR LF lines.
+        if (!fits(next - at)) break;
+        TextLineWriter::put(&span, view, at, next, false);
+        at = next;
+      } else {
+        // Lines that end in an LF alone, as in a file with no CRs, one at
+        // a time: the next event is most often the LF of the next line.
+        while (bytes[next] == kLF && fits(next - at)) {
+          TextLineWriter::putLine(&span, view, at, next);
+          at = next + 1;
+          events.next();
+          next = events.position();
+          if (at == next || bytes[next - 1] == kLF) break;
+          if (state != ConverterState::CodesWritten &&
+              beginsCodeLine(bytes[at])) {
+            state = ConverterState::CodesWritten;
+          }
+        }
+        if (at != next) break;
+      }
+    }
+    if (bytes[at] != kQuote) break;
   }
+  walk->at = at;
+  walk->next = next;
+  walk->events = events;
+  *out = span;
+  return state;
 }
+
+}  // namespace
 
 void CodeListConverter::convertWindow(TextLineReader* reader) {
   WindowView view;
@@ -153,59 +245,11 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
   std::size_t next = events.position();
   while (at < end) {
     if (bytes[at] == kQuote && at == next) {
-      // Quoted lines and the runs of codes behind them are most of a code
-      // list.  They take this way as long as a quoted line fits in a block,
-      // with a look at it once for its line end and closing quote, and
-      // its run ends at the start of a line.
-      ConverterState state = state_;
-      do {
-        if (!fits(kBlockSize)) break;
-        WindowView::Events ahead = events;
-        ahead.next();
-        const std::size_t after = ahead.position();
-        const WindowView::Block block(view, at + 1);
-        const std::uint32_t lfs = block.matches(kLF);
-        if (lfs == 0) break;
-        const std::size_t lineEnd = at + 1 + lowestBit(lfs);
-        if (lineEnd > after) break;
-        const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
-        const std::uint32_t stops =
-            block.matches(kQuote) | std::uint32_t{1} << (textEnd - at - 1);
-        const QuotedStart& start = kQuotedStarts[static_cast<int>(state)];
-        state = start.next;
-        TextLineWriter::put(&span, *start.text);
-        TextLineWriter::put(&span, block, lowestBit(stops));
-        if (lineEnd == after) ahead.next();
-        events = ahead;
-        at = lineEnd + 1;
-        next = events.position();
-        // The run behind it, line by line where its lines end in an LF
-        // alone, as long as it ends at a line start.
-        bool stopped = false;
-        while (at < next) {
-          const bool lineStart = bytes[next - 1] == kLF;
-          const bool bareLf = !lineStart && bytes[next] == kLF;
-          if (!(lineStart || bareLf) || !fits(next - at)) {
-            stopped = true;
-            break;
-          }
-          if (state != ConverterState::CodesWritten &&
-              holdsCodeLine(bytes + at, next - at)) {
-            state = ConverterState::CodesWritten;
-          }
-          if (bareLf) {
-            TextLineWriter::putLine(&span, view, at, next);
-            at = next + 1;
-            events.next();
-            next = events.position();
-          } else {
-            TextLineWriter::put(&span, view, at, next, false);
-            at = next;
-          }
-        }
-        if (stopped) break;
-      } while (bytes[at] == kQuote && at == next);
-      state_ = state;
+      WindowWalk walk{at, next, events};
+      state_ = walkQuotedLines(view, &walk, &span, state_);
+      at = walk.at;
+      next = walk.next;
+      events = walk.events;
       if (at >= end) break;
     }
     if (at < next) {

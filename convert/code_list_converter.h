@@ -106,10 +106,6 @@ class CodeListConverter {
   // them, and how many lines begin in it.
   void noteRun(const LinePiece& run);
   void reportIgnored(const LinePiece& piece);
-  // Whether a line of the |length| bytes at |p|, which begin a line and are
-  // lines in file form, each beginning with a byte copied whole, is a code
-  // line.
-  static bool holdsCodeLine(const char* p, std::size_t length);
   // Moves on to a line of |kind| and gives the fixed text that it opens
   // with, to be written before anything of the line.
   const DosText<kBlockSize>& startLine(LineKind kind);
