@@ -45,14 +45,19 @@ inline ScanCarry scanBlocks(const char* data, std::size_t length, ScanCarry in,
       tail == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << tail) - 1;
   ScanCarry carry = in;  // of the byte in front of the block
   for (std::size_t b = 0; b < blocks; ++b) {
+    if (b > 0 && (carry.dropper || !carry.cr)) {
+      // Blocks that take the quick way, one after another, up to one that
+      // does not or the last.
+      const std::size_t from = b;
+      while (b + 1 < blocks && quick(data + b * kScanBlock, events + b)) ++b;
+      if (b > from) {
+        const char before = data[b * kScanBlock - 1];
+        carry.lf = before == kLF;
+        carry.cr = carry.dropper = before == kCR;
+      }
+    }
     const char* p = data + b * kScanBlock;
     const bool last = b + 1 == blocks;
-    if (b > 0 && !last && (carry.dropper || !carry.cr) &&
-        quick(p, events + b)) {
-      carry.lf = p[kScanBlock - 1] == kLF;
-      carry.cr = carry.dropper = p[kScanBlock - 1] == kCR;
-      continue;
-    }
     BlockMasks m = classify(p);
     const std::uint64_t valid = last ? lastValid : ~std::uint64_t{0};
     const std::uint64_t cr = m.cr & valid;
