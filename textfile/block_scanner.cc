@@ -12,7 +12,7 @@ namespace merivane {
 #if defined(MERIVANE_SCAN_AVX2)
 // In block_scanner_avx2.cc, built for processors with AVX2.
 // |byLowNibble| and |byHighNibble| are the set as nibble tables, or null.
-ScanCarry scanWithAvx2(const char* data, std::size_t length, ScanCarry in,
+ScanCarry scanWithAvx2(const char* data, std::size_t* length, ScanCarry in,
                        std::uint64_t* events, const BlockScanner::Range* ranges,
                        int rangeCount, const unsigned char* byLowNibble,
                        const unsigned char* byHighNibble);
@@ -20,11 +20,12 @@ ScanCarry scanWithAvx2(const char* data, std::size_t length, ScanCarry in,
 
 namespace {
 
-ScanCarry scanPortably(const char* data, std::size_t length, ScanCarry in,
+ScanCarry scanPortably(const char* data, std::size_t* length, ScanCarry in,
                        std::uint64_t* events, const ByteSet& starts) {
   return scanBlocks(data, length, in, events, [&starts](const char* p) {
-    BlockMasks m = {0, 0, 0};
+    BlockMasks m = {0, 0, 0, 0};
     for (unsigned i = 0; i < kScanBlock; ++i) {
+      m.ctrlZ |= static_cast<std::uint64_t>(p[i] == kCtrlZ) << i;
       m.cr |= static_cast<std::uint64_t>(p[i] == kCR) << i;
       m.lf |= static_cast<std::uint64_t>(p[i] == kLF) << i;
       m.starts |= static_cast<std::uint64_t>(starts.has(p[i])) << i;
@@ -46,7 +47,7 @@ inline __m128i inRanges(__m128i v, const __m128i* lo, const __m128i* span) {
 }
 
 template <int N>
-ScanCarry scanSse2(const char* data, std::size_t length, ScanCarry in,
+ScanCarry scanSse2(const char* data, std::size_t* length, ScanCarry in,
                    std::uint64_t* events, const BlockScanner::Range* ranges) {
   __m128i lo[N > 0 ? N : 1], span[N > 0 ? N : 1];
   for (int r = 0; r < N; ++r) {
@@ -55,8 +56,9 @@ ScanCarry scanSse2(const char* data, std::size_t length, ScanCarry in,
   }
   const __m128i crs = _mm_set1_epi8(kCR);
   const __m128i lfs = _mm_set1_epi8(kLF);
+  const __m128i ctrlZs = _mm_set1_epi8(kCtrlZ);
   return scanBlocks(data, length, in, events, [&](const char* p) {
-    BlockMasks m = {0, 0, 0};
+    BlockMasks m = {0, 0, 0, 0};
     for (unsigned i = 0; i < kScanBlock / 16; ++i) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + i);
       auto bits = [i](__m128i mask) {
@@ -66,6 +68,7 @@ ScanCarry scanSse2(const char* data, std::size_t length, ScanCarry in,
       };
       m.cr |= bits(_mm_cmpeq_epi8(v, crs));
       m.lf |= bits(_mm_cmpeq_epi8(v, lfs));
+      m.ctrlZ |= bits(_mm_cmpeq_epi8(v, ctrlZs));
       if (N > 0) m.starts |= bits(inRanges<N>(v, lo, span));
     }
     return m;
@@ -145,8 +148,9 @@ BlockScanner::BlockScanner(const ByteSet& wholeLineStarts)
   }
 }
 
-ScanCarry BlockScanner::scan(const char* data, std::size_t length, ScanCarry in,
-                             std::uint64_t* events) const {
+ScanCarry BlockScanner::scanWithKernel(const char* data, std::size_t* length,
+                                       ScanCarry in,
+                                       std::uint64_t* events) const {
   choose();
   if (rangeCount_ < 0 || active == ScanKernel::kPortable) {
     return scanPortably(data, length, in, events, starts_);
@@ -174,6 +178,15 @@ ScanCarry BlockScanner::scan(const char* data, std::size_t length, ScanCarry in,
 #else
   return scanPortably(data, length, in, events, starts_);
 #endif
+}
+
+ScanCarry BlockScanner::scan(const char* data, std::size_t* length,
+                             ScanCarry in, std::uint64_t* events) const {
+  const std::size_t given = *length;
+  ScanCarry out = scanWithKernel(data, length, in, events);
+  // A Ctrl-Z stopped the scan: the bytes in front of it, again.
+  if (*length != given) out = scanWithKernel(data, length, in, events);
+  return out;
 }
 
 }  // namespace merivane

@@ -80,12 +80,14 @@ class BlockScanner {
     return (length + kScanBlock - 1) / kScanBlock + 1;
   }
 
-  // Marks the events of the |length| bytes at |data| in |events|, which has
-  // eventWords(length) words, given what came in front of them.  The bytes
-  // are read in whole blocks of kScanBlock, up to kScanBlock - 1 bytes past
-  // |length|; what those hold does not matter.  Returns what the next bytes
-  // need to know of the last one.
-  ScanCarry scan(const char* data, std::size_t length, ScanCarry in,
+  // Marks in |events|, which has eventWords(*length) words, the events of
+  // the first |*length| bytes at |data|, given what came in front of them;
+  // or, where a Ctrl-Z is among them, which ends a DOS text file, those of
+  // the bytes in front of it, and sets |*length| to their number.  The
+  // bytes are read in whole blocks of kScanBlock, up to kScanBlock - 1
+  // bytes past the length; what those hold does not matter.  Returns what
+  // the next bytes need to know of the last one.
+  ScanCarry scan(const char* data, std::size_t* length, ScanCarry in,
                  std::uint64_t* events) const;
 
   // A run of byte values lo, lo + 1, ..., lo + span.
@@ -95,6 +97,10 @@ class BlockScanner {
   };
 
  private:
+  // scan, with the kernel in use, stopping at a Ctrl-Z.
+  ScanCarry scanWithKernel(const char* data, std::size_t* length,
+                           ScanCarry in, std::uint64_t* events) const;
+
   ByteSet starts_;
   Range ranges_[kMaxRanges] = {};
   int rangeCount_ = 0;  // -1: too many runs for the vector kernels

@@ -33,10 +33,11 @@ inline std::uint64_t bits(__m256i low, __m256i high) {
 // Scans with |outside(v)|, a mask of the bytes of |v| that may not begin a
 // line copied whole.
 template <typename Outside>
-ScanCarry scanWith(const char* data, std::size_t length, ScanCarry in,
+ScanCarry scanWith(const char* data, std::size_t* length, ScanCarry in,
                    std::uint64_t* events, Outside outside) {
   const __m256i crs = _mm256_set1_epi8(kCR);
   const __m256i lfs = _mm256_set1_epi8(kLF);
+  const __m256i ctrlZs = _mm256_set1_epi8(kCtrlZ);
   const auto classify = [&](const char* p) {
     __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
@@ -44,12 +45,13 @@ ScanCarry scanWith(const char* data, std::size_t length, ScanCarry in,
     m.cr = bits(_mm256_cmpeq_epi8(a, crs), _mm256_cmpeq_epi8(b, crs));
     m.lf = bits(_mm256_cmpeq_epi8(a, lfs), _mm256_cmpeq_epi8(b, lfs));
     m.starts = ~bits(outside(a), outside(b));
+    m.ctrlZ = bits(_mm256_cmpeq_epi8(a, ctrlZs), _mm256_cmpeq_epi8(b, ctrlZs));
     return m;
   };
   // The events of 32 bytes at |p| straight from the bytes around each:
   // a byte behind an LF that begins no line copied whole, an LF without a
   // CR in front, a CR without an LF behind.  |pairs| gathers the CRs with
-  // a CR in front, for which that is not the rule.
+  // a CR in front, for which that is not the rule, and the Ctrl-Zs.
   const auto half = [&](const char* p, __m256i* pairs) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i before =
@@ -58,7 +60,9 @@ ScanCarry scanWith(const char* data, std::size_t length, ScanCarry in,
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
     const __m256i cr = _mm256_cmpeq_epi8(v, crs);
     const __m256i crBefore = _mm256_cmpeq_epi8(before, crs);
-    *pairs = _mm256_or_si256(*pairs, _mm256_and_si256(cr, crBefore));
+    *pairs = _mm256_or_si256(
+        *pairs, _mm256_or_si256(_mm256_and_si256(cr, crBefore),
+                                _mm256_cmpeq_epi8(v, ctrlZs)));
     const __m256i lineStart =
         _mm256_and_si256(_mm256_cmpeq_epi8(before, lfs), outside(v));
     const __m256i bareLf =
@@ -80,7 +84,7 @@ ScanCarry scanWith(const char* data, std::size_t length, ScanCarry in,
 
 // The set by runs of byte values.
 template <int N>
-ScanCarry scan(const char* data, std::size_t length, ScanCarry in,
+ScanCarry scan(const char* data, std::size_t* length, ScanCarry in,
                std::uint64_t* events, const BlockScanner::Range* ranges) {
   __m256i lo[N > 0 ? N : 1], span[N > 0 ? N : 1];
   for (int r = 0; r < N; ++r) {
@@ -95,7 +99,7 @@ ScanCarry scan(const char* data, std::size_t length, ScanCarry in,
 
 // The set by nibble tables: a byte is in it when the entry its low nibble
 // picks has the bit its high nibble picks.
-ScanCarry scanByNibbles(const char* data, std::size_t length, ScanCarry in,
+ScanCarry scanByNibbles(const char* data, std::size_t* length, ScanCarry in,
                         std::uint64_t* events, const unsigned char* byLow,
                         const unsigned char* byHigh) {
   const __m256i lowTable = _mm256_broadcastsi128_si256(
@@ -114,7 +118,7 @@ ScanCarry scanByNibbles(const char* data, std::size_t length, ScanCarry in,
 }
 }  // namespace
 
-ScanCarry scanWithAvx2(const char* data, std::size_t length, ScanCarry in,
+ScanCarry scanWithAvx2(const char* data, std::size_t* length, ScanCarry in,
                        std::uint64_t* events, const BlockScanner::Range* ranges,
                        int rangeCount, const unsigned char* byLowNibble,
                        const unsigned char* byHighNibble) {

@@ -85,7 +85,9 @@ std::vector<std::size_t> scannedEvents(const std::string& text,
     // Room behind the part, filled with what would most mislead.
     std::string part = text.substr(from, to - from) + std::string(64, '\n');
     std::vector<std::uint64_t> words(BlockScanner::eventWords(to - from));
-    carry = scanner.scan(part.data(), to - from, carry, words.data());
+    std::size_t length = to - from;
+    carry = scanner.scan(part.data(), &length, carry, words.data());
+    EXPECT_EQ(length, to - from);
     EXPECT_EQ(words.back(), ~std::uint64_t{0});
     for (std::size_t at = 0;; ++at) {
       at = nextEvent(words.data(), at);
@@ -181,6 +183,41 @@ TEST(BlockScannerTest, AgreesAtBlockEdges) {
         EXPECT_EQ(scannedEvents(text, codeStarts(), {}), expected)
             << name(kernel) << " at " << at;
       }
+    }
+  }
+  useScanKernel(before);
+}
+
+// A Ctrl-Z ends a text file: the scan stops at the first, wherever it is
+// in a block, and marks the bytes in front of it as if they were all.
+TEST(BlockScannerTest, StopsAtTheFirstCtrlZ) {
+  std::string text;
+  for (int line = 0; line < 40; ++line) {
+    text += line % 5 == 0 ? "\"Infinite Lives\"\r\n" : "80012345 0063\n";
+  }
+  const ScanKernel before = activeScanKernel();
+  for (std::size_t at = 0; at <= text.size(); at += 7) {
+    std::string input = text;
+    input.insert(at, "\x1A" "8\x1A\n");
+    input += std::string(kScanBlock, '\n');
+    const std::vector<std::size_t> expected =
+        plainEvents(text.substr(0, at), codeStarts());
+    for (ScanKernel kernel : kKernels) {
+      if (!useScanKernel(kernel)) continue;
+      BlockScanner scanner(codeStarts());
+      const std::size_t given = input.size() - kScanBlock;
+      std::size_t length = given;
+      std::vector<std::uint64_t> words(BlockScanner::eventWords(given));
+      scanner.scan(input.data(), &length, ScanCarry(), words.data());
+      ASSERT_EQ(length, at) << name(kernel);
+      std::vector<std::size_t> events;
+      for (std::size_t from = 0;; ++from) {
+        from = nextEvent(words.data(), from);
+        if (from >= length) break;
+        events.push_back(from);
+      }
+      events.push_back(length);
+      EXPECT_EQ(events, expected) << name(kernel) << " at " << at;
     }
   }
   useScanKernel(before);

@@ -20,6 +20,7 @@ struct BlockMasks {
   std::uint64_t cr;
   std::uint64_t lf;
   std::uint64_t starts;  // bytes that may begin a line that is copied whole
+  std::uint64_t ctrlZ;
 };
 
 // No block takes a quick way: every one is worked out from its masks.
@@ -33,11 +34,15 @@ struct NoQuickWay {
 // in front of the block and the byte behind it, and is only asked where
 // both are bytes of the scan and the byte in front is no kept CR.  It
 // returns false for a block with two CRs in a row, counting the byte in
-// front, and may return false for any block.
+// front, or with a Ctrl-Z, and may return false for any block.
+//
+// At the first Ctrl-Z the scan stops: |*length| becomes its position, and
+// the events are not all marked.
 template <typename Classify, typename Quick = NoQuickWay>
-inline ScanCarry scanBlocks(const char* data, std::size_t length, ScanCarry in,
-                            std::uint64_t* events, Classify classify,
-                            Quick quick = Quick()) {
+inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
+                            ScanCarry in, std::uint64_t* events,
+                            Classify classify, Quick quick = Quick()) {
+  const std::size_t length = *lengthInOut;
   constexpr std::uint64_t kEven = 0x5555555555555555u;
   const std::size_t blocks = (length + kScanBlock - 1) / kScanBlock;
   const std::size_t tail = length % kScanBlock;
@@ -60,6 +65,10 @@ inline ScanCarry scanBlocks(const char* data, std::size_t length, ScanCarry in,
     const bool last = b + 1 == blocks;
     BlockMasks m = classify(p);
     const std::uint64_t valid = last ? lastValid : ~std::uint64_t{0};
+    if ((m.ctrlZ & valid) != 0) {
+      *lengthInOut = b * kScanBlock + lowestBit(m.ctrlZ & valid);
+      return carry;
+    }
     const std::uint64_t cr = m.cr & valid;
     const std::uint64_t lf = m.lf & valid;
     const std::uint64_t prevLf = carry.lf, prevCr = carry.cr,

@@ -69,13 +69,6 @@ bool TextLineReader::refill() {
       return false;
     }
     end_ = length;
-    // Ctrl-Z ends the input: the bytes behind it are never read, and the
-    // source is asked for no more.
-    const void* mark = std::memchr(buffer_, kCtrlZ, length);
-    if (mark != nullptr) {
-      end_ = static_cast<const char*>(mark) - buffer_;
-      atEnd_ = true;
-    }
     // Windows editors begin UTF-8 files with a byte-order mark.  It is not
     // text: left in, it would make the first title an ignored line.
     if (first && end_ >= kBomSize &&
@@ -83,11 +76,19 @@ bool TextLineReader::refill() {
       end_ -= kBomSize;
       std::memmove(buffer_, buffer_ + kBomSize, end_);
     }
+    // What the scanner and the block copies read past the bytes is set, and
+    // the same every time.
+    std::memset(buffer_ + end_, 0, kScanBlock + kShortCopy);
+    // Ctrl-Z ends the input, and the scan stops at it: the bytes behind it
+    // are never read, and the source is asked for no more.
+    const std::size_t scanned = end_;
+    const ScanCarry carry = scanner_.scan(buffer_, &end_, carry_, events_);
+    if (end_ != scanned) {
+      atEnd_ = true;
+      std::memset(buffer_ + end_, 0, kScanBlock + kShortCopy);
+    }
+    carry_ = carry;
   }
-  // What the scanner and the block copies read past the bytes is set, and
-  // the same every time.
-  std::memset(buffer_ + end_, 0, kScanBlock + kShortCopy);
-  carry_ = scanner_.scan(buffer_, end_, carry_, events_);
   // The word behind the scanner's last, for a look ahead (WindowView).
   events_[BlockScanner::eventWords(end_)] = ~std::uint64_t{0};
   return true;
