@@ -81,6 +81,12 @@ class WindowView {
   // |to| if there is none.
   std::size_t find(char c, std::size_t from, std::size_t to) const;
 
+  // The events of the kScanBlock bytes from |base| on, a multiple of
+  // kScanBlock within the window: bit i for the byte at base + i.
+  std::uint64_t eventsAt(std::size_t base) const {
+    return events_[base / kScanBlock];
+  }
+
   // The kBlockSize bytes from a position of the window that is not past
   // its end, looked at all at once; some may lie in the room behind it.
   class Block {
