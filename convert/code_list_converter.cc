@@ -168,21 +168,31 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
            static_cast<std::size_t>(span.end - span.next);
   };
   // A quoted line is at |at|, and the events are at it.
-  while (fits(kBlockSize)) {
+  while (fits(2 * kBlockSize)) {
     WindowView::Events ahead = events;
     ahead.next();
     const std::size_t after = ahead.position();
+    // Most quoted lines fit in one block behind the opening quote, and
+    // nearly all in two.
     const WindowView::Block block(view, at + 1);
-    const std::uint32_t lfs = block.matches(kLF);
-    if (lfs == 0) break;
+    const WindowView::Block more(view, at + 1 + kBlockSize);
+    std::uint64_t lfs = block.matches(kLF);
+    std::uint64_t quotes = block.matches(kQuote);
+    const bool twoBlocks = lfs == 0;
+    if (twoBlocks) {
+      lfs = std::uint64_t{more.matches(kLF)} << kBlockSize;
+      if (lfs == 0) break;
+      quotes |= std::uint64_t{more.matches(kQuote)} << kBlockSize;
+    }
     const std::size_t lineEnd = at + 1 + lowestBit(lfs);
     if (lineEnd > after) break;
     const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
-    const std::uint32_t stops =
-        block.matches(kQuote) | std::uint32_t{1} << (textEnd - at - 1);
+    const std::uint64_t stops =
+        quotes | std::uint64_t{1} << (textEnd - at - 1);
     const QuotedStart& start = kQuotedStarts[static_cast<int>(state)];
     state = start.next;
     TextLineWriter::put(&span, *start.text);
+    if (twoBlocks) more.copyTo(span.next + kBlockSize);
     TextLineWriter::put(&span, block, lowestBit(stops));
     if (lineEnd == after) ahead.next();
     events = ahead;

@@ -87,8 +87,9 @@ class WindowView {
     return events_[base / kScanBlock];
   }
 
-  // The kBlockSize bytes from a position of the window that is not past
-  // its end, looked at all at once; some may lie in the room behind it.
+  // The kBlockSize bytes from a position of the window, or up to a block
+  // past its end, looked at all at once; some may lie in the room behind
+  // it, which holds them.
   class Block {
    public:
     Block(const WindowView& view, std::size_t from);
@@ -200,6 +201,7 @@ class TextLineReader {
   static constexpr std::size_t kReadSlack = kScanBlock + kShortCopy + kBomSize;
   static_assert(kReadSlack >= kScanBlock - 1 + kBomSize, "scanner room");
   static_assert(kReadSlack >= kShortCopy - 1, "block copy room");
+  static_assert(kShortCopy >= 2 * kBlockSize, "a block past the end");
 
   bool isEvent(std::size_t at) const {
     return (events_[at / kScanBlock] >> (at % kScanBlock)) & 1;

@@ -95,7 +95,8 @@ class TextLineWriter {
   static void putLine(BufferSpan* span, const WindowView& view,
                       std::size_t from, std::size_t to);
   // Puts the first |length| bytes of |block| into |span|, then CR LF.  The
-  // caller has seen that a block fits.
+  // caller has seen that a block fits.  Bytes from |length| on that are
+  // past the block are the caller's, put there first.
   static void put(BufferSpan* span, const WindowView::Block& block,
                   std::size_t length);
   // Puts a fixed text into |span|, as one block; it fits.
