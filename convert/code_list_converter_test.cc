@@ -244,6 +244,59 @@ TEST(CodeListConverterTest, AgreesWithPlainAccountOnRandomLists) {
   useScanKernel(before);
 }
 
+// A code list as they come: games of many cheats of a few codes each, with
+// line ends of |ends|, "\r\n" or "\n", or a mix of both where it is empty.
+std::string realisticCodeList(std::mt19937& rng, const std::string& ends) {
+  static const char* const kWords[] = {"Infinite", "Health", "Max",  "Lives",
+                                       "Unlock",   "All",    "Ammo", "Moon"};
+  const auto end = [&] {
+    return !ends.empty() ? ends : rng() % 2 ? std::string("\r\n") : "\n";
+  };
+  std::string out;
+  for (int game = 0; game < 12; ++game) {
+    out += "\"Game " + std::to_string(game) + "\"" + end();
+    if (game % 3 == 0) out += "# codes for the PAL release" + end();
+    for (int cheat = 1 + rng() % 40; cheat > 0; --cheat) {
+      out += '"';
+      for (int word = rng() % 7; word >= 0; --word) {
+        out += kWords[rng() % std::size(kWords)];
+        if (word > 0) out += ' ';
+      }
+      out += '"' + end();
+      for (int code = 1 + rng() % 6; code > 0; --code) {
+        out += "8001" + std::to_string(1000 + rng() % 9000) + " 0063" + end();
+      }
+    }
+    out += ".end" + end();
+  }
+  return out;
+}
+
+// The quick ways through the window write straight into the writer's
+// buffer: at every place they come near its end, what they write is still
+// the conversion, and nothing lands past the buffer.
+TEST(CodeListConverterTest, AgreesNearTheEndOfTheWriteBuffer) {
+  std::mt19937 rng(1223);
+  const ScanKernel before = activeScanKernel();
+  for (const std::string ends : {"\r\n", "\n", ""}) {
+    const std::string input = realisticCodeList(rng, ends);
+    const std::string expected = plainConvert(input);
+    for (ScanKernel kernel :
+         {ScanKernel::kPortable, ScanKernel::kSse2, ScanKernel::kAvx2}) {
+      if (!useScanKernel(kernel)) continue;
+      for (std::size_t capacity = 90; capacity < 700; capacity += 7) {
+        InMemory m(input, kLarge, capacity);
+        ASSERT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::kOk);
+        ASSERT_EQ(m.writer.close(), IoStatus::kOk);
+        ASSERT_EQ(m.sink.contents(), expected)
+            << "capacity " << capacity << " kernel "
+            << static_cast<int>(kernel);
+      }
+    }
+  }
+  useScanKernel(before);
+}
+
 // Collects what the converter reports.
 class IgnoredLines : public LineObserver {
  public:
