@@ -211,33 +211,19 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
         at = next;
       } else {
         // Lines that end in an LF alone, as in a file with no CRs: each
-        // gains its CR, up to the first event that is no such LF.  The
-        // events are taken from the window's words as they stand.
+        // gains its CR, up to the first event that is no such LF.
         const std::size_t first = at;
-        std::size_t base = at / kScanBlock * kScanBlock;
-        std::uint64_t bits = view.eventsAt(base) & ~std::uint64_t{0}
-                                                      << (at - base);
-        // Room for what a word of lines becomes is made sure of for each.
-        bool room = fits(2 * kScanBlock);
-        while (room) {
-          if (bits == 0) {
-            room = fits(2 * kScanBlock);
-            base += kScanBlock;
-            bits = view.eventsAt(base);
-            continue;
-          }
-          const std::size_t lf = base + lowestBit(bits);
-          if (bytes[lf] != kLF || bytes[lf - 1] == kLF) break;
-          TextLineWriter::putLine(&span, view, at, lf);
-          at = lf + 1;
-          bits &= bits - 1;
+        while (bytes[next] == kLF && bytes[next - 1] != kLF &&
+               fits(next - at)) {
+          TextLineWriter::putLine(&span, view, at, next);
+          at = next + 1;
+          events.next();
+          next = events.position();
         }
         if (state != ConverterState::CodesWritten && at > first &&
             holdsCodeLine(bytes + first, at - first)) {
           state = ConverterState::CodesWritten;
         }
-        events = WindowView::Events(view, at);
-        next = events.position();
         if (at < next) {
           if (bytes[next - 1] != kLF || !fits(next - at)) break;
           TextLineWriter::put(&span, view, at, next, false);
