@@ -138,12 +138,10 @@ inline const FixedText& CodeListConverter::startLine(LineKind kind) {
   return kNothing;
 }
 
-
+namespace {
 
 // Where a walk through a reader's window stands: at |at|, with |events|
 // at the first event at or after it, which is at |next|.
-namespace {
-
 struct WindowWalk {
   std::size_t at;
   std::size_t next;
@@ -220,15 +218,16 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
           events.next();
           next = events.position();
         }
+        // CR LF lines may follow, up to the start of a line.
+        if (at < next && bytes[next - 1] == kLF && fits(next - at)) {
+          TextLineWriter::put(&span, view, at, next, false);
+          at = next;
+        }
         if (state != ConverterState::CodesWritten && at > first &&
             holdsCodeLine(bytes + first, at - first)) {
           state = ConverterState::CodesWritten;
         }
-        if (at < next) {
-          if (bytes[next - 1] != kLF || !fits(next - at)) break;
-          TextLineWriter::put(&span, view, at, next, false);
-          at = next;
-        }
+        if (at < next) break;
       }
     }
     if (bytes[at] != kQuote) break;

@@ -245,17 +245,26 @@ TEST(CodeListConverterTest, AgreesWithPlainAccountOnRandomLists) {
 }
 
 // A code list as they come: games of many cheats of a few codes each, with
-// line ends of |ends|, "\r\n" or "\n", or a mix of both where it is empty.
+// line ends of |ends|, "\r\n" or "\n", or both by turns where it is empty.
 std::string realisticCodeList(std::mt19937& rng, const std::string& ends) {
   static const char* const kWords[] = {"Infinite", "Health", "Max",  "Lives",
                                        "Unlock",   "All",    "Ammo", "Moon"};
+  bool crlf = false;
   const auto end = [&] {
-    return !ends.empty() ? ends : rng() % 2 ? std::string("\r\n") : "\n";
+    crlf = !crlf;
+    return !ends.empty() ? ends : crlf ? std::string("\r\n") : "\n";
   };
   std::string out;
   for (int game = 0; game < 12; ++game) {
     out += "\"Game " + std::to_string(game) + "\"" + end();
     if (game % 3 == 0) out += "# codes for the PAL release" + end();
+    if (game % 2 == 0) {
+      // A code for every cheat, behind a comment; where the line ends are
+      // mixed, the comment's is an LF and the code's a CR LF.
+      const bool mixed = ends.empty();
+      out += "# master code" + (mixed ? std::string("\n") : end());
+      out += "D0012345 FFFF" + (mixed ? std::string("\r\n") : end());
+    }
     for (int cheat = 1 + rng() % 40; cheat > 0; --cheat) {
       out += '"';
       for (int word = rng() % 7; word >= 0; --word) {
@@ -272,10 +281,11 @@ std::string realisticCodeList(std::mt19937& rng, const std::string& ends) {
   return out;
 }
 
-// The quick ways through the window write straight into the writer's
-// buffer: at every place they come near its end, what they write is still
-// the conversion, and nothing lands past the buffer.
-TEST(CodeListConverterTest, AgreesNearTheEndOfTheWriteBuffer) {
+// Realistic lists take the quick ways through the window, which write
+// straight into the writer's buffer: with either line end or both, and at
+// every place they come near the buffer's end, what they write is the
+// conversion, and nothing lands past the buffer.
+TEST(CodeListConverterTest, AgreesOnRealisticLists) {
   std::mt19937 rng(1223);
   const ScanKernel before = activeScanKernel();
   for (const std::string ends : {"\r\n", "\n", ""}) {
