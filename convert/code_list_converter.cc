@@ -185,8 +185,7 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
     const std::size_t lineEnd = at + 1 + lowestBit(lfs);
     if (lineEnd > after) break;
     const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
-    const std::uint64_t stops =
-        quotes | std::uint64_t{1} << (textEnd - at - 1);
+    const std::uint64_t stops = quotes | std::uint64_t{1} << (textEnd - at - 1);
     const QuotedStart& start = kQuotedStarts[static_cast<int>(state)];
     state = start.next;
     TextLineWriter::put(&span, *start.text);

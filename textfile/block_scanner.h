@@ -98,8 +98,8 @@ class BlockScanner {
 
  private:
   // scan, with the kernel in use, stopping at a Ctrl-Z.
-  ScanCarry scanWithKernel(const char* data, std::size_t* length,
-                           ScanCarry in, std::uint64_t* events) const;
+  ScanCarry scanWithKernel(const char* data, std::size_t* length, ScanCarry in,
+                           std::uint64_t* events) const;
 
   ByteSet starts_;
   Range ranges_[kMaxRanges] = {};

@@ -60,9 +60,9 @@ ScanCarry scanWith(const char* data, std::size_t* length, ScanCarry in,
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
     const __m256i cr = _mm256_cmpeq_epi8(v, crs);
     const __m256i crBefore = _mm256_cmpeq_epi8(before, crs);
-    *pairs = _mm256_or_si256(
-        *pairs, _mm256_or_si256(_mm256_and_si256(cr, crBefore),
-                                _mm256_cmpeq_epi8(v, ctrlZs)));
+    *pairs =
+        _mm256_or_si256(*pairs, _mm256_or_si256(_mm256_and_si256(cr, crBefore),
+                                                _mm256_cmpeq_epi8(v, ctrlZs)));
     const __m256i lineStart =
         _mm256_and_si256(_mm256_cmpeq_epi8(before, lfs), outside(v));
     const __m256i bareLf =

@@ -168,16 +168,15 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
 // carries meet: every short pattern of CRs, LFs and line starts, at every
 // place near the edge, with blocks before and behind it.
 TEST(BlockScannerTest, AgreesAtBlockEdges) {
-  const std::string patterns[] = {"\r\n",     "\r\r\n", "\r\r\r\n",
-                                  "\r\r\r\r\n", "\r8",     "\r\r8",
-                                  "\n\"",     "\n\n",   "\r\"\r\n"};
+  const std::string patterns[] = {"\r\n",       "\r\r\n", "\r\r\r\n",
+                                  "\r\r\r\r\n", "\r8",    "\r\r8",
+                                  "\n\"",       "\n\n",   "\r\"\r\n"};
   const ScanKernel before = activeScanKernel();
   for (const std::string& pattern : patterns) {
     for (std::size_t at = 2 * kScanBlock - 6; at <= 2 * kScanBlock + 2; ++at) {
       std::string text = std::string(at, '8') + pattern;
       text += std::string(3 * kScanBlock, 'A') + "\n";
-      const std::vector<std::size_t> expected =
-          plainEvents(text, codeStarts());
+      const std::vector<std::size_t> expected = plainEvents(text, codeStarts());
       for (ScanKernel kernel : kKernels) {
         if (!useScanKernel(kernel)) continue;
         EXPECT_EQ(scannedEvents(text, codeStarts(), {}), expected)
@@ -198,7 +197,9 @@ TEST(BlockScannerTest, StopsAtTheFirstCtrlZ) {
   const ScanKernel before = activeScanKernel();
   for (std::size_t at = 0; at <= text.size(); at += 7) {
     std::string input = text;
-    input.insert(at, "\x1A" "8\x1A\n");
+    input.insert(at,
+                 "\x1A"
+                 "8\x1A\n");
     input += std::string(kScanBlock, '\n');
     const std::vector<std::size_t> expected =
         plainEvents(text.substr(0, at), codeStarts());
