@@ -174,8 +174,8 @@ TEST(CodeListConverterTest, LongLinesKeepTheirPieces) {
 std::string randomCodeList(std::mt19937& rng) {
   static const char* const kLines[] = {"\"Game\"",
                                        "\"Infinite Health\" (hold L1)",
-                                       "\"Infinite Health, Ammo and Lives for "
-                                       "Player One\" (hold L1 + R1)",
+                                       ("\"Infinite Health, Ammo and Lives "
+                                        "for Player One\" (hold L1 + R1)"),
                                        "\"",
                                        "\"\"",
                                        "\"unclosed",
