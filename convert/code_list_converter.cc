@@ -42,7 +42,9 @@ constexpr std::size_t kLongestFixedText =
               kNextCheatHeader.bytes().size(), kGameEnd.bytes().size(),
               kCheatAndGameEnd.bytes().size()});
 
-// What a quoted line opens with in each state, and the state it leaves.
+// What a quoted line opens with in each state, and the state it leaves: a
+// title opens a game, and a description after codes closes the cheat
+// before it.
 struct QuotedStart {
   const FixedText* text;
   ConverterState next;
@@ -52,6 +54,14 @@ constexpr QuotedStart kQuotedStarts[] = {
     {&kCheatHeader, ConverterState::TitleWritten},
     {&kNextCheatHeader, ConverterState::CodesWritten},
 };
+static_assert(
+    kQuotedStarts[static_cast<int>(ConverterState::AwaitingTitle)].text ==
+            &kGameHeader &&
+        kQuotedStarts[static_cast<int>(ConverterState::TitleWritten)].text ==
+            &kCheatHeader &&
+        kQuotedStarts[static_cast<int>(ConverterState::CodesWritten)].text ==
+            &kNextCheatHeader,
+    "one entry for each state, in the order of their values");
 
 // What a line is, by its first bytes.
 inline LineKind kindOf(std::string_view firstPiece) {
@@ -65,9 +75,9 @@ inline LineKind kindOf(std::string_view firstPiece) {
   return kind;
 }
 
-// Whether a line of the |length| bytes at |p|, which begin a line and are
-// lines in file form, each beginning with a byte copied whole, is a code
-// line.
+// Whether one of the lines in the |length| bytes at |p| is a code line.
+// They begin at a line start, and they are lines in file form, each
+// beginning with a byte that is copied whole.
 bool holdsCodeLine(const char* p, std::size_t length) {
   const char* end = p + length;
   for (;;) {
@@ -112,19 +122,12 @@ inline const FixedText& CodeListConverter::startLine(LineKind kind) {
       rest_ = LineRest::kCopy;
       state_ = ConverterState::CodesWritten;
       return kNothing;
-    case LineKind::QuotedLine:
+    case LineKind::QuotedLine: {
       rest_ = LineRest::kQuoted;
-      switch (state_) {
-        case ConverterState::AwaitingTitle:
-          state_ = ConverterState::TitleWritten;
-          return kGameHeader;
-        case ConverterState::TitleWritten:
-          return kCheatHeader;
-        case ConverterState::CodesWritten:
-          // The description closes the cheat before it; the state stays.
-          return kNextCheatHeader;
-      }
-      return kNothing;
+      const QuotedStart& start = kQuotedStarts[static_cast<int>(state_)];
+      state_ = start.next;
+      return *start.text;
+    }
     case LineKind::EndLine: {
       rest_ = LineRest::kDrop;
       const bool codes = state_ == ConverterState::CodesWritten;
