@@ -182,11 +182,10 @@ inline void TextLineWriter::putLine(BufferSpan* span, const WindowView& view,
                                     std::size_t from, std::size_t to) {
   const char* in = view.bytes() + from;
   const std::size_t length = to - from;
-  std::size_t i = 0;
-  do {
+  std::memcpy(span->next, in, kBlockSize);
+  for (std::size_t i = kBlockSize; i < length; i += kBlockSize) {
     std::memcpy(span->next + i, in + i, kBlockSize);
-    i += kBlockSize;
-  } while (i < length);
+  }
   span->next[length] = kCR;
   span->next[length + 1] = kLF;
   span->next += length + 2;
