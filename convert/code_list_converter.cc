@@ -143,6 +143,13 @@ inline const FixedText& CodeListConverter::startLine(LineKind kind) {
 
 namespace {
 
+// Whether what a line opens with, |length| bytes and a CR LF fit in |span|
+// at once.
+bool fits(const BufferSpan& span, std::size_t length) {
+  return length + kLongestFixedText + 2 <=
+         static_cast<std::size_t>(span.end - span.next);
+}
+
 // Where a walk through a reader's window stands: at |at|, with |events|
 // at the first event at or after it, which is at |next|.
 struct WindowWalk {
@@ -164,12 +171,8 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
   std::size_t next = walk->next;
   WindowView::Events events = walk->events;
   BufferSpan span = *out;
-  const auto fits = [&span](std::size_t length) {
-    return length + kLongestFixedText + 2 <=
-           static_cast<std::size_t>(span.end - span.next);
-  };
   // A quoted line is at |at|, and the events are at it.
-  while (fits(2 * kBlockSize)) {
+  while (fits(span, 2 * kBlockSize)) {
     WindowView::Events ahead = events;
     ahead.next();
     const std::size_t after = ahead.position();
@@ -200,13 +203,13 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
     next = events.position();
     if (at < next) {
       // The run of lines copied whole behind it: a code list's codes.
-      if (state != ConverterState::CodesWritten &&
-          holdsCodeLine(bytes + at, next - at)) {
-        state = ConverterState::CodesWritten;
-      }
       if (bytes[next - 1] == kLF) {
         // It ends at the start of a line, as in a file of CR LF lines.
-        if (!fits(next - at)) break;
+        if (!fits(span, next - at)) break;
+        if (state != ConverterState::CodesWritten &&
+            holdsCodeLine(bytes + at, next - at)) {
+          state = ConverterState::CodesWritten;
+        }
         TextLineWriter::put(&span, view, at, next, false);
         at = next;
       } else {
@@ -214,14 +217,14 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
         // gains its CR, up to the first event that is no such LF.
         const std::size_t first = at;
         while (bytes[next] == kLF && bytes[next - 1] != kLF &&
-               fits(next - at)) {
+               fits(span, next - at)) {
           TextLineWriter::putLine(&span, view, at, next);
           at = next + 1;
           events.next();
           next = events.position();
         }
         // CR LF lines may follow, up to the start of a line.
-        if (at < next && bytes[next - 1] == kLF && fits(next - at)) {
+        if (at < next && bytes[next - 1] == kLF && fits(span, next - at)) {
           TextLineWriter::put(&span, view, at, next, false);
           at = next;
         }
@@ -252,10 +255,6 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
   // Lines go straight into the writer's buffer; what does not fit there
   // goes through the writer's ordinary way, which makes room.
   BufferSpan span = writer_->openSpan();
-  const auto fits = [&span](std::size_t length) {
-    return length + kLongestFixedText + 2 <=
-           static_cast<std::size_t>(span.end - span.next);
-  };
   // The places that need a decision, and the first at or after |at|.
   WindowView::Events events(view, at);
   std::size_t next = events.position();
@@ -278,7 +277,7 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
       // its last line (behind the window's end is a NUL), or inside it.
       const bool lineStart = bytes[next - 1] == kLF;
       const bool bareLf = !lineStart && bytes[next] == kLF;
-      if (fits(next - at)) {
+      if (fits(span, next - at)) {
         TextLineWriter::put(&span, view, at, next, bareLf);
       } else {
         writer_->closeSpan(span);
@@ -319,7 +318,7 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
       // becomes the line end.
       to = view.find(kQuote, from, textEnd);
     }
-    if (fits(to - from)) {
+    if (fits(span, to - from)) {
       TextLineWriter::put(&span, fixed);
       if (kind == LineKind::QuotedLine) {
         TextLineWriter::put(&span, view, from, to, true);

@@ -51,30 +51,10 @@ class File {
   bool open_ = false;
 };
 
-// The file must outlive its source or sink.
-class FileSource : public ByteSource {
- public:
-  explicit FileSource(File* file) : file_(file) {}
-  IoStatus read(char* buffer, std::size_t capacity,
-                std::size_t* length) override {
-    return file_->readSome(buffer, capacity, length);
-  }
-
- private:
-  File* file_;
-};
-
-class FileSink : public ByteSink {
- public:
-  explicit FileSink(File* file) : file_(file) {}
-  IoStatus write(const char* data, std::size_t length) override {
-    return file_->writeAll(data, length);
-  }
-  IoStatus close() override { return file_->close(); }
-
- private:
-  File* file_;
-};
+// The bytes of a file opened for reading, and a sink into a file opened
+// for writing; the file must outlive them.
+using FileSource = FileSourceOf<File>;
+using FileSink = FileSinkOf<File>;
 
 // True if |a| and |b| name one file.  DOS has no links, so a file has one
 // canonical name, which TRUENAME gives: drive, full path from the root,

@@ -29,6 +29,35 @@ class ByteSink {
   virtual IoStatus close() = 0;
 };
 
+// A source and a sink over a platform's file: anything with readSome, or
+// with writeAll and close, as textfile/file.h and the DOS runtime have.  The
+// file must outlive them.
+template <typename File>
+class FileSourceOf : public ByteSource {
+ public:
+  explicit FileSourceOf(File* file) : file_(file) {}
+  IoStatus read(char* buffer, std::size_t capacity,
+                std::size_t* length) override {
+    return file_->readSome(buffer, capacity, length);
+  }
+
+ private:
+  File* file_;
+};
+
+template <typename File>
+class FileSinkOf : public ByteSink {
+ public:
+  explicit FileSinkOf(File* file) : file_(file) {}
+  IoStatus write(const char* data, std::size_t length) override {
+    return file_->writeAll(data, length);
+  }
+  IoStatus close() override { return file_->close(); }
+
+ private:
+  File* file_;
+};
+
 }  // namespace merivane
 
 #endif  // MERIVANE_TEXTFILE_BYTE_STREAM_H_

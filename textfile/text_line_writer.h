@@ -116,8 +116,10 @@ class TextLineWriter {
 
   void append(const char* data, std::size_t length);
   void flush();
-  // Copies |length| bytes to |out| in whole blocks, then CR LF if
-  // |lineEnd|, and gives the end; the caller has made room for them.
+  // Copies |length| bytes to |out| in whole blocks, |AtOnce| of them with
+  // no count, then CR LF if |lineEnd|, and gives the end; the caller has
+  // made room for them.
+  template <std::size_t AtOnce = kShortCopy>
   static char* copyBlocks(char* out, const char* in, std::size_t length,
                           bool lineEnd);
   // Writes |length| bytes as they stand, then CR LF if |lineEnd|: in
@@ -142,14 +144,16 @@ inline void TextLineWriter::writeBytes(std::string_view bytes) {
   used_ += bytes.size();
 }
 
+template <std::size_t AtOnce>
 inline char* TextLineWriter::copyBlocks(char* out, const char* in,
                                         std::size_t length, bool lineEnd) {
   // Whole blocks: a piece or a window has kShortCopy - 1 bytes of room
   // behind it in the reader, and the buffer as much behind its capacity.
   static_assert(kWriteSlack >= kShortCopy - 1, "block copy room");
-  static_assert(kShortCopy % kBlockSize == 0, "whole blocks");
-  std::memcpy(out, in, kShortCopy);
-  for (std::size_t i = kShortCopy; i < length; i += kBlockSize) {
+  static_assert(AtOnce % kBlockSize == 0 && AtOnce <= kShortCopy,
+                "whole blocks, within the room");
+  std::memcpy(out, in, AtOnce);
+  for (std::size_t i = AtOnce; i < length; i += kBlockSize) {
     std::memcpy(out + i, in + i, kBlockSize);
   }
   out += length;
@@ -180,15 +184,8 @@ inline void TextLineWriter::put(BufferSpan* span, const DosText<N>& text) {
 
 inline void TextLineWriter::putLine(BufferSpan* span, const WindowView& view,
                                     std::size_t from, std::size_t to) {
-  const char* in = view.bytes() + from;
-  const std::size_t length = to - from;
-  std::memcpy(span->next, in, kBlockSize);
-  for (std::size_t i = kBlockSize; i < length; i += kBlockSize) {
-    std::memcpy(span->next + i, in + i, kBlockSize);
-  }
-  span->next[length] = kCR;
-  span->next[length + 1] = kLF;
-  span->next += length + 2;
+  span->next =
+      copyBlocks<kBlockSize>(span->next, view.bytes() + from, to - from, true);
 }
 
 inline void TextLineWriter::put(BufferSpan* span,

@@ -204,6 +204,12 @@ let freshPage = async (url = pageUrl) => {
   });
   const page = await context.newPage();
   page.on('request', (request) => pageRequests.push(request.url()));
+  return openWatched(page, url);
+};
+
+// Keeps the page's errors, console errors included, and opens |url| on it
+// once the converter is there.
+async function openWatched(page, url) {
   page.on('pageerror', (error) => pageErrors.push(error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') pageErrors.push(message.text());
@@ -211,7 +217,7 @@ let freshPage = async (url = pageUrl) => {
   await page.goto(url);
   await page.waitForFunction(() => window.merivane !== undefined);
   return page;
-};
+}
 
 async function waitForDownloads(names, timeout = 120000) {
   const start = Date.now();
@@ -509,14 +515,7 @@ if (firefoxPath) {
   inFirefox = true;
   freshPage = async (url = pageUrl) => {
     for (const old of await firefox.pages()) await old.close();
-    const page = await firefox.newPage();
-    page.on('pageerror', (error) => pageErrors.push(error.message));
-    page.on('console', (message) => {
-      if (message.type() === 'error') pageErrors.push(message.text());
-    });
-    await page.goto(url);
-    await page.waitForFunction(() => window.merivane !== undefined);
-    return page;
+    return openWatched(await firefox.newPage(), url);
   };
   const firefoxTests = tests.filter((t) => t.alsoFirefox);
   firefoxTests.push({
