@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Times merivane against a plain copy (cat) and against unix2dos, side by
-# side on the same inputs, and reports medians, ratios and peak memory.
+# side on the same inputs, and reports medians, ratios and peak memory.  A
+# read-and-write loop through a 64 KiB buffer (dd) is timed too, as the
+# floor of any program that reads into a buffer and writes from one: cat
+# copies inside the kernel, which such a program cannot.
 #
 #   bench/run.sh [RUNS] [MEGABYTES]
 #
@@ -71,11 +74,11 @@ peak_kib() {
 }
 
 
-printf '%-12s %9s %9s %9s %10s %14s %10s\n' input merivane cat unix2dos \
-  merivane/cat unix2dos/merivane peak-KiB
+printf '%-12s %9s %9s %9s %10s %14s %10s %9s\n' input merivane cat unix2dos \
+  merivane/cat unix2dos/merivane peak-KiB copy/cat
 for input in crlf lf long oneline quoted small example; do
   in=$work/$input.txt
-  : >"$work/m"; : >"$work/c"; : >"$work/u"
+  : >"$work/m"; : >"$work/c"; : >"$work/u"; : >"$work/d"
   n=$runs
   # Small inputs take milliseconds: more runs steady their medians.
   [ "$input" = small ] || [ "$input" = example ] && n=$((runs * 10))
@@ -84,10 +87,13 @@ for input in crlf lf long oneline quoted small example; do
     # The plain copy is a command of its own, so that it is pinned too.
     seconds sh -c 'cat "$1" >"$2"' copy "$in" "$work/out" >>"$work/c"
     seconds unix2dos -q -n "$in" "$work/out" >>"$work/u"
+    seconds dd if="$in" of="$work/out" bs=64K status=none >>"$work/d"
   done
   m=$(median <"$work/m"); c=$(median <"$work/c"); u=$(median <"$work/u")
-  printf '%-12s %9.4f %9.4f %9.4f %10.2f %14.1f %10s\n' "$input" "$m" "$c" "$u" \
-    "$(ratio "$m" "$c")" "$(ratio "$u" "$m")" "$(peak_kib "$merivane" "$in" "$work/out")"
+  d=$(median <"$work/d")
+  printf '%-12s %9.4f %9.4f %9.4f %10.2f %14.1f %10s %9.2f\n' "$input" "$m" "$c" \
+    "$u" "$(ratio "$m" "$c")" "$(ratio "$u" "$m")" \
+    "$(peak_kib "$merivane" "$in" "$work/out")" "$(ratio "$d" "$c")"
 done
 echo "(medians in seconds; inputs in $base)"
 
