@@ -89,6 +89,16 @@ bool holdsCodeLine(const char* p, std::size_t length) {
   }
 }
 
+// The state behind |length| bytes at |p|, a run of lines copied whole that
+// begins at a line start: a code line among them writes codes.
+inline ConverterState afterRun(ConverterState state, const char* p,
+                               std::size_t length) {
+  return state != ConverterState::CodesWritten && length > 0 &&
+                 holdsCodeLine(p, length)
+             ? ConverterState::CodesWritten
+             : state;
+}
+
 }  // namespace
 
 LineKind classifyLine(std::string_view firstPiece) {
@@ -106,9 +116,7 @@ void CodeListConverter::noteRun(const LinePiece& run) {
     p = static_cast<const char*>(lf) + 1;
     if (p == end) return;
   }
-  if (state_ != ConverterState::CodesWritten && holdsCodeLine(p, end - p)) {
-    state_ = ConverterState::CodesWritten;
-  }
+  state_ = afterRun(state_, p, end - p);
   // Every LF but a last one begins a line within the run.
   if (observer_ != nullptr) lines_ += 1 + std::count(p, end - 1, kLF);
 }
@@ -206,10 +214,7 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
       if (bytes[next - 1] == kLF) {
         // It ends at the start of a line, as in a file of CR LF lines.
         if (!fits(span, next - at)) break;
-        if (state != ConverterState::CodesWritten &&
-            holdsCodeLine(bytes + at, next - at)) {
-          state = ConverterState::CodesWritten;
-        }
+        state = afterRun(state, bytes + at, next - at);
         TextLineWriter::put(&span, view, at, next, false);
         at = next;
       } else {
@@ -228,10 +233,7 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
           TextLineWriter::put(&span, view, at, next, false);
           at = next;
         }
-        if (state != ConverterState::CodesWritten && at > first &&
-            holdsCodeLine(bytes + first, at - first)) {
-          state = ConverterState::CodesWritten;
-        }
+        state = afterRun(state, bytes + first, at - first);
         if (at < next) break;
       }
     }
@@ -269,10 +271,7 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     }
     if (at < next) {
       // Lines copied whole, up to the next place that needs a decision.
-      if (state_ != ConverterState::CodesWritten &&
-          holdsCodeLine(bytes + at, next - at)) {
-        state_ = ConverterState::CodesWritten;
-      }
+      state_ = afterRun(state_, bytes + at, next - at);
       // A run ends at the start of a line, or with the LF, without CR, of
       // its last line (behind the window's end is a NUL), or inside it.
       const bool lineStart = bytes[next - 1] == kLF;
@@ -367,9 +366,6 @@ void CodeListConverter::convertOtherPiece(const LinePiece& piece) {
       break;
   }
 }
-
-// Writes what the first piece of a line of |kind| opens, and sets what
-// becomes of the rest of the line.
 
 // The quoted text runs to the next double quote, which becomes the line end;
 // the rest of the line is dropped.  Without one the text runs to the line's
