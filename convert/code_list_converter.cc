@@ -7,67 +7,61 @@ namespace merivane {
 
 namespace {
 
-constexpr char kQuote = '"';
-constexpr std::string_view kEndMark = ".end";
-
-// The kind of line each first byte makes; '.' may begin an ".end" line.
-struct FirstByteKinds {
-  LineKind kind[256] = {};
-  constexpr FirstByteKinds() {
-    for (int c = 0; c < 256; ++c) {
-      kind[c] = beginsCodeLine(static_cast<char>(c)) ? LineKind::CodeLine
-                                                     : LineKind::OtherLine;
+// What each kind of line opens with in each state, as it goes into the
+// file.  Each is a whole block long, so that it is copied as one.
+using FixedText = DosText<kBlockSize>;
+struct Openings {
+  FixedText of[kLineKinds][kStates];
+  constexpr Openings() {
+    for (int k = 0; k < kLineKinds; ++k) {
+      for (int s = 0; s < kStates; ++s) {
+        const Transition& t = kTransitions.of[k][s];
+        of[k][s] = FixedText(t.opens, t.opensToo);
+      }
     }
-    kind[static_cast<unsigned char>('#')] = LineKind::CommentLine;
-    kind[static_cast<unsigned char>(kQuote)] = LineKind::QuotedLine;
-    kind[static_cast<unsigned char>('.')] = LineKind::EndLine;
+  }
+  constexpr const FixedText& at(LineKind kind, ConverterState state) const {
+    return of[static_cast<int>(kind)][static_cast<int>(state)];
   }
 };
-constexpr FirstByteKinds kFirstByteKinds;
-
-// The fixed texts as they go into the file, alone and in the pairs that
-// follow each other.  Each is a whole block long, so that it is copied as
-// one.
-using FixedText = DosText<kBlockSize>;
-constexpr FixedText kNothing("");
-constexpr FixedText kGameHeader(GameHeaderPrefix);
-constexpr FixedText kCheatHeader(CheatPrefix);
-constexpr FixedText kNextCheatHeader(CheatTerminator, CheatPrefix);
-constexpr FixedText kGameEnd(GameTerminator);
-constexpr FixedText kCheatAndGameEnd(CheatTerminator, GameTerminator);
+constexpr Openings kOpenings;
 constexpr FixedText kLineEnd(std::string_view(&kLF, 1));
-// The longest a line opens with.
-constexpr std::size_t kLongestFixedText =
-    std::max({kGameHeader.bytes().size(), kCheatHeader.bytes().size(),
-              kNextCheatHeader.bytes().size(), kGameEnd.bytes().size(),
-              kCheatAndGameEnd.bytes().size()});
 
-// What a quoted line opens with in each state, and the state it leaves: a
-// title opens a game, and a description after codes closes the cheat
-// before it.
+// The longest a line opens with.
+constexpr std::size_t longestOpening() {
+  std::size_t longest = 0;
+  for (const auto& row : kOpenings.of) {
+    for (const FixedText& text : row) {
+      longest = std::max(longest, text.bytes().size());
+    }
+  }
+  return longest;
+}
+constexpr std::size_t kLongestFixedText = longestOpening();
+
+// The row of the grammar that quoted lines read, which the way of quoted
+// lines takes by the state alone: what a quoted line opens with and the
+// state it leaves.
 struct QuotedStart {
   const FixedText* text;
   ConverterState next;
 };
-constexpr QuotedStart kQuotedStarts[] = {
-    {&kGameHeader, ConverterState::TitleWritten},
-    {&kCheatHeader, ConverterState::TitleWritten},
-    {&kNextCheatHeader, ConverterState::CodesWritten},
+struct QuotedRow {
+  QuotedStart in[kStates] = {};
+  constexpr QuotedRow() {
+    for (int s = 0; s < kStates; ++s) {
+      const auto state = static_cast<ConverterState>(s);
+      in[s] = {&kOpenings.at(LineKind::QuotedLine, state),
+               kTransitions.at(LineKind::QuotedLine, state).next};
+    }
+  }
 };
-static_assert(
-    kQuotedStarts[static_cast<int>(ConverterState::AwaitingTitle)].text ==
-            &kGameHeader &&
-        kQuotedStarts[static_cast<int>(ConverterState::TitleWritten)].text ==
-            &kCheatHeader &&
-        kQuotedStarts[static_cast<int>(ConverterState::CodesWritten)].text ==
-            &kNextCheatHeader,
-    "one entry for each state, in the order of their values");
+constexpr QuotedRow kQuotedStarts;
 
 // What a line is, by its first bytes.
 inline LineKind kindOf(std::string_view firstPiece) {
   if (firstPiece.empty()) return LineKind::OtherLine;
-  LineKind kind =
-      kFirstByteKinds.kind[static_cast<unsigned char>(firstPiece[0])];
+  LineKind kind = firstByteKind(firstPiece[0]);
   if (kind == LineKind::EndLine &&
       firstPiece.substr(0, kEndMark.size()) != kEndMark) {
     return LineKind::OtherLine;
@@ -122,31 +116,11 @@ void CodeListConverter::noteRun(const LinePiece& run) {
 }
 
 inline const FixedText& CodeListConverter::startLine(LineKind kind) {
-  switch (kind) {
-    case LineKind::CommentLine:
-      rest_ = LineRest::kCopy;
-      return kNothing;
-    case LineKind::CodeLine:
-      rest_ = LineRest::kCopy;
-      state_ = ConverterState::CodesWritten;
-      return kNothing;
-    case LineKind::QuotedLine: {
-      rest_ = LineRest::kQuoted;
-      const QuotedStart& start = kQuotedStarts[static_cast<int>(state_)];
-      state_ = start.next;
-      return *start.text;
-    }
-    case LineKind::EndLine: {
-      rest_ = LineRest::kDrop;
-      const bool codes = state_ == ConverterState::CodesWritten;
-      state_ = ConverterState::AwaitingTitle;
-      return codes ? kCheatAndGameEnd : kGameEnd;
-    }
-    case LineKind::OtherLine:
-      rest_ = LineRest::kDrop;
-      return kNothing;
-  }
-  return kNothing;
+  const Transition& t = kTransitions.at(kind, state_);
+  const FixedText& opening = kOpenings.at(kind, state_);
+  rest_ = t.rest;
+  state_ = t.next;
+  return opening;
 }
 
 namespace {
@@ -189,18 +163,18 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
     const WindowView::Block block(view, at + 1);
     const WindowView::Block more(view, at + 1 + kBlockSize);
     std::uint64_t lfs = block.matches(kLF);
-    std::uint64_t quotes = block.matches(kQuote);
+    std::uint64_t quotes = block.matches(kQuotedTextEnds);
     const bool twoBlocks = lfs == 0;
     if (twoBlocks) {
       lfs = std::uint64_t{more.matches(kLF)} << kBlockSize;
       if (lfs == 0) break;
-      quotes |= std::uint64_t{more.matches(kQuote)} << kBlockSize;
+      quotes |= std::uint64_t{more.matches(kQuotedTextEnds)} << kBlockSize;
     }
     const std::size_t lineEnd = at + 1 + lowestBit(lfs);
     if (lineEnd > after) break;
     const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
     const std::uint64_t stops = quotes | std::uint64_t{1} << (textEnd - at - 1);
-    const QuotedStart& start = kQuotedStarts[static_cast<int>(state)];
+    const QuotedStart& start = kQuotedStarts.in[static_cast<int>(state)];
     state = start.next;
     TextLineWriter::put(&span, *start.text);
     if (twoBlocks) more.copyTo(span.next + kBlockSize);
@@ -305,7 +279,7 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     events.next();
     const std::size_t after = events.position();
     const std::size_t limit = after < end ? after + 1 : end;
-    const std::size_t lineEnd = view.find(kLF, at, limit);
+    const std::size_t lineEnd = view.find(ByteList<kLF>(), at, limit);
     if (lineEnd == limit) break;
     const std::size_t textEnd =
         lineEnd > at && bytes[lineEnd - 1] == kCR ? lineEnd - 1 : lineEnd;
@@ -315,7 +289,7 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     if (kind == LineKind::QuotedLine) {
       // The text runs to the closing quote or to the line end, and either
       // becomes the line end.
-      to = view.find(kQuote, from, textEnd);
+      to = view.find(kQuotedTextEnds, from, textEnd);
     }
     if (fits(span, to - from)) {
       TextLineWriter::put(&span, fixed);
@@ -371,27 +345,34 @@ void CodeListConverter::convertOtherPiece(const LinePiece& piece) {
 // the rest of the line is dropped.  Without one the text runs to the line's
 // own end.
 void CodeListConverter::writeQuoted(const LinePiece& piece, std::size_t from) {
-  const void* quote =
-      std::memchr(piece.data() + from, kQuote, piece.length() - from);
-  if (quote == nullptr) {
+  const char* end = piece.data() + piece.length();
+  const char* textEnd = findFirstOf(piece.data() + from, end, kQuotedTextEnds);
+  if (textEnd == end) {
     writer_->writePiece(piece, from, piece.length());
     return;
   }
-  writer_->writePiece(piece, from,
-                      static_cast<const char*>(quote) - piece.data());
+  writer_->writePiece(piece, from, textEnd - piece.data());
   writer_->writeBytes(kLineEnd.bytes());
   rest_ = LineRest::kDrop;
 }
 
+namespace {
+ConvertWay activeWay = ConvertWay::kWindow;
+}  // namespace
+
+void useConvertWay(ConvertWay way) { activeWay = way; }
+ConvertWay activeConvertWay() { return activeWay; }
+
 ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
                          LineObserver* observer) {
+  const bool window = observer == nullptr && activeWay == ConvertWay::kWindow;
   reader->copyWholeLinesStartingWith(wholeLineStarts());
   writer->writeText(FileHeader);
   CodeListConverter converter(writer, observer);
   LinePiece piece;
   for (;;) {
     // Lines are counted for an observer on the way through pieces only.
-    if (observer == nullptr) {
+    if (window) {
       converter.convertWindow(reader);
       if (writer->failed()) return ConvertStatus::kWriteError;
     }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "convert/line_grammar.h"
 #include "textfile/block_scanner.h"
 #include "textfile/text_file.h"
 #include "textfile/text_line_reader.h"
@@ -24,38 +25,33 @@
 
 namespace merivane {
 
-// The fixed texts of the cheat file.
-// "coverted" is fixed: stored files and scripts compare it, so keep it.
-constexpr std::string_view FileHeader =
-    "# cheat codes coverted from Action Replay format to PSEMU format by "
-    "merivane Quillet\n";
-constexpr std::string_view GameHeaderPrefix = "*S????????|";
-constexpr std::string_view CheatPrefix = "-";
-constexpr std::string_view CheatTerminator = "--\n";
-constexpr std::string_view GameTerminator = "**\n\n";
-
-// What a line of the code list is, told by its first bytes.
-enum class LineKind { CommentLine, QuotedLine, CodeLine, EndLine, OtherLine };
-
-LineKind classifyLine(std::string_view firstPiece);
-
-// Whether a line beginning with |c| is a code line: 0-9 or A-F.
-constexpr bool beginsCodeLine(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
-
-// The first bytes of the lines that are copied whole, comments and codes:
-// the reader hands runs of them out as they stand.
+// What the grammar means for the reader: the first bytes of the lines that
+// are copied whole, comments and codes, which it hands out in runs as they
+// stand.
 constexpr ByteSet wholeLineStarts() {
   ByteSet starts;
   for (int c = 0; c < 256; ++c) {
-    if (beginsCodeLine(static_cast<char>(c))) {
+    if (beginsWholeLine(static_cast<char>(c))) {
       starts.add(static_cast<unsigned char>(c));
     }
   }
-  starts.add('#');
   return starts;
 }
+// The scanner's vector kernels match the set as runs of byte values, and
+// fall back to a byte at a time on more than they hold.
+static_assert(wholeLineStarts().runs() <= BlockScanner::kMaxRanges,
+              "the first bytes of whole lines make too many runs for the "
+              "scanner's vector kernels");
+
+// What a line is, by its first bytes.
+LineKind classifyLine(std::string_view firstPiece);
+
+// The ways through the converter.  Both write the same bytes for any input;
+// the window's way is the quicker.  For tests, which hold each against the
+// other: the program takes the window's way.
+enum class ConvertWay { kWindow, kPieces };
+void useConvertWay(ConvertWay way);
+ConvertWay activeConvertWay();
 
 // Told of the lines the conversion leaves out, for a report to the user.
 class LineObserver {
@@ -66,12 +62,6 @@ class LineObserver {
   // alone, are not told.
   virtual void ignoredLine(std::uint64_t lineNumber,
                            std::string_view firstPiece) = 0;
-};
-
-enum class ConverterState {
-  AwaitingTitle = 0,  // no game is open; a quoted line is a title
-  TitleWritten = 1,   // a game is open and no code since
-  CodesWritten = 2,   // codes written, their cheat not yet closed with "--"
 };
 
 // Turns the line pieces of a code list into cheat-file text, one piece at a
@@ -98,9 +88,6 @@ class CodeListConverter {
   ConverterState state() const { return state_; }
 
  private:
-  // What becomes of the rest of the current line.
-  enum class LineRest { kCopy, kQuoted, kDrop };
-
   void convertOtherPiece(const LinePiece& piece);
   // Notes what a run of whole lines tells: whether a code line is among
   // them, and how many lines begin in it.
@@ -129,13 +116,15 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
     }
     return;
   }
-  if (piece.beginsLine() && piece.length() > 0 &&
-      beginsCodeLine(piece.data()[0])) {
-    ++lines_;
-    state_ = ConverterState::CodesWritten;
-    rest_ = LineRest::kCopy;
-    writer_->writePiece(piece);
-    return;
+  if (piece.beginsLine() && piece.length() > 0) {
+    const char first = piece.data()[0];
+    if (beginsWholeLine(first)) {
+      ++lines_;
+      state_ = kTransitions.at(firstByteKind(first), state_).next;
+      rest_ = LineRest::kCopy;
+      writer_->writePiece(piece);
+      return;
+    }
   }
   convertOtherPiece(piece);
 }

@@ -42,6 +42,17 @@ class ByteSet {
     unsigned char u = static_cast<unsigned char>(c);
     return (bits_[u / 64] >> (u % 64)) & 1;
   }
+  // How many runs of consecutive byte values the set is made of.
+  constexpr int runs() const {
+    int n = 0;
+    for (int c = 0; c < 256; ++c) {
+      if (has(static_cast<char>(c)) &&
+          (c == 0 || !has(static_cast<char>(c - 1)))) {
+        ++n;
+      }
+    }
+    return n;
+  }
 
  private:
   std::uint64_t bits_[4] = {};
@@ -67,7 +78,9 @@ ScanKernel activeScanKernel();
 class BlockScanner {
  public:
   // Up to this many runs of consecutive byte values are matched with vector
-  // instructions; a set of more runs is matched byte by byte.
+  // instructions; a set of more runs is matched byte by byte, several times
+  // slower.  A set the program always uses is checked against it where it
+  // is made.
   static constexpr int kMaxRanges = 4;
 
   // A scanner for which a line starting with a byte of |wholeLineStarts|

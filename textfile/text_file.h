@@ -31,6 +31,16 @@ constexpr std::size_t kMaxPieceLength = kLineBufferSize - 1;
 constexpr std::size_t kBlockSize = 32;
 constexpr std::size_t kShortCopy = 3 * kBlockSize;
 
+// A few byte values, known when the program is compiled, for searches that
+// stop at any of them: ByteList<'"'> or ByteList<'"', '\t'>.
+template <char... Bytes>
+struct ByteList {
+  static_assert(sizeof...(Bytes) > 0, "a byte to look for");
+  static constexpr std::size_t kSize = sizeof...(Bytes);
+  static constexpr char kBytes[] = {Bytes...};
+  static constexpr bool has(char c) { return ((c == Bytes) || ...); }
+};
+
 }  // namespace merivane
 
 #endif  // MERIVANE_TEXTFILE_TEXT_FILE_H_

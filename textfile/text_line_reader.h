@@ -77,9 +77,11 @@ class WindowView {
   const char* bytes() const { return bytes_; }
   std::size_t position() const { return position_; }
   std::size_t end() const { return end_; }
-  // The position of the first |c| at |from| or after and before |to|, or
-  // |to| if there is none.
-  std::size_t find(char c, std::size_t from, std::size_t to) const;
+  // The position of the first byte of a list at |from| or after and before
+  // |to|, or |to| if there is none.
+  template <char... Bytes>
+  std::size_t find(ByteList<Bytes...> bytes, std::size_t from,
+                   std::size_t to) const;
 
   // The events of the kScanBlock bytes from |base| on, a multiple of
   // kScanBlock within the window: bit i for the byte at base + i.
@@ -95,6 +97,11 @@ class WindowView {
     Block(const WindowView& view, std::size_t from);
     // A bit for each byte that is |c|: bit i for the byte at from + i.
     std::uint32_t matches(char c) const;
+    // A bit for each byte that is one of a list.
+    template <char... Bytes>
+    std::uint32_t matches(ByteList<Bytes...>) const {
+      return (matches(Bytes) | ...);
+    }
     // Copies the bytes to |out|, which has room for kBlockSize.
     void copyTo(char* out) const;
 
@@ -298,21 +305,27 @@ inline bool TextLineReader::tryInPlace(LinePiece* piece) {
   return true;
 }
 
-inline std::size_t WindowView::find(char c, std::size_t from,
+// The first byte from |p| on and before |end| that is one of a list, or
+// |end|.
+template <char... Bytes>
+inline const char* findFirstOf(const char* p, const char* end,
+                               ByteList<Bytes...> bytes) {
+  if constexpr (bytes.kSize == 1) {
+    const void* at = std::memchr(p, bytes.kBytes[0], end - p);
+    return at == nullptr ? end : static_cast<const char*>(at);
+  }
+  while (p != end && !bytes.has(*p)) ++p;
+  return p;
+}
+
+template <char... Bytes>
+inline std::size_t WindowView::find(ByteList<Bytes...> bytes, std::size_t from,
                                     std::size_t to) const {
 #if defined(__SSE2__) || defined(_M_X64)
   // Most lines are short: one look at a block of bytes, which may reach
   // into the room behind the window, finds the byte without a call.
-  static_assert(kBlockSize == 32, "two vectors make a block");
   {
-    const __m128i cs = _mm_set1_epi8(c);
-    const __m128i* p = reinterpret_cast<const __m128i*>(bytes_ + from);
-    std::uint64_t bits =
-        static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(p), cs))) |
-        static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(p + 1), cs)))
-            << 16;
+    std::uint64_t bits = Block(*this, from).matches(bytes);
     if (to - from < kBlockSize) {
       bits &= (std::uint64_t{1} << (to - from)) - 1;
     }
@@ -321,8 +334,7 @@ inline std::size_t WindowView::find(char c, std::size_t from,
     from += kBlockSize;
   }
 #endif
-  const void* at = std::memchr(bytes_ + from, c, to - from);
-  return at == nullptr ? to : static_cast<const char*>(at) - bytes_;
+  return findFirstOf(bytes_ + from, bytes_ + to, bytes) - bytes_;
 }
 
 #if defined(__SSE2__) || defined(_M_X64)

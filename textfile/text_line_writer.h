@@ -18,6 +18,7 @@ namespace merivane {
 template <std::size_t N>
 class DosText {
  public:
+  constexpr DosText() = default;
   constexpr explicit DosText(std::string_view first,
                              std::string_view second = {}) {
     add(first);

@@ -1,0 +1,275 @@
+// The line grammar of a code list and of the cheat file it becomes, as
+// data: the kind of line each first byte makes, what each kind of line
+// writes in each state and the state it leaves, and the bytes that end a
+// quoted text.  Every way through the converter reads these tables, and so
+// does the page's count of the cheat file's lines.  What a quick way takes
+// for granted of them is checked here, when the program is compiled.
+//
+// To change the grammar, change a rule below and the plainer account in
+// plain_account.h, which the tests hold every way against.
+
+#ifndef MERIVANE_CONVERT_LINE_GRAMMAR_H_
+#define MERIVANE_CONVERT_LINE_GRAMMAR_H_
+
+#include <cstddef>
+#include <string_view>
+
+#include "textfile/text_file.h"
+
+namespace merivane {
+
+// The fixed texts of the cheat file.
+// "coverted" is fixed: stored files and scripts compare it, so keep it.
+constexpr std::string_view FileHeader =
+    "# cheat codes coverted from Action Replay format to PSEMU format by "
+    "merivane Quillet\n";
+constexpr std::string_view GameHeaderPrefix = "*S????????|";
+constexpr std::string_view CheatPrefix = "-";
+constexpr std::string_view CheatTerminator = "--\n";
+constexpr std::string_view GameTerminator = "**\n\n";
+
+// What a line of the code list is, told by its first bytes.
+enum class LineKind { CommentLine, QuotedLine, CodeLine, EndLine, OtherLine };
+constexpr int kLineKinds = 5;
+
+enum class ConverterState {
+  AwaitingTitle = 0,  // no game is open; a quoted line is a title
+  TitleWritten = 1,   // a game is open and no code line since it opened
+  // A code line has been written since the game opened; until its .end,
+  // every description is closed with "--" before the next one, even one
+  // with no code line of its own.
+  CodesWritten = 2,
+};
+constexpr int kStates = 3;
+
+// What becomes of the rest of a line, behind the fixed text it opens with.
+enum class LineRest {
+  kCopy,    // copied as it stands, with its line end
+  kQuoted,  // the quoted text behind its first byte, then a line end
+  kDrop,    // nothing
+};
+
+// An end line begins with this mark; the table below knows it by its first
+// byte, which only a line that begins with the whole mark stands for.
+constexpr std::string_view kEndMark = ".end";
+// A quoted line begins with this byte.
+constexpr char kQuote = '"';
+
+// The bytes that end a quoted text: it runs from behind the opening quote
+// to the first of them, or to its line's end, and that end becomes the line
+// end.
+constexpr ByteList<kQuote> kQuotedTextEnds;
+
+// The kind of a line that begins with |c|, as far as its first byte tells.
+constexpr LineKind kindOfFirstByte(unsigned char c) {
+  if (c == '#') return LineKind::CommentLine;
+  if (c == kQuote) return LineKind::QuotedLine;
+  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) {
+    return LineKind::CodeLine;
+  }
+  if (c == kEndMark[0]) return LineKind::EndLine;
+  return LineKind::OtherLine;
+}
+
+// For a rule that holds in every state, and one that leaves it as it was.
+constexpr int kAnyState = -1;
+
+// One rule of the grammar: a line of |kind| after |before| opens with the
+// texts |opens| and |opensToo|, has its rest dealt with as |rest| says, and
+// leaves the converter in |after|.
+struct LineRule {
+  LineKind kind;
+  int before;  // a ConverterState, or kAnyState
+  std::string_view opens;
+  std::string_view opensToo;
+  LineRest rest;
+  int after;  // a ConverterState, or kAnyState for the one before
+};
+
+constexpr int kAwaiting = static_cast<int>(ConverterState::AwaitingTitle);
+constexpr int kTitle = static_cast<int>(ConverterState::TitleWritten);
+constexpr int kCodes = static_cast<int>(ConverterState::CodesWritten);
+
+constexpr LineRule kLineRules[] = {
+    {LineKind::CommentLine, kAnyState, "", "", LineRest::kCopy, kAnyState},
+    {LineKind::QuotedLine, kAwaiting, GameHeaderPrefix, "", LineRest::kQuoted,
+     kTitle},
+    {LineKind::QuotedLine, kTitle, CheatPrefix, "", LineRest::kQuoted, kTitle},
+    // A description after codes closes the cheat before it.
+    {LineKind::QuotedLine, kCodes, CheatTerminator, CheatPrefix,
+     LineRest::kQuoted, kCodes},
+    {LineKind::CodeLine, kAnyState, "", "", LineRest::kCopy, kCodes},
+    {LineKind::EndLine, kCodes, CheatTerminator, GameTerminator,
+     LineRest::kDrop, kAwaiting},
+    {LineKind::EndLine, kAwaiting, GameTerminator, "", LineRest::kDrop,
+     kAwaiting},
+    {LineKind::EndLine, kTitle, GameTerminator, "", LineRest::kDrop, kAwaiting},
+    {LineKind::OtherLine, kAnyState, "", "", LineRest::kDrop, kAnyState},
+};
+
+// What a line of one kind does in one state, the rules spelt out.
+struct Transition {
+  std::string_view opens;
+  std::string_view opensToo;
+  LineRest rest = LineRest::kDrop;
+  ConverterState next = ConverterState::AwaitingTitle;
+  int rules = 0;  // how many rules say it: one, or the grammar is wrong
+};
+
+struct Transitions {
+  Transition of[kLineKinds][kStates] = {};
+  constexpr Transitions() {
+    for (const LineRule& rule : kLineRules) {
+      for (int s = 0; s < kStates; ++s) {
+        if (rule.before != kAnyState && rule.before != s) continue;
+        Transition& t = of[static_cast<int>(rule.kind)][s];
+        t.opens = rule.opens;
+        t.opensToo = rule.opensToo;
+        t.rest = rule.rest;
+        t.next = static_cast<ConverterState>(
+            rule.after == kAnyState ? s : rule.after);
+        ++t.rules;
+      }
+    }
+  }
+  constexpr const Transition& at(LineKind kind, ConverterState state) const {
+    return of[static_cast<int>(kind)][static_cast<int>(state)];
+  }
+};
+inline constexpr Transitions kTransitions;
+
+// Whether a line of |kind| is copied as it stands in every state, with
+// nothing written in front of it: such lines are copied in runs.
+constexpr bool copiedWhole(LineKind kind) {
+  for (int s = 0; s < kStates; ++s) {
+    const Transition& t = kTransitions.at(kind, static_cast<ConverterState>(s));
+    if (!t.opens.empty() || !t.opensToo.empty() || t.rest != LineRest::kCopy) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether a line of |kind| leaves CodesWritten behind it, whatever the
+// state before: a code line.
+constexpr bool writesCodes(LineKind kind) {
+  for (int s = 0; s < kStates; ++s) {
+    if (kTransitions.at(kind, static_cast<ConverterState>(s)).next !=
+        ConverterState::CodesWritten) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether a line of |kind| leaves every state as it was.
+constexpr bool keepsState(LineKind kind) {
+  for (int s = 0; s < kStates; ++s) {
+    if (kTransitions.at(kind, static_cast<ConverterState>(s)).next !=
+        static_cast<ConverterState>(s)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The kind each first byte makes, and what follows from it, as tables.
+struct FirstBytes {
+  LineKind kind[256] = {};
+  bool whole[256] = {};
+  bool codes[256] = {};
+  constexpr FirstBytes() {
+    for (int c = 0; c < 256; ++c) {
+      kind[c] = kindOfFirstByte(static_cast<unsigned char>(c));
+      whole[c] = copiedWhole(kind[c]);
+      codes[c] = writesCodes(kind[c]);
+    }
+  }
+};
+inline constexpr FirstBytes kFirstBytes;
+
+constexpr LineKind firstByteKind(char c) {
+  return kFirstBytes.kind[static_cast<unsigned char>(c)];
+}
+// Whether a line beginning with |c| is copied whole: a comment or a code.
+constexpr bool beginsWholeLine(char c) {
+  return kFirstBytes.whole[static_cast<unsigned char>(c)];
+}
+// Whether a line beginning with |c| is a code line.
+constexpr bool beginsCodeLine(char c) {
+  return kFirstBytes.codes[static_cast<unsigned char>(c)];
+}
+
+namespace grammar_checks {
+
+constexpr bool everyCaseHasOneRule() {
+  for (int k = 0; k < kLineKinds; ++k) {
+    for (int s = 0; s < kStates; ++s) {
+      if (kTransitions.of[k][s].rules != 1) return false;
+    }
+  }
+  return true;
+}
+
+// What the quick ways take for granted of the rules.
+constexpr bool quickWaysHold() {
+  for (int k = 0; k < kLineKinds; ++k) {
+    const LineKind kind = static_cast<LineKind>(k);
+    for (int s = 0; s < kStates; ++s) {
+      const Transition& t =
+          kTransitions.at(kind, static_cast<ConverterState>(s));
+      // A run of lines copied whole is copied without a look at each: only
+      // whether a code line is among them tells the state behind it.
+      if (copiedWhole(kind) && !keepsState(kind) && !writesCodes(kind)) {
+        return false;
+      }
+      // A line decided where it lies writes fixed and quoted text only; a
+      // line whose rest is copied is copied whole, in a run.
+      if (t.rest == LineRest::kCopy && !copiedWhole(kind)) return false;
+      // The rest of a quoted line is the text behind its opening quote,
+      // and only a quoted line has one.
+      if ((t.rest == LineRest::kQuoted) != (kind == LineKind::QuotedLine)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The quick ways know a quoted line by the one byte kQuote, and an end
+// line by more than its first byte, which is never copied whole.
+constexpr bool firstBytesHold() {
+  for (int c = 0; c < 256; ++c) {
+    const LineKind kind = kindOfFirstByte(static_cast<unsigned char>(c));
+    if ((kind == LineKind::QuotedLine) !=
+        (c == static_cast<unsigned char>(kQuote))) {
+      return false;
+    }
+  }
+  return !copiedWhole(LineKind::EndLine) &&
+         kindOfFirstByte(static_cast<unsigned char>(kEndMark[0])) ==
+             LineKind::EndLine;
+}
+
+// A line the converter writes itself never begins as a line it copies, so
+// that a reader of the cheat file can tell them apart.
+constexpr bool ownLinesStandApart() {
+  for (std::string_view text :
+       {GameHeaderPrefix, CheatPrefix, CheatTerminator, GameTerminator}) {
+    if (beginsWholeLine(text[0])) return false;
+  }
+  return true;
+}
+
+static_assert(everyCaseHasOneRule(),
+              "one rule, no more, for each kind of line in each state");
+static_assert(quickWaysHold(), "a rule that the quick ways cannot follow");
+static_assert(firstBytesHold(), "a first byte that the quick ways misread");
+static_assert(ownLinesStandApart(),
+              "a fixed text that begins as a copied line does");
+
+}  // namespace grammar_checks
+
+}  // namespace merivane
+
+#endif  // MERIVANE_CONVERT_LINE_GRAMMAR_H_
