@@ -307,6 +307,59 @@ TEST(CodeListConverterTest, AgreesOnRealisticLists) {
   useScanKernel(before);
 }
 
+// Converts |input| the way |way| goes, through a window and a write buffer
+// of |size| bytes.
+std::string convertBy(ConvertWay way, std::string_view input,
+                      std::size_t size) {
+  const ConvertWay before = activeConvertWay();
+  useConvertWay(way);
+  std::string output = convert(input, size, size);
+  useConvertWay(before);
+  return output;
+}
+
+// Each way through the converter reads the grammar from one place.  Every
+// first byte, in each state, as a line of its own and inside quoted lines
+// of one block, two blocks and more than a piece, goes through both ways,
+// which must write what the plainer account writes.  The lines behind it
+// show the state it left.
+TEST(CodeListConverterTest, EveryFirstByteInEveryStateOnEveryWay) {
+  // The line under test is the first of the file, or follows these, which
+  // leave each state behind.
+  const std::string before[] = {"", "#c\n", "\"T\"\n", "\"T\"\n1\n"};
+  const std::string after = "\"d\"\n2\n.end\n\"N\"\n";
+  const ScanKernel kernel = activeScanKernel();
+  for (int b = 0; b < 256; ++b) {
+    const std::string c(1, static_cast<char>(b));
+    const std::string lines[] = {
+        c + "bc",
+        "\"q" + c + "q\" r",
+        "\"" + std::string(20, 'q') + c + std::string(20, 'q') + "\" r",
+        "\"" + std::string(50, 'q') + c + std::string(50, 'q') + "\" r",
+    };
+    for (const std::string& start : before) {
+      for (const std::string& line : lines) {
+        for (const char* end : {"\n", "\r\n"}) {
+          std::string input;
+          for (char x : start + line + "\n" + after) {
+            input += x == '\n' ? std::string(end) : std::string(1, x);
+          }
+          const std::string expected = plainConvert(input);
+          const std::string byWindow =
+              convertBy(ConvertWay::kWindow, input, 4096);
+          const std::string byPieces =
+              convertBy(ConvertWay::kPieces, input, 4096);
+          ASSERT_EQ(byWindow, byPieces)
+              << "the two ways differ, byte " << b << " input '" << input
+              << "' kernel " << static_cast<int>(kernel);
+          ASSERT_EQ(byWindow, expected)
+              << "byte " << b << " input '" << input << "'";
+        }
+      }
+    }
+  }
+}
+
 // Collects what the converter reports.
 class IgnoredLines : public LineObserver {
  public:

@@ -16,10 +16,10 @@
 #include <string_view>
 
 #include "convert/code_list_converter.h"
+#include "convert/output_line_counter.h"
 #include "textfile/byte_stream.h"
 #include "textfile/text_line_reader.h"
 #include "textfile/text_line_writer.h"
-#include "web/output_line_counter.h"
 
 EM_JS(int, merivaneReadInput, (char* buffer, std::size_t capacity),
       { return Module.merivaneIo.read(buffer, capacity); });

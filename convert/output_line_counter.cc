@@ -1,20 +1,29 @@
-#include "web/output_line_counter.h"
+#include "convert/output_line_counter.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace merivane {
 
 namespace {
 
-constexpr char kGamePrefix[] = "*S????????|";
-
-bool beginsCode(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+// A fixed text's first line, without its line end.
+constexpr std::string_view firstLine(std::string_view text) {
+  return text.substr(0, text.find('\n'));
 }
+
+constexpr std::string_view kCheatEnd = firstLine(CheatTerminator);
 
 }  // namespace
 
-static_assert(sizeof kGamePrefix - 1 == 11, "a game line's prefix");
+// What a line begins with tells its kind: the lines the converter writes
+// itself never begin as the lines it copies (line_grammar.h checks it), and
+// each begins with a text of its own.
+static_assert(kCheatEnd.size() <= GameHeaderPrefix.size(),
+              "a closing line is held whole, as long as a game line's prefix");
+static_assert(GameHeaderPrefix[0] != CheatPrefix[0] &&
+                  GameTerminator[0] != CheatPrefix[0],
+              "a game's lines begin unlike a cheat's");
 
 void OutputLineCounter::see(const char* data, std::size_t length) {
   const char* p = data;
@@ -57,33 +66,32 @@ void OutputLineCounter::countLine(bool whole) {
   std::size_t n = held_;
   // Every line end the writer makes is CR LF.
   if (whole && n > 0 && prefix_[n - 1] == '\r') --n;
+  const std::string_view line(prefix_, n);
   bool cheatEnd = false;
   if (!headerSeen_) {
     headerSeen_ = true;
   } else if (n > 0) {
-    char first = prefix_[0];
-    if (first == '#') {
-      ++counts_.comments;
-    } else if (first == '*') {
-      // A game opens, or one closes with "**": either way no codes yet.
-      if (n == kPrefixLength &&
-          std::memcmp(prefix_, kGamePrefix, kPrefixLength) == 0) {
-        ++counts_.games;
+    const char first = line[0];
+    if (beginsWholeLine(first)) {
+      // A line of the code list, copied.
+      if (beginsCodeLine(first)) {
+        ++counts_.codes;
+        codesWritten_ = true;
+      } else {
+        ++counts_.comments;
       }
+    } else if (line.substr(0, GameHeaderPrefix.size()) == GameHeaderPrefix) {
+      ++counts_.games;
       codesWritten_ = false;
-    } else if (first == '-') {
+    } else if (line.substr(0, CheatPrefix.size()) == CheatPrefix) {
       // "--" closes a cheat only once codes have been written in the game,
-      // and then a cheat line always follows it; so a cheat whose
-      // description is "-" is told from the close before it.
-      if (whole && n == 2 && prefix_[1] == '-' && codesWritten_ &&
-          !afterCheatEnd_) {
+      // and then a cheat line or a game's end always follows it; so a
+      // cheat whose description is "-" is told from the close before it.
+      if (whole && line == kCheatEnd && codesWritten_ && !afterCheatEnd_) {
         cheatEnd = true;
       } else {
         ++counts_.cheats;
       }
-    } else if (beginsCode(first)) {
-      ++counts_.codes;
-      codesWritten_ = true;
     }
   }
   afterCheatEnd_ = cheatEnd;

@@ -3,11 +3,13 @@
 // writes, in pieces of any size, and keeps only the start of the current
 // line.
 
-#ifndef MERIVANE_WEB_OUTPUT_LINE_COUNTER_H_
-#define MERIVANE_WEB_OUTPUT_LINE_COUNTER_H_
+#ifndef MERIVANE_CONVERT_OUTPUT_LINE_COUNTER_H_
+#define MERIVANE_CONVERT_OUTPUT_LINE_COUNTER_H_
 
 #include <cstddef>
 #include <cstdint>
+
+#include "convert/line_grammar.h"
 
 namespace merivane {
 
@@ -28,8 +30,8 @@ class OutputLineCounter {
   const LineCounts& counts() const { return counts_; }
 
  private:
-  // Enough of a line to tell its kind: a game line's prefix "*S????????|".
-  static constexpr std::size_t kPrefixLength = 11;
+  // Enough of a line to tell its kind: a game line's prefix.
+  static constexpr std::size_t kPrefixLength = GameHeaderPrefix.size();
 
   // Counts the line whose first bytes are held; |whole| when they are all
   // of it.
@@ -47,4 +49,4 @@ class OutputLineCounter {
 
 }  // namespace merivane
 
-#endif  // MERIVANE_WEB_OUTPUT_LINE_COUNTER_H_
+#endif  // MERIVANE_CONVERT_OUTPUT_LINE_COUNTER_H_
