@@ -1,7 +1,7 @@
 // libFuzzer target: the whole conversion in memory, through the real reader,
-// converter and writer, with every kernel of the scanner, checked against the
-// plainer account of the conversion and against properties that hold for any
-// input.
+// converter and writer, with every kernel of the scanner and both ways through
+// the converter, checked against the plainer account of the conversion and
+// against properties that hold for any input.
 //
 //   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMERIVANE_FUZZ=ON
 //   cmake --build build-fuzz --target merivane_fuzz
@@ -97,6 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     check(convert(input, 3, 80, 2) == expected &&
               convert(input, 81, 2, 1) == expected,
           "output depends on the buffer sizes");
+    // The way a piece at a time, which the window's way must agree with.
+    merivane::useConvertWay(merivane::ConvertWay::kPieces);
+    check(convert(input, kLarge, kLarge, size + 1) == expected &&
+              convert(input, 80, 81, 7) == expected,
+          "the way of pieces differs from the plainer account");
+    merivane::useConvertWay(merivane::ConvertWay::kWindow);
   }
 
   std::string header(merivane::FileHeader);
