@@ -24,11 +24,9 @@ cd "$(dirname "$0")/.."
 source .ci/install.sh
 
 need cmake g++ make git gzip zip dpkg-dev binutils clang g++-multilib \
-  binutils-aarch64-linux-gnu libstdc++-12-dev-arm64-cross libc6-dev-arm64-cross \
   g++-mingw-w64-x86-64-posix emscripten
 
-version=$(sed -n 's/^project(merivane VERSION \([0-9][0-9.]*\)[ )].*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || { echo "no project(merivane VERSION ...) in CMakeLists.txt"; exit 1; }
+version=$(project_version)
 name=merivane-$version
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 # zip stores local times; cpack, tar and the compilers take the epoch as it is.
