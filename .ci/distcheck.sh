@@ -75,13 +75,16 @@ crlf_text() {
       { echo "${file##*/} is not CR LF text"; return 1; }
   done
 }
-# zip_holds ZIP NAMES...: the zip holds these files, in this order, and no
-# other; they are unpacked into the folder ZIP names without .zip.
-zip_holds() {
-  local zip=$1
+# unpack ZIP PROGRAM TEXT...: the zip of dist/ holds PROGRAM and the text
+# files TEXT, in this order, and no other file; unpacked into
+# $work/ZIP-without-.zip, the texts are CR LF.
+unpack() {
+  local zip=$1 folder=$work/${1%.zip}
   shift
-  diff <(unzip -Z1 "$zip") <(printf '%s\n' "$@") || { echo "${zip##*/} holds other files"; return 1; }
-  unzip -q "$zip" -d "${zip%.zip}"
+  diff <(unzip -Z1 "$dist/$zip") <(printf '%s\n' "$@") || { echo "$zip holds other files"; return 1; }
+  unzip -q "$dist/$zip" -d "$folder"
+  local texts=("${@:2}")
+  crlf_text "${texts[@]/#/$folder/}"
 }
 
 step "the tarball, unpacked with no git, by the README's two first commands"
@@ -109,22 +112,16 @@ step "lintian on the Debian package"
 lint_deb "$dist/merivane_${version}_amd64.deb"
 
 step "the Windows zip, its program under wine"
-zip=$work/$name-win64.zip
-cp "$dist/$name-win64.zip" "$zip"
-zip_holds "$zip" merivane.exe README.txt LICENSE.txt
-windows=${zip%.zip}
-crlf_text "$windows/README.txt" "$windows/LICENSE.txt"
+unpack "$name-win64.zip" merivane.exe README.txt LICENSE.txt
+windows=$work/$name-win64
 x86_64-w64-mingw32-nm "$windows/merivane.exe" 2>&1 | grep -q 'no symbols' ||
   { echo "merivane.exe is not stripped"; exit 1; }
 wine=$(command -v wine64 || ls /usr/lib/wine/wine64 2>/dev/null || command -v wine)
 bash app/windows_smoke_test.sh "$wine" "$windows/merivane.exe" "$unpacked/examples" "$version"
 
 step "the DOS zip, its program in DOSBox"
-zip=$work/$name-dos.zip
-cp "$dist/$name-dos.zip" "$zip"
-zip_holds "$zip" MERIVANE.COM README.TXT LICENSE.TXT
-dos=${zip%.zip}
-crlf_text "$dos/README.TXT" "$dos/LICENSE.TXT"
+unpack "$name-dos.zip" MERIVANE.COM README.TXT LICENSE.TXT
+dos=$work/$name-dos
 # README.TXT is for an 80-column DOS screen: ASCII, no line over 79.
 LC_ALL=C grep -n -e $'[^\r -~]' -e $'^[^\r]\\{80\\}' "$dos/README.TXT" &&
   { echo "README.TXT is not plain ASCII of at most 79 columns"; exit 1; }

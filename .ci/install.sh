@@ -1,7 +1,8 @@
 # Sourced by the CI scripts: `need PACKAGE...` installs with apt-get those of
 # the Debian packages that are not installed yet, and does nothing when all
 # are.  Recommended packages are left out, unless the first argument is
-# --with-recommends (a browser wants its fonts).
+# --with-recommends (a browser wants its fonts).  It also gives `step`,
+# `project_version` and `lint_deb`, below.
 need() {
   local missing=() pkg recommends=--no-install-recommends
   if [ "${1:-}" = --with-recommends ]; then

@@ -18,7 +18,8 @@
 # in any folder at any time: the times are SOURCE_DATE_EPOCH, or when it is
 # not set, that of the last commit; the zip members are stored in a fixed
 # order with fixed modes and no extra fields, and the text files in the
-# zips are CR LF, as Windows and DOS open them.
+# zips are CR LF, as Windows and DOS open them.  There is no arm64 .deb: the
+# README's Packaging section says why.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
