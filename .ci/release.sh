@@ -24,7 +24,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
 
-need cmake g++ make git gzip zip dpkg-dev binutils clang g++-multilib \
+need cmake g++ make git gzip zip dpkg-dev file binutils clang g++-multilib \
   g++-mingw-w64-x86-64-posix emscripten
 
 version=$(project_version)
