@@ -9,8 +9,10 @@
 # every case, keeps the console text and the ERRORLEVEL of each, and DOSBox
 # exits by itself.
 #
-#   .ci/dos.sh            (run from anywhere; root installs what is missing)
+#   .ci/dos.sh                 (run from anywhere; root installs what is missing)
+#   .ci/dos.sh MERIVANE.COM    the table run on that program, which is not built
 set -euo pipefail
+given_com=${1:+$(realpath "$1")}
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 
@@ -18,10 +20,14 @@ source .ci/install.sh
 need --with-recommends cmake make clang binutils g++-multilib dosbox dosfstools
 mkfs_fat=$(command -v mkfs.fat || echo /usr/sbin/mkfs.fat)
 
-echo "== DOS build"
-cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake -DMERIVANE_WERROR=ON >/dev/null
-cmake --build build-dos
-com=build-dos/MERIVANE.COM
+if [ -n "$given_com" ]; then
+  com=$given_com
+else
+  echo "== DOS build"
+  cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake -DMERIVANE_WERROR=ON >/dev/null
+  cmake --build build-dos
+  com=build-dos/MERIVANE.COM
+fi
 size=$(stat -c %s "$com")
 echo "MERIVANE.COM: $size bytes"
 

@@ -64,10 +64,7 @@ if grep -aqF -e "$work" -e "$PWD" "$program"; then
 fi
 
 step "lintian"
-lintian --pedantic -I --show-overrides "$deb_a" | tee "$work/lintian.txt" || true
-if grep -E '^(E|W):' "$work/lintian.txt"; then
-  echo "lintian reports errors or warnings"; exit 1
-fi
+lint_deb "$deb_a"
 
 step "hardening-check"
 hardening-check --verbose "$program" || true

@@ -2,11 +2,13 @@
 // puppeteer-core.  Each conversion the page makes is held against what the
 // native command line writes for the same input.
 //
-//   node page_test.mjs PAGE MERIVANE OUTDIR [FIREFOX]
+//   node page_test.mjs [--only=PATTERN] PAGE MERIVANE OUTDIR [FIREFOX]
 //
 // PAGE is the built index.html, MERIVANE the native binary, OUTDIR where
 // the screenshots go (the web build folder).  Given FIREFOX, the path of a
-// Firefox, the upload and the table of edge inputs run there too.
+// Firefox, the upload and the table of edge inputs run there too.  With
+// --only, only the tests whose names match the regular expression PATTERN
+// run.
 
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
@@ -19,10 +21,12 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
+const onlyOption = process.argv.slice(2).filter((a) => a.startsWith('--only='));
+const only = onlyOption.length ? new RegExp(onlyOption.pop().slice('--only='.length)) : null;
 const [pagePath, merivanePath, outDir, firefoxPath] =
-    process.argv.slice(2).map((p) => path.resolve(p));
+    process.argv.slice(2).filter((a) => !a.startsWith('--only=')).map((p) => path.resolve(p));
 if (!outDir) {
-  console.error('usage: node page_test.mjs PAGE MERIVANE OUTDIR [FIREFOX]');
+  console.error('usage: node page_test.mjs [--only=PATTERN] PAGE MERIVANE OUTDIR [FIREFOX]');
   process.exit(2);
 }
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -288,6 +292,7 @@ const countCases = [
 const tests = [];
 // |alsoFirefox|: the test runs in Firefox too, where one is given.
 function test(name, body, alsoFirefox = false) {
+  if (only && !only.test(name)) return;
   tests.push({name, body, alsoFirefox});
 }
 
@@ -494,6 +499,10 @@ async function run(label, list) {
       console.log(`FAIL  ${label}${name}\n${error.stack}`);
     }
   }
+}
+if (!tests.length) {
+  console.log(`no test matches ${only}`);
+  process.exit(1);
 }
 await run('', tests);
 if (context) await context.close();

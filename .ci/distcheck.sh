@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The release, made twice and checked from the outside, the way each file's
+# user meets it:
+#
+#   .ci/distcheck.sh          .ci/release.sh in two clones of this commit, in
+#                             folders of different depth, under different
+#                             umasks; the same bytes in both dist/; the page
+#                             the same as build-web/web/index.html; then the
+#                             checks below on one of them
+#   .ci/distcheck.sh DIST     the checks below, on the files in DIST
+#
+# The checks: sha256sum -c passes; the tarball, unpacked in a fresh folder
+# with no git, builds, passes its tests and converts the example with the
+# README's two first commands; lintian passes the .deb; each zip holds its
+# files, their text in CR LF, and its program, run from it (merivane.exe
+# under wine by app/windows_smoke_test.sh, MERIVANE.COM in DOSBox by
+# .ci/dos.sh), converts the example to the same bytes; the page, opened
+# from file:// in headless Chromium, converts the example
+# (web/test/page_test.mjs).
+set -euo pipefail
+given_dist=${1:+$(realpath "$1")}
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+source .ci/install.sh
+
+need cmake g++ make git libgtest-dev unzip perl lintian binutils-mingw-w64-x86-64 wine wine64
+version=$(project_version)
+name=merivane-$version
+expected_files=(SHA256SUMS "$name-dos.zip" "$name-win64.zip" "$name.html" "$name.tar.gz"
+  "merivane_${version}_amd64.deb")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/merivane-distcheck.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+if [ -n "$given_dist" ]; then
+  dist=$given_dist
+else
+  step "the release made twice"
+  release() { # FOLDER UMASK
+    (umask "$2" && git clone -q "$source_dir" "$1/merivane" && cd "$1/merivane" &&
+      env -u SOURCE_DATE_EPOCH bash .ci/release.sh >"$1/release.log" 2>&1) ||
+      { cat "$1/release.log"; exit 1; }
+  }
+  mkdir -p "$work/a" "$work/second/clone/b"
+  release "$work/a" 022
+  release "$work/second/clone/b" 002
+  dist=$work/a/merivane/dist
+  other=$work/second/clone/b/merivane/dist
+  diff <(cd "$dist" && ls) <(cd "$other" && ls) || { echo "the two releases differ in files"; exit 1; }
+  for file in "$dist"/*; do
+    cmp "$file" "$other/${file##*/}" || { echo "the two releases differ"; exit 1; }
+  done
+  echo "the same bytes in both:"
+  (cd "$dist" && LC_ALL=C ls -l | tail -n +2)
+
+  step "the page is build-web/web/index.html"
+  # The README's command for the page.
+  emcmake cmake -S . -B build-web >/dev/null && cmake --build build-web >/dev/null
+  cmp "$dist/$name.html" build-web/web/index.html
+fi
+
+step "SHA256SUMS"
+diff <(cd "$dist" && LC_ALL=C ls) <(printf '%s\n' "${expected_files[@]}" | LC_ALL=C sort) ||
+  { echo "dist/ does not hold the files of a release"; exit 1; }
+diff <(cut -c67- "$dist/SHA256SUMS") <(cd "$dist" && LC_ALL=C ls | grep -vx SHA256SUMS) ||
+  { echo "SHA256SUMS does not list every other file"; exit 1; }
+(cd "$dist" && sha256sum -c SHA256SUMS)
+
+# crlf_text FILE...: every line ends in CR LF, the last one too, and no CR
+# stands elsewhere.
+crlf_text() {
+  local file
+  for file in "$@"; do
+    perl -0777 -ne 'exit(/(?<!\r)\n|\r(?!\n)|[^\n]\z/ ? 1 : 0)' "$file" ||
+      { echo "${file##*/} is not CR LF text"; return 1; }
+  done
+}
+# unpack ZIP PROGRAM TEXT...: the zip of dist/ holds PROGRAM and the text
+# files TEXT, in this order, and no other file; unpacked into
+# $work/ZIP-without-.zip, the texts are CR LF.
+unpack() {
+  local zip=$1 folder=$work/${1%.zip}
+  shift
+  diff <(unzip -Z1 "$dist/$zip") <(printf '%s\n' "$@") || { echo "$zip holds other files"; return 1; }
+  unzip -q "$dist/$zip" -d "$folder"
+  local texts=("${@:2}")
+  crlf_text "${texts[@]/#/$folder/}"
+}
+
+step "the tarball, unpacked with no git, by the README's two first commands"
+tar -tzf "$dist/$name.tar.gz" | grep -v "^$name/" && { echo "the tarball has files outside $name/"; exit 1; }
+mkdir "$work/source"
+tar -xzf "$dist/$name.tar.gz" -C "$work/source"
+unpacked=$work/source/$name
+if [ -e "$unpacked/.git" ] || git -C "$unpacked" rev-parse --git-dir >/dev/null 2>&1; then
+  echo "the unpacked tarball is inside a git repository"; exit 1
+fi
+mapfile -t commands < <(grep -m2 '^    cmake -S \. -B build ' "$unpacked/README.md" | sed 's/^    //')
+((${#commands[@]} == 2)) || { echo "the README has not its two commands"; exit 1; }
+for command in "${commands[@]}"; do
+  # At most six jobs where the README lets the build tool choose.
+  command=${command// -j / -j6 }
+  echo "\$ $command"
+  (cd "$unpacked" && env -u SOURCE_DATE_EPOCH bash -c "$command" >"$work/command.log" 2>&1) ||
+    { tail -n 40 "$work/command.log"; exit 1; }
+  tail -n 3 "$work/command.log"
+done
+cmp "$unpacked/example.cht" "$unpacked/examples/example.cht"
+grep -q '^100% tests passed' "$work/command.log" || { echo "the tests did not all pass"; exit 1; }
+
+step "lintian on the Debian package"
+lint_deb "$dist/merivane_${version}_amd64.deb"
+
+step "the Windows zip, its program under wine"
+unpack "$name-win64.zip" merivane.exe README.txt LICENSE.txt
+windows=$work/$name-win64
+x86_64-w64-mingw32-nm "$windows/merivane.exe" 2>&1 | grep -q 'no symbols' ||
+  { echo "merivane.exe is not stripped"; exit 1; }
+wine=$(command -v wine64 || ls /usr/lib/wine/wine64 2>/dev/null || command -v wine)
+bash app/windows_smoke_test.sh "$wine" "$windows/merivane.exe" "$unpacked/examples" "$version"
+
+step "the DOS zip, its program in DOSBox"
+unpack "$name-dos.zip" MERIVANE.COM README.TXT LICENSE.TXT
+dos=$work/$name-dos
+# README.TXT is for an 80-column DOS screen: ASCII, no line over 79.
+LC_ALL=C grep -n -e $'[^\r -~]' -e $'^[^\r]\\{80\\}' "$dos/README.TXT" &&
+  { echo "README.TXT is not plain ASCII of at most 79 columns"; exit 1; }
+grep -q "^MERIVANE $version FOR DOS" "$dos/README.TXT" || { echo "README.TXT has not the version"; exit 1; }
+bash .ci/dos.sh "$dos/MERIVANE.COM"
+
+step "the page from file:// in headless Chromium"
+[ -d web/test/node_modules/puppeteer-core ] ||
+  (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
+cp "$dist/$name.html" "$work/"
+node web/test/page_test.mjs '--only=^upload examples/example\.txt|^no request leaves' \
+  "$work/$name.html" "$unpacked/build/merivane" "$work"
+step ""
+echo "distcheck passed: $version"
