@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/code_list_converter.h"
 
@@ -66,6 +67,36 @@ inline std::string plainConvert(std::string input) {
     }
   }
   return dos(out);
+}
+
+// The lines a conversion of |input| ignores, as "number:first piece", in
+// a second, plainer account: lines that are none of the kinds, but for
+// empty ones and those of spaces and tabs alone.  A first piece is at most
+// 79 bytes.
+inline std::vector<std::string> plainIgnored(std::string input) {
+  if (input.compare(0, 3, "\xEF\xBB\xBF") == 0) input.erase(0, 3);
+  input = input.substr(0, input.find('\x1a'));
+  std::string text;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (input[i] == '\r' && ++i == input.size()) break;
+    text += input[i];
+  }
+  std::vector<std::string> ignored;
+  std::size_t number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t lf = text.find('\n', start);
+    std::size_t end = lf == std::string::npos ? text.size() : lf;
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    char c = line.empty() ? '\0' : line[0];
+    bool kind = c == '#' || c == '"' ||
+                std::isdigit(static_cast<unsigned char>(c)) ||
+                (c >= 'A' && c <= 'F') || line.compare(0, 4, ".end") == 0;
+    if (kind || line.find_first_not_of(" \t") == std::string::npos) continue;
+    ignored.push_back(std::to_string(number) + ":" + line.substr(0, 79));
+  }
+  return ignored;
 }
 
 }  // namespace testing_support
