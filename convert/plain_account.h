@@ -24,10 +24,10 @@ inline std::string dos(std::string_view lines) {
   return bytes;
 }
 
-// A second, plainer account of the conversion: the whole input as lines,
-// with no pieces and no buffers.  The converter must agree with it on any
-// input.
-inline std::string plainConvert(std::string input) {
+// The text of a DOS text file's lines: no byte-order mark in front, nothing
+// from the first Ctrl-Z on, and every CR dropped, but one behind a dropped
+// CR.
+inline std::string plainText(std::string input) {
   if (input.compare(0, 3, "\xEF\xBB\xBF") == 0) input.erase(0, 3);
   input = input.substr(0, input.find('\x1a'));
   std::string text;
@@ -35,6 +35,14 @@ inline std::string plainConvert(std::string input) {
     if (input[i] == '\r' && ++i == input.size()) break;
     text += input[i];
   }
+  return text;
+}
+
+// A second, plainer account of the conversion: the whole input as lines,
+// with no pieces and no buffers.  The converter must agree with it on any
+// input.
+inline std::string plainConvert(const std::string& input) {
+  const std::string text = plainText(input);
   std::string out(FileHeader);
   int state = 0;
   for (std::size_t start = 0; start < text.size();) {
@@ -73,14 +81,8 @@ inline std::string plainConvert(std::string input) {
 // a second, plainer account: lines that are none of the kinds, but for
 // empty ones and those of spaces and tabs alone.  A first piece is at most
 // 79 bytes.
-inline std::vector<std::string> plainIgnored(std::string input) {
-  if (input.compare(0, 3, "\xEF\xBB\xBF") == 0) input.erase(0, 3);
-  input = input.substr(0, input.find('\x1a'));
-  std::string text;
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    if (input[i] == '\r' && ++i == input.size()) break;
-    text += input[i];
-  }
+inline std::vector<std::string> plainIgnored(const std::string& input) {
+  const std::string text = plainText(input);
   std::vector<std::string> ignored;
   std::size_t number = 0;
   for (std::size_t start = 0; start < text.size();) {
