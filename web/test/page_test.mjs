@@ -504,6 +504,17 @@ test('one file uploaded twice: two download names, "Download all" saves both, "C
   assert.deepEqual((await rowsShown(page)).map((r) => r.download), ['example.cht']);
   assert.equal(await page.$eval('#download-all', (b) => b.hidden), true);
   assert.equal(await page.$eval('#actions', (p) => p.hidden), false);
+  // "Clear" while a list converts: neither it nor the lists behind it come
+  // back.
+  const nine = path.join(scratch, 'nine again.txt');
+  writeRealisticList(nine, 9 * 1000 * 1000, 3);
+  await (await page.$('#files')).uploadFile(nine, example);
+  await page.waitForSelector('#results .result:nth-child(2)');
+  await page.click('#clear');
+  await (await page.$('#files')).uploadFile(example);
+  await waitForRows(page, 1);
+  assert.deepEqual((await rowsShown(page)).map((r) => r.download), ['example.cht']);
+  assert.equal(await page.$eval('#download-all', (b) => b.hidden), true);
 }, true);
 
 test('a cut preview ends with "\u2026" and the number of lines not shown', async () => {
