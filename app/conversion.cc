@@ -8,10 +8,10 @@ namespace merivane {
 
 RunStatus convertStreams(ByteSource* source, ByteSink* sink, char* readStorage,
                          std::size_t readSize, char* writeStorage,
-                         std::size_t writeSize) {
+                         std::size_t writeSize, LineObserver* observer) {
   TextLineReader reader(source, readStorage, readSize);
   TextLineWriter writer(sink, writeStorage, writeSize);
-  ConvertStatus status = convertAll(&reader, &writer);
+  ConvertStatus status = convertAll(&reader, &writer, observer);
   bool closedOut = writer.close() == IoStatus::kOk;
   if (status == ConvertStatus::kReadError) return RunStatus::kCantRead;
   if (status == ConvertStatus::kWriteError || !closedOut) {

@@ -30,27 +30,13 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 RunStatus convertFile(const std::filesystem::path& infile,
                       const std::filesystem::path& outfile) {
-  // From here on the input is open; it is closed, unchecked, by the file's
-  // destructor on every early return, after the output.
-  File in;
-  if (!in.openForReading(infile)) return RunStatus::kCantOpen;
-  if (sameFile(infile, outfile)) return RunStatus::kSameFile;
-
-  File out;
-  if (!out.openForWriting(outfile)) return RunStatus::kCantCreate;
-
   const std::size_t readSize = TextLineReader::storageFor(kWindow);
   const std::size_t writeSize = TextLineWriter::storageFor(kWriteBuffer);
   std::unique_ptr<char[]> readStorage(new (std::nothrow) char[readSize]);
   std::unique_ptr<char[]> writeStorage(new (std::nothrow) char[writeSize]);
-  FileSource source(&in);
-  FileSink sink(&out);
-  RunStatus status = convertStreams(
-      &source, &sink, readStorage.get(), readStorage ? readSize : 0,
-      writeStorage.get(), writeStorage ? writeSize : 0);
-  // The input was only read: nothing of it can be lost at its close.
-  (void)in.close();
-  return status;
+  return convertFiles<File>(infile, outfile, sameFile, readStorage.get(),
+                            readStorage ? readSize : 0, writeStorage.get(),
+                            writeStorage ? writeSize : 0);
 }
 
 }  // namespace merivane

@@ -4,12 +4,9 @@
 
 #include <filesystem>
 
+#include "app/banner.h"
 #include "app/console.h"
 #include "app/driver.h"
-
-#ifndef MERIVANE_VERSION
-#error "MERIVANE_VERSION comes from the build"
-#endif
 
 #ifdef _WIN32
 #define MERIVANE_MAIN wmain
@@ -45,7 +42,7 @@ int report(RunStatus status, const std::filesystem::path& infile,
 }  // namespace
 
 int MERIVANE_MAIN(int argc, ArgChar** argv) {
-  printText("\nmerivane v" MERIVANE_VERSION "\n");
+  printText(merivane::kBanner);
   if (argc != 3) {
     printText(merivane::kUsage);
     return merivane::kUsageStatus;

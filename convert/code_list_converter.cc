@@ -58,17 +58,6 @@ struct QuotedRow {
 };
 constexpr QuotedRow kQuotedStarts;
 
-// What a line is, by its first bytes.
-inline LineKind kindOf(std::string_view firstPiece) {
-  if (firstPiece.empty()) return LineKind::OtherLine;
-  LineKind kind = firstByteKind(firstPiece[0]);
-  if (kind == LineKind::EndLine &&
-      firstPiece.substr(0, kEndMark.size()) != kEndMark) {
-    return LineKind::OtherLine;
-  }
-  return kind;
-}
-
 // Whether one of the lines in the |length| bytes at |p| is a code line.
 // They begin at a line start, and they are lines in file form, each
 // beginning with a byte that is copied whole.
@@ -93,10 +82,16 @@ inline ConverterState afterRun(ConverterState state, const char* p,
              : state;
 }
 
+// How many lines end in bytes |from| to |to| of a window: every LF ends
+// one, whatever CR comes before it.
+std::uint64_t linesEnded(const char* bytes, std::size_t from, std::size_t to) {
+  return static_cast<std::uint64_t>(std::count(bytes + from, bytes + to, kLF));
+}
+
 }  // namespace
 
 LineKind classifyLine(std::string_view firstPiece) {
-  return kindOf(firstPiece);
+  return kindOfLine(firstPiece);
 }
 
 void CodeListConverter::noteRun(const LinePiece& run) {
@@ -228,6 +223,9 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
   const char* bytes = view.bytes();
   const std::size_t end = view.end();
   std::size_t at = view.position();
+  // The lines in front of this line start are counted in lines_, for an
+  // observer; the walk counts no line as it goes.
+  std::size_t counted = at;
   // Lines go straight into the writer's buffer; what does not fit there
   // goes through the writer's ordinary way, which makes room.
   BufferSpan span = writer_->openSpan();
@@ -267,6 +265,10 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
         // It stopped at a CR or at the window's end.
         writer_->closeSpan(span);
         rest_ = LineRest::kCopy;
+        // The line it stopped in has begun.
+        if (observer_ != nullptr) {
+          lines_ += linesEnded(bytes, counted, next) + 1;
+        }
         reader->resumeAt(next, false, true);
         return;
       }
@@ -283,7 +285,15 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     if (lineEnd == limit) break;
     const std::size_t textEnd =
         lineEnd > at && bytes[lineEnd - 1] == kCR ? lineEnd - 1 : lineEnd;
-    const LineKind kind = kindOf(std::string_view(bytes + at, textEnd - at));
+    const LineKind kind =
+        kindOfLine(std::string_view(bytes + at, textEnd - at));
+    if (kind == LineKind::OtherLine && observer_ != nullptr) {
+      lines_ += linesEnded(bytes, counted, at) + 1;
+      counted = lineEnd + 1;
+      // Told as the way through pieces tells it: by its first piece.
+      tellIgnored(std::string_view(
+          bytes + at, std::min<std::size_t>(textEnd - at, kMaxPieceLength)));
+    }
     const FixedText& fixed = startLine(kind);
     std::size_t from = at + 1, to = at + 1;
     if (kind == LineKind::QuotedLine) {
@@ -308,13 +318,14 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     next = events.position();
   }
   writer_->closeSpan(span);
+  if (observer_ != nullptr) lines_ += linesEnded(bytes, counted, at);
   reader->resumeAt(at, true, false);
 }
 
-void CodeListConverter::reportIgnored(const LinePiece& piece) {
-  std::string_view text = piece.text();
-  if (text.find_first_not_of(" \t") == std::string_view::npos) return;
-  observer_->ignoredLine(lines_, text);
+void CodeListConverter::tellIgnored(std::string_view firstPiece) {
+  const IgnoredBecause why = whyIgnored(firstPiece);
+  if (why == IgnoredBecause::kBlank) return;
+  observer_->ignoredLine(lines_, firstPiece, why);
 }
 
 // Every piece but the first of a code line, and but a run.
@@ -322,11 +333,11 @@ void CodeListConverter::convertOtherPiece(const LinePiece& piece) {
   std::size_t from = 0;
   if (piece.beginsLine()) {
     ++lines_;
-    LineKind kind = kindOf(piece.text());
+    LineKind kind = kindOfLine(piece.text());
     writer_->writeBytes(startLine(kind).bytes());
     if (kind == LineKind::QuotedLine) from = 1;  // the opening quote
     if (kind == LineKind::OtherLine && observer_ != nullptr) {
-      reportIgnored(piece);
+      tellIgnored(piece.text());
     }
   }
   switch (rest_) {
@@ -365,13 +376,12 @@ ConvertWay activeConvertWay() { return activeWay; }
 
 ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
                          LineObserver* observer) {
-  const bool window = observer == nullptr && activeWay == ConvertWay::kWindow;
+  const bool window = activeWay == ConvertWay::kWindow;
   reader->copyWholeLinesStartingWith(wholeLineStarts());
   writer->writeText(FileHeader);
   CodeListConverter converter(writer, observer);
   LinePiece piece;
   for (;;) {
-    // Lines are counted for an observer on the way through pieces only.
     if (window) {
       converter.convertWindow(reader);
       if (writer->failed()) return ConvertStatus::kWriteError;

@@ -54,14 +54,15 @@ void useConvertWay(ConvertWay way);
 ConvertWay activeConvertWay();
 
 // Told of the lines the conversion leaves out, for a report to the user.
+// Both ways through the converter tell the same lines.
 class LineObserver {
  public:
   virtual ~LineObserver() = default;
-  // Line |lineNumber|, counted from 1, is ignored; |firstPiece| is its first
-  // piece, without its line end.  Empty lines, and lines of spaces and tabs
-  // alone, are not told.
+  // Line |lineNumber|, counted from 1, is ignored, for the reason |why|;
+  // |firstPiece| is its first piece, without its line end.  Empty lines,
+  // and lines of spaces and tabs alone, are not told.
   virtual void ignoredLine(std::uint64_t lineNumber,
-                           std::string_view firstPiece) = 0;
+                           std::string_view firstPiece, IgnoredBecause why) = 0;
 };
 
 // Turns the line pieces of a code list into cheat-file text, one piece at a
@@ -92,7 +93,9 @@ class CodeListConverter {
   // Notes what a run of whole lines tells: whether a code line is among
   // them, and how many lines begin in it.
   void noteRun(const LinePiece& run);
-  void reportIgnored(const LinePiece& piece);
+  // Tells the observer of the line lines_, ignored, whose first piece is
+  // |firstPiece|.
+  void tellIgnored(std::string_view firstPiece);
   // Moves on to a line of |kind| and gives the fixed text that it opens
   // with, to be written before anything of the line.
   const DosText<kBlockSize>& startLine(LineKind kind);
@@ -102,7 +105,10 @@ class CodeListConverter {
   LineObserver* observer_;
   ConverterState state_ = ConverterState::AwaitingTitle;
   LineRest rest_ = LineRest::kDrop;
-  std::uint64_t lines_ = 0;  // lines begun, counted for the observer
+  // Lines begun, for the observer's line numbers: the way through pieces
+  // counts them as they come; the window's way, with an observer only,
+  // where it tells of a line and where it leaves the window.
+  std::uint64_t lines_ = 0;
 };
 
 inline void CodeListConverter::convertLine(const LinePiece& piece) {
@@ -132,8 +138,9 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
 enum class ConvertStatus { kOk, kReadError, kWriteError };
 
 // Converts the whole input: FileHeader first, then every piece the reader
-// delivers, telling |observer|, if there is one, of the lines left out.
-// Stops at the first read or write failure.  Closes nothing.
+// delivers, telling |observer|, if there is one, of the lines left out; it
+// goes the same way with an observer as without.  Stops at the first read
+// or write failure.  Closes nothing.
 ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
                          LineObserver* observer = nullptr);
 

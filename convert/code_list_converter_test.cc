@@ -75,6 +75,47 @@ TEST(ClassifyLineTest, FirstBytesDecide) {
   }
 }
 
+TEST(ClassifyLineTest, FirstBytesTellWhyALineIsIgnored) {
+  struct Case {
+    std::string piece;
+    IgnoredBecause why;
+  } cases[] = {
+      {"# note", IgnoredBecause::kNotIgnored},
+      {"\"Title\"", IgnoredBecause::kNotIgnored},
+      {"80012345 0063", IgnoredBecause::kNotIgnored},
+      {"END", IgnoredBecause::kNotIgnored},
+      {".end", IgnoredBecause::kNotIgnored},
+      {".endgame", IgnoredBecause::kNotIgnored},
+      {"", IgnoredBecause::kBlank},
+      {"   ", IgnoredBecause::kBlank},
+      {" \t", IgnoredBecause::kBlank},
+      {"d00a1b42 0001", IgnoredBecause::kLowerCaseCode},
+      {"a0000000", IgnoredBecause::kLowerCaseCode},
+      {"f", IgnoredBecause::kLowerCaseCode},
+      {"d00A1B42\t0001", IgnoredBecause::kLowerCaseCode},
+      {"d00a???? 0001", IgnoredBecause::kLowerCaseCode},
+      {"enable at the title screen", IgnoredBecause::kNoKind},
+      {"cheats", IgnoredBecause::kNoKind},
+      {"???????? 0001", IgnoredBecause::kPlaceholder},
+      {"?", IgnoredBecause::kPlaceholder},
+      {"  80012345 0063", IgnoredBecause::kIndented},
+      {"\t\"Title\"", IgnoredBecause::kIndented},
+      {" ????", IgnoredBecause::kIndented},
+      {".END", IgnoredBecause::kEndNotLowerCase},
+      {".End of the list", IgnoredBecause::kEndNotLowerCase},
+      {".eNd", IgnoredBecause::kEndNotLowerCase},
+      {".en", IgnoredBecause::kNoKind},
+      {".EN", IgnoredBecause::kNoKind},
+      {"G0000000 0000", IgnoredBecause::kNoKind},
+      {"$8001", IgnoredBecause::kNoKind},
+      {std::string("\0#", 2), IgnoredBecause::kNoKind},
+      {"\xEF\xBB\xBF\"T\"", IgnoredBecause::kNoKind},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(whyIgnored(c.piece), c.why) << c.piece;
+  }
+}
+
 TEST(CodeListConverterTest, Transitions) {
   struct Case {
     const char* name;
@@ -360,17 +401,40 @@ TEST(CodeListConverterTest, EveryFirstByteInEveryStateOnEveryWay) {
   }
 }
 
-// Collects what the converter reports.
+// Collects what the converter reports, as "number:first piece".
 class IgnoredLines : public LineObserver {
  public:
-  void ignoredLine(std::uint64_t number, std::string_view text) override {
+  void ignoredLine(std::uint64_t number, std::string_view text,
+                   IgnoredBecause why) override {
     lines.push_back(std::to_string(number) + ":" + std::string(text));
+    // The reason is the grammar's for the text told.
+    EXPECT_EQ(why, whyIgnored(text)) << lines.back();
+    EXPECT_NE(why, IgnoredBecause::kNotIgnored) << lines.back();
+    EXPECT_NE(why, IgnoredBecause::kBlank) << lines.back();
   }
   std::vector<std::string> lines;
 };
 
+// The lines |way| tells of, through a window of |window| bytes, and whether
+// the output is what it is without an observer.
+std::vector<std::string> ignoredBy(ConvertWay way, std::string_view input,
+                                   std::size_t window, std::size_t capacity,
+                                   bool* sameOutput) {
+  const ConvertWay before = activeConvertWay();
+  useConvertWay(way);
+  IgnoredLines observer;
+  const std::string told = convert(input, window, capacity, &observer);
+  *sameOutput = told == convert(input, window, capacity);
+  useConvertWay(before);
+  return observer.lines;
+}
+
+// Both ways tell the same lines, by the same numbers, with an observer as
+// without it: the window's way counts lines only for an observer.
 TEST(CodeListConverterTest, TellsTheIgnoredLines) {
   const std::string x90 = std::string(90, 'x');
+  const std::string x79 = std::string(79, 'x');
+  const std::string title = "\"" + std::string(70, 't') + "\"";
   struct Case {
     const char* name;
     std::string input;
@@ -391,14 +455,115 @@ TEST(CodeListConverterTest, TellsTheIgnoredLines) {
        {"1:a001", "2:.END"}},
       {"the last line without a line end", "1\r\n2\r\nlast", {"3:last"}},
       {"nothing ignored", "\"G\"\n\"c\"\n1\n.end\n# x\n", {}},
+      {"empty lines before ignored ones", "\n\nx\r\n\r\n\ny\n", {"3:x", "6:y"}},
+      {"ignored lines behind quoted lines and codes, CR LF",
+       "\"G\"\r\n\"c\"\r\n80012345 0063\r\n80012346 0001\r\nd0012345 0001\r\n"
+       "\"e\"\r\n8001 1\r\n.END\r\n\"f\"\r\n2\r\n",
+       {"5:d0012345 0001", "8:.END"}},
+      {"ignored lines behind quoted lines and codes, LF",
+       "\"G\"\n\"c\"\n80012345 0063\n80012346 0001\nd0012345 0001\n"
+       "\"e\"\n8001 1\r\n# x\n?\n\"f\"\n2\n",
+       {"5:d0012345 0001", "9:?"}},
+      {"lines about the piece length",
+       "z" + std::string(78, 'y') + "\r\n" + "z" + x79 + "\r\n" + "z" + x79 +
+           "\n" + "z" + x90 + "\n" + title + "\r\n" + title + "\n" + "q\n",
+       {"1:z" + std::string(78, 'y'), "2:z" + std::string(78, 'x'),
+        "3:z" + std::string(78, 'x'), "4:z" + std::string(78, 'x'), "7:q"}},
+      {"lone CRs and CR CR LF",
+       "1\r\nq\rr\r\ns\r\r\nt\r\n\"u\rv\"\r\nw\r\n",
+       {"2:qr", "3:s\r", "4:t", "6:w"}},
+      {"an ignored first line behind a byte-order mark",
+       "\xEF\xBB\xBFx\r\n1\r\n",
+       {"1:x"}},
+      {"a Ctrl-Z ends the lines told", "x\r\n1\r\n\x1ay\r\n", {"1:x"}},
   };
   for (const Case& c : cases) {
-    for (std::size_t size : {std::size_t(1), std::size_t(80), kLarge}) {
-      IgnoredLines observer;
-      std::string withObserver = convert(c.input, size, kLarge, &observer);
-      EXPECT_EQ(observer.lines, c.ignored) << c.name << " window " << size;
-      // Telling changes nothing of the output.
-      EXPECT_EQ(withObserver, convert(c.input)) << c.name;
+    for (std::size_t window :
+         {std::size_t(1), std::size_t(80), std::size_t(4096), kLarge}) {
+      for (std::size_t capacity : {std::size_t(100), kLarge}) {
+        bool sameByWindow = false, sameByPieces = false;
+        const auto byWindow = ignoredBy(ConvertWay::kWindow, c.input, window,
+                                        capacity, &sameByWindow);
+        const auto byPieces = ignoredBy(ConvertWay::kPieces, c.input, window,
+                                        capacity, &sameByPieces);
+        EXPECT_EQ(byWindow, c.ignored)
+            << c.name << ": the window's way, window " << window;
+        EXPECT_EQ(byPieces, c.ignored)
+            << c.name << ": the way of pieces, window " << window;
+        // Telling changes nothing of the output.
+        EXPECT_TRUE(sameByWindow && sameByPieces) << c.name;
+      }
+    }
+  }
+}
+
+// The walk through the window tells of the lines it drops itself, where
+// it decides them, and counts the lines it passes.
+TEST(CodeListConverterTest, TheWindowWalkTellsTheLinesItDrops) {
+  const std::string input =
+      "\"G\"\r\n\"c\"\r\n80012345 0063\r\n  80012346 0001\r\n\"d\"\r\n"
+      "d0012345 0001\r\n1\r\n.END\r\n";
+  InMemory m(input, kLarge, kLarge);
+  m.reader.copyWholeLinesStartingWith(wholeLineStarts());
+  IgnoredLines observer;
+  CodeListConverter converter(&m.writer, &observer);
+  LinePiece piece;
+  ASSERT_EQ(m.reader.readLine(&piece), ReadStatus::kPiece);
+  converter.convertLine(piece);
+  // The rest lies whole in the window.
+  converter.convertWindow(&m.reader);
+  EXPECT_EQ(observer.lines,
+            (std::vector<std::string>{"4:  80012346 0001", "6:d0012345 0001",
+                                      "8:.END"}));
+  EXPECT_EQ(m.reader.readLine(&piece), ReadStatus::kEnd);
+}
+
+// On random lists, and on realistic ones with lines to ignore among their
+// codes, both ways tell what the plainer account tells.
+TEST(CodeListConverterTest, TellsTheIgnoredLinesOnRandomLists) {
+  std::mt19937 rng(1219);
+  const std::size_t sizes[] = {1, 3, 64, 79, 80, 81, 4096, kLarge};
+  for (int i = 0; i < 2000; ++i) {
+    const std::string input = randomCodeList(rng);
+    const auto expected = testing_support::plainIgnored(input);
+    const std::size_t window = sizes[rng() % std::size(sizes)];
+    const std::size_t capacity = sizes[rng() % std::size(sizes)];
+    bool same = false;
+    ASSERT_EQ(ignoredBy(ConvertWay::kWindow, input, window, capacity, &same),
+              expected)
+        << "the window's way, case " << i << " window " << window << " input '"
+        << input << "'";
+    ASSERT_TRUE(same);
+    ASSERT_EQ(ignoredBy(ConvertWay::kPieces, input, window, capacity, &same),
+              expected)
+        << "the way of pieces, case " << i << " window " << window << " input '"
+        << input << "'";
+  }
+  for (const std::string ends : {"\r\n", "\n", ""}) {
+    std::string input = realisticCodeList(rng, ends);
+    // Every so many lines, one that is ignored.
+    const char* const kIgnored[] = {"d0012345 0001", "???????? 0001",
+                                    "  80012345 0063", ".END", "Infinite"};
+    std::size_t line = 0;
+    for (std::size_t at = 0; (at = input.find('\n', at)) != std::string::npos;
+         ++at) {
+      if (++line % 7 == 0) {
+        const std::string text = std::string(kIgnored[line % 5]) + "\r\n";
+        input.insert(at + 1, text);
+        at += text.size();
+      }
+    }
+    const auto expected = testing_support::plainIgnored(input);
+    ASSERT_GT(expected.size(), 100u);
+    for (std::size_t window : {std::size_t(80), std::size_t(4096), kLarge}) {
+      bool same = false;
+      ASSERT_EQ(ignoredBy(ConvertWay::kWindow, input, window, kLarge, &same),
+                expected)
+          << "window " << window;
+      ASSERT_TRUE(same);
+      ASSERT_EQ(ignoredBy(ConvertWay::kPieces, input, window, kLarge, &same),
+                expected)
+          << "window " << window;
     }
   }
 }

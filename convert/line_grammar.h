@@ -3,7 +3,8 @@
 // writes in each state and the state it leaves, and the bytes that end a
 // quoted text.  Every way through the converter reads these tables, and so
 // does the page's count of the cheat file's lines.  What a quick way takes
-// for granted of them is checked here, when the program is compiled.
+// for granted of them is checked here, when the program is compiled.  Why
+// a line of none of the kinds is ignored, for its users, is told here too.
 //
 // To change the grammar, change a rule below and the plainer account in
 // plain_account.h, which the tests hold every way against.
@@ -198,6 +199,88 @@ constexpr bool beginsWholeLine(char c) {
 // Whether a line beginning with |c| is a code line.
 constexpr bool beginsCodeLine(char c) {
   return kFirstBytes.codes[static_cast<unsigned char>(c)];
+}
+
+// The kind of a line whose first piece is |firstPiece|: its first byte
+// tells, and for an end line the whole mark.
+constexpr LineKind kindOfLine(std::string_view firstPiece) {
+  if (firstPiece.empty()) return LineKind::OtherLine;
+  const LineKind kind = firstByteKind(firstPiece[0]);
+  if (kind == LineKind::EndLine &&
+      firstPiece.substr(0, kEndMark.size()) != kEndMark) {
+    return LineKind::OtherLine;
+  }
+  return kind;
+}
+
+// Why a line is ignored, as its first bytes tell: most such lines were
+// meant as one of the kinds, and the user can mend them.  The numbers are
+// the page's too (web/page.js); keep them.
+enum class IgnoredBecause {
+  kNotIgnored = 0,  // a line of one of the kinds
+  kBlank = 1,       // empty, or spaces and tabs alone; nobody is told
+  // A code in lower-case hex, "d00a1b42 0001", as lists copied from web
+  // pages have them: its first word would be a code in capitals.
+  kLowerCaseCode = 2,
+  kPlaceholder = 3,  // a value left to fill in, "???????? 0001"
+  kIndented = 4,     // spaces or tabs in front of the line
+  // ".END" or ".End": the game it was meant to close stays open, so the
+  // next title becomes a cheat of that game.
+  kEndNotLowerCase = 5,
+  kNoKind = 6,  // none of the kinds, nor like one
+};
+
+namespace ignored_lines {
+
+constexpr char kPlaceholderMark = '?';
+
+constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+constexpr char upperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char lowerCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether the first word of |line|, up to a blank or its end, would be a
+// code in capitals: each of its bytes would begin a code line, or is a
+// placeholder.  Its first byte does not begin one as it stands.
+constexpr bool codeInLowerCase(std::string_view line) {
+  if (upperCase(line[0]) == line[0]) return false;
+  for (char c : line) {
+    if (isBlank(c)) break;
+    if (!beginsCodeLine(upperCase(c)) && c != kPlaceholderMark) return false;
+  }
+  return true;
+}
+
+// Whether |line| begins with the end mark in other letters.
+constexpr bool endMarkInOtherCase(std::string_view line) {
+  if (line.size() < kEndMark.size()) return false;
+  for (std::size_t i = 0; i < kEndMark.size(); ++i) {
+    if (lowerCase(line[i]) != kEndMark[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace ignored_lines
+
+// Why the line whose first piece is |firstPiece| is ignored, or that it is
+// not.
+constexpr IgnoredBecause whyIgnored(std::string_view firstPiece) {
+  using namespace ignored_lines;
+  if (kindOfLine(firstPiece) != LineKind::OtherLine) {
+    return IgnoredBecause::kNotIgnored;
+  }
+  std::size_t blanks = 0;
+  while (blanks < firstPiece.size() && isBlank(firstPiece[blanks])) ++blanks;
+  if (blanks == firstPiece.size()) return IgnoredBecause::kBlank;
+  if (blanks > 0) return IgnoredBecause::kIndented;
+  if (firstPiece[0] == kPlaceholderMark) return IgnoredBecause::kPlaceholder;
+  if (codeInLowerCase(firstPiece)) return IgnoredBecause::kLowerCaseCode;
+  if (endMarkInOtherCase(firstPiece)) return IgnoredBecause::kEndNotLowerCase;
+  return IgnoredBecause::kNoKind;
 }
 
 namespace grammar_checks {

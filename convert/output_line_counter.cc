@@ -29,6 +29,7 @@ void OutputLineCounter::see(const char* data, std::size_t length) {
   const char* p = data;
   const char* end = data + length;
   while (p < end) {
+    if (!lineStarted_) ++counts_.lines;
     lineStarted_ = true;
     if (counted_) {
       // The rest of a line whose kind is known: on to its end.
@@ -57,6 +58,8 @@ void OutputLineCounter::see(const char* data, std::size_t length) {
 
 void OutputLineCounter::finish() {
   if (lineStarted_ && !counted_) countLine(true);
+  if (cheatOpen_) ++counts_.cheatsWithoutCode;
+  cheatOpen_ = false;
   lineStarted_ = false;
   counted_ = false;
   held_ = 0;
@@ -77,20 +80,28 @@ void OutputLineCounter::countLine(bool whole) {
       if (beginsCodeLine(first)) {
         ++counts_.codes;
         codesWritten_ = true;
+        cheatOpen_ = false;
       } else {
         ++counts_.comments;
       }
-    } else if (line.substr(0, GameHeaderPrefix.size()) == GameHeaderPrefix) {
-      ++counts_.games;
-      codesWritten_ = false;
-    } else if (line.substr(0, CheatPrefix.size()) == CheatPrefix) {
-      // "--" closes a cheat only once codes have been written in the game,
-      // and then a cheat line or a game's end always follows it; so a
-      // cheat whose description is "-" is told from the close before it.
-      if (whole && line == kCheatEnd && codesWritten_ && !afterCheatEnd_) {
-        cheatEnd = true;
-      } else {
-        ++counts_.cheats;
+    } else {
+      // Any line the converter writes itself ends the cheat before it.
+      if (cheatOpen_) ++counts_.cheatsWithoutCode;
+      cheatOpen_ = false;
+      if (line.substr(0, GameHeaderPrefix.size()) == GameHeaderPrefix) {
+        ++counts_.games;
+        codesWritten_ = false;
+      } else if (line.substr(0, CheatPrefix.size()) == CheatPrefix) {
+        // "--" closes a cheat only once codes have been written in the
+        // game, and then a cheat line or a game's end always follows it;
+        // so a cheat whose description is "-" is told from the close
+        // before it.
+        if (whole && line == kCheatEnd && codesWritten_ && !afterCheatEnd_) {
+          cheatEnd = true;
+        } else {
+          ++counts_.cheats;
+          cheatOpen_ = true;
+        }
       }
     }
   }

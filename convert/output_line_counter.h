@@ -18,6 +18,9 @@ struct LineCounts {
   std::uint64_t cheats = 0;
   std::uint64_t codes = 0;
   std::uint64_t comments = 0;  // the file's own header line not among them
+  std::uint64_t cheatsWithoutCode =
+      0;                    // of the cheats, those with no code line
+  std::uint64_t lines = 0;  // all of the file's, a last one without its end too
 };
 
 class OutputLineCounter {
@@ -45,6 +48,7 @@ class OutputLineCounter {
   bool headerSeen_ = false;     // the file's first line has gone by
   bool codesWritten_ = false;   // a code line since the last game began
   bool afterCheatEnd_ = false;  // the line before closed a cheat
+  bool cheatOpen_ = false;      // a cheat with no code line yet is open
 };
 
 }  // namespace merivane

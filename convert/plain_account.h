@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/code_list_converter.h"
 
@@ -23,10 +24,10 @@ inline std::string dos(std::string_view lines) {
   return bytes;
 }
 
-// A second, plainer account of the conversion: the whole input as lines,
-// with no pieces and no buffers.  The converter must agree with it on any
-// input.
-inline std::string plainConvert(std::string input) {
+// The text of a DOS text file's lines: no byte-order mark in front, nothing
+// from the first Ctrl-Z on, and every CR dropped, but one behind a dropped
+// CR.
+inline std::string plainText(std::string input) {
   if (input.compare(0, 3, "\xEF\xBB\xBF") == 0) input.erase(0, 3);
   input = input.substr(0, input.find('\x1a'));
   std::string text;
@@ -34,6 +35,14 @@ inline std::string plainConvert(std::string input) {
     if (input[i] == '\r' && ++i == input.size()) break;
     text += input[i];
   }
+  return text;
+}
+
+// A second, plainer account of the conversion: the whole input as lines,
+// with no pieces and no buffers.  The converter must agree with it on any
+// input.
+inline std::string plainConvert(const std::string& input) {
+  const std::string text = plainText(input);
   std::string out(FileHeader);
   int state = 0;
   for (std::size_t start = 0; start < text.size();) {
@@ -66,6 +75,30 @@ inline std::string plainConvert(std::string input) {
     }
   }
   return dos(out);
+}
+
+// The lines a conversion of |input| ignores, as "number:first piece", in
+// a second, plainer account: lines that are none of the kinds, but for
+// empty ones and those of spaces and tabs alone.  A first piece is at most
+// 79 bytes.
+inline std::vector<std::string> plainIgnored(const std::string& input) {
+  const std::string text = plainText(input);
+  std::vector<std::string> ignored;
+  std::size_t number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t lf = text.find('\n', start);
+    std::size_t end = lf == std::string::npos ? text.size() : lf;
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    char c = line.empty() ? '\0' : line[0];
+    bool kind = c == '#' || c == '"' ||
+                std::isdigit(static_cast<unsigned char>(c)) ||
+                (c >= 'A' && c <= 'F') || line.compare(0, 4, ".end") == 0;
+    if (kind || line.find_first_not_of(" \t") == std::string::npos) continue;
+    ignored.push_back(std::to_string(number) + ":" + line.substr(0, 79));
+  }
+  return ignored;
 }
 
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "app/banner.h"
 #include "app/conversion.h"
 #include "app/outcome.h"
 #include "dos/console.h"
@@ -12,10 +13,6 @@
 #include "dos/start.h"
 #include "textfile/text_line_reader.h"
 #include "textfile/text_line_writer.h"
-
-#ifndef MERIVANE_VERSION
-#error "MERIVANE_VERSION comes from the build"
-#endif
 
 namespace merivane {
 
@@ -29,27 +26,8 @@ constexpr std::size_t kWriteCapacity = 4096;
 char readStorage[TextLineReader::storageFor(kReadWindow)];
 char writeStorage[TextLineWriter::storageFor(kWriteCapacity)];
 
-RunStatus convertFile(const FilePath& infile, const FilePath& outfile) {
-  File in;
-  if (!in.openForReading(infile)) return RunStatus::kCantOpen;
-  // From here on the input is open; it is closed, unchecked, by its
-  // destructor on every early return, after the output.
-  if (sameFile(infile, outfile)) return RunStatus::kSameFile;
-  File out;
-  if (!out.openForWriting(outfile)) return RunStatus::kCantCreate;
-
-  FileSource source(&in);
-  FileSink sink(&out);
-  RunStatus status =
-      convertStreams(&source, &sink, readStorage, sizeof readStorage,
-                     writeStorage, sizeof writeStorage);
-  // The input was only read: nothing of it can be lost at its close.
-  (void)in.close();
-  return status;
-}
-
-// Prints the one message for how the conversion ended and gives the exit
-// status: the same as on every platform.
+// Prints the one message for how the conversion ended, through the DOS
+// console, and gives the exit status.
 int report(RunStatus status, const FilePath& infile, const FilePath& outfile) {
   const Outcome outcome = outcomeOf(status);
   printText(outcome.text);
@@ -66,13 +44,16 @@ int report(RunStatus status, const FilePath& infile, const FilePath& outfile) {
 }  // namespace merivane
 
 int programMain(int argc, char** argv) {
-  merivane::printText("\nmerivane v" MERIVANE_VERSION "\n");
+  using namespace merivane;
+  printText(kBanner);
   if (argc != 3) {
-    merivane::printText(merivane::kUsage);
-    return merivane::kUsageStatus;
+    printText(kUsage);
+    return kUsageStatus;
   }
-  const merivane::FilePath infile(argv[1]);
-  const merivane::FilePath outfile(argv[2]);
-  return merivane::report(merivane::convertFile(infile, outfile), infile,
-                          outfile);
+  const FilePath infile(argv[1]);
+  const FilePath outfile(argv[2]);
+  return report(
+      convertFiles<File>(infile, outfile, sameFile, readStorage,
+                         sizeof readStorage, writeStorage, sizeof writeStorage),
+      infile, outfile);
 }

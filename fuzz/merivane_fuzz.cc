@@ -1,7 +1,7 @@
 // libFuzzer target: the whole conversion in memory, through the real reader,
 // converter and writer, with every kernel of the scanner and both ways through
 // the converter, checked against the plainer account of the conversion and
-// against properties that hold for any input.
+// of the lines it ignores, and against properties that hold for any input.
 //
 //   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMERIVANE_FUZZ=ON
 //   cmake --build build-fuzz --target merivane_fuzz
@@ -38,15 +38,31 @@ void check(bool ok, const char* what) {
   }
 }
 
+// Keeps the lines a conversion tells of, as "number:first piece".
+class Ignored : public merivane::LineObserver {
+ public:
+  void ignoredLine(std::uint64_t number, std::string_view text,
+                   merivane::IgnoredBecause why) override {
+    check(why == merivane::whyIgnored(text) &&
+              why != merivane::IgnoredBecause::kNotIgnored &&
+              why != merivane::IgnoredBecause::kBlank,
+          "a line told for a reason its text does not give");
+    lines.push_back(std::to_string(number) + ":" + std::string(text));
+  }
+  std::vector<std::string> lines;
+};
+
 std::string convert(std::string_view input, std::size_t window,
-                    std::size_t capacity, std::size_t chunk) {
+                    std::size_t capacity, std::size_t chunk,
+                    merivane::LineObserver* observer = nullptr) {
   merivane::StringSource source(input, chunk);
   merivane::StringSink sink;
   std::vector<char> in(merivane::TextLineReader::storageFor(window));
   std::vector<char> out(merivane::TextLineWriter::storageFor(capacity));
   merivane::TextLineReader reader(&source, in.data(), in.size());
   merivane::TextLineWriter writer(&sink, out.data(), out.size());
-  check(merivane::convertAll(&reader, &writer) == merivane::ConvertStatus::kOk,
+  check(merivane::convertAll(&reader, &writer, observer) ==
+            merivane::ConvertStatus::kOk,
         "conversion in memory failed");
   check(writer.close() == merivane::IoStatus::kOk, "close in memory failed");
   return sink.contents();
@@ -82,10 +98,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string expected =
       merivane::testing_support::plainConvert(std::string(input));
 
+  const std::vector<std::string> ignored =
+      merivane::testing_support::plainIgnored(std::string(input));
+
   for (ScanKernel kernel : kKernels) {
     merivane::useScanKernel(kernel);
     check(convert(input, kLarge, kLarge, size + 1) == expected,
           "output differs from the plainer account");
+    // Both ways tell the lines the plainer account ignores, and telling
+    // changes nothing of the output.
+    for (merivane::ConvertWay way :
+         {merivane::ConvertWay::kWindow, merivane::ConvertWay::kPieces}) {
+      merivane::useConvertWay(way);
+      for (std::size_t window : {kLarge, std::size_t(80)}) {
+        Ignored told;
+        check(convert(input, window, kLarge, size + 1, &told) == expected,
+              "an observer changes the output");
+        check(told.lines == ignored, "the lines told differ");
+      }
+    }
+    merivane::useConvertWay(merivane::ConvertWay::kWindow);
     for (std::size_t s : kSizes) {
       check(convert(input, s, kLarge, size + 1) == expected,
             "output depends on the window size");

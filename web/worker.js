@@ -7,7 +7,7 @@
 // In:  {id, input: Blob, inName, outName}
 // Out: {id, type: 'progress', done, total} while it reads, then
 //      {id, type: 'done', status, message, output: Blob, preview,
-//       ignored: [{line, text}], counts}
+//       ignored: [{line, text, reason}], counts, input}
 'use strict';
 
 const kReadChunk = 4 << 20;  // bytes read from the input at a time
@@ -81,8 +81,17 @@ function writeOutput(heap, data, length) {
   return 0;
 }
 
-function reportIgnored(heap, line, text, length) {
-  job.ignored.push({line, text: textDecoder.decode(heap.subarray(text, text + length))});
+// Why a line is ignored, by the number of its IgnoredBecause
+// (convert/line_grammar.h); the page puts each in words.
+const kReasons = [null, null, 'lower-case-code', 'placeholder', 'indented', 'end-not-lower-case',
+                  'no-kind'];
+
+function reportIgnored(heap, line, text, length, why) {
+  job.ignored.push({
+    line,
+    text: textDecoder.decode(heap.subarray(text, text + length)),
+    reason: kReasons[why] || 'no-kind',
+  });
 }
 
 // Emscripten's factory gives a promise of the module, or, in older
@@ -92,7 +101,7 @@ const ready = Promise.resolve(made.ready || made).then((core) => {
   core.merivaneIo = {
     read: (buffer, capacity) => readInput(core.HEAPU8, buffer, capacity),
     write: (data, length) => writeOutput(core.HEAPU8, data, length),
-    ignored: (line, text, length) => reportIgnored(core.HEAPU8, line, text, length),
+    ignored: (line, text, length, why) => reportIgnored(core.HEAPU8, line, text, length, why),
   };
   return core;
 });
@@ -124,10 +133,17 @@ function convert(core, request) {
     preview: job.preview.slice(0, job.previewLength),
     ignored: job.ignored,
     counts: {
-      games: core._merivane_count(0),
-      cheats: core._merivane_count(1),
-      codes: core._merivane_count(2),
-      comments: core._merivane_count(3),
+      games: core._merivane_figure(0),
+      cheats: core._merivane_figure(1),
+      codes: core._merivane_figure(2),
+      comments: core._merivane_figure(3),
+      cheatsWithoutCode: core._merivane_figure(4),
+      lines: core._merivane_figure(5),
+    },
+    input: {
+      nulBytes: core._merivane_figure(6),
+      controlBytes: core._merivane_figure(7),
+      ctrlZAt: core._merivane_figure(8),
     },
   };
   job = null;

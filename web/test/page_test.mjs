@@ -275,18 +275,23 @@ const edgeCases = [
 ];
 
 // Counts the page reports, each worked out by hand from the cheat file.
+// The cheat file's lines are counted with its header line.
 const countCases = [
-  {input: '', counts: {games: 0, cheats: 0, codes: 0, comments: 0}},
-  {input: '# a\n# b\n', counts: {games: 0, cheats: 0, codes: 0, comments: 2}},
-  {input: '"T"\n"A"\n80012345 0063\n"B"\n"C"\n.end\n', counts: {games: 1, cheats: 3, codes: 1, comments: 0}},
+  {input: '', counts: {games: 0, cheats: 0, codes: 0, comments: 0, cheatsWithoutCode: 0, lines: 1}},
+  {input: '# a\n# b\n', counts: {games: 0, cheats: 0, codes: 0, comments: 2, cheatsWithoutCode: 0, lines: 3}},
+  {input: '"T"\n"A"\n80012345 0063\n"B"\n"C"\n.end\n',
+   counts: {games: 1, cheats: 3, codes: 1, comments: 0, cheatsWithoutCode: 2, lines: 11}},
   // Codes before any game: the quoted line that follows is a cheat.
-  {input: '80012345 0063\n"A"\n80000000 0001\n', counts: {games: 0, cheats: 1, codes: 2, comments: 0}},
+  {input: '80012345 0063\n"A"\n80000000 0001\n',
+   counts: {games: 0, cheats: 1, codes: 2, comments: 0, cheatsWithoutCode: 0, lines: 5}},
   // A cheat described as "-" writes a line "--", like a cheat's end.
-  {input: '"T"\n"-"\n"A"\n80012345 0063\n"-"\n"-x"\n.end\n"U"\n', counts: {games: 2, cheats: 4, codes: 1, comments: 0}},
+  {input: '"T"\n"-"\n"A"\n80012345 0063\n"-"\n"-x"\n.end\n"U"\n',
+   counts: {games: 2, cheats: 4, codes: 1, comments: 0, cheatsWithoutCode: 3, lines: 13}},
   {input: '"T"\n"A"\nD0012345 0063\nE0012345 0063\nf0012345 0063\n#"x"\n.end\n',
-   counts: {games: 1, cheats: 1, codes: 2, comments: 1}},
-  {input: '"T\n"' + '-'.repeat(200) + '\n', counts: {games: 1, cheats: 1, codes: 0, comments: 0}},
-  {input: '"', counts: {games: 1, cheats: 0, codes: 0, comments: 0}},
+   counts: {games: 1, cheats: 1, codes: 2, comments: 1, cheatsWithoutCode: 0, lines: 9}},
+  {input: '"T\n"' + '-'.repeat(200) + '\n',
+   counts: {games: 1, cheats: 1, codes: 0, comments: 0, cheatsWithoutCode: 1, lines: 3}},
+  {input: '"', counts: {games: 1, cheats: 0, codes: 0, comments: 0, cheatsWithoutCode: 0, lines: 2}},
 ];
 
 const tests = [];
@@ -309,6 +314,9 @@ test('upload examples/example.txt through #files', async () => {
     counts: [...li.querySelectorAll('.counts div')].map((d) => [d.querySelector('dt').textContent,
                                                                   d.querySelector('dd').textContent]),
     preview: li.querySelector('.preview pre').textContent,
+    more: li.querySelector('.preview .more').textContent,
+    warning: li.classList.contains('warning'),
+    notes: [...li.querySelectorAll('.notes li')].map((n) => [n.textContent, n.classList.contains('warns')]),
   }));
   const expected = fs.readFileSync(path.join(sourceDir, 'examples/example.cht'));
   assert.equal(row.name, 'example.txt');
@@ -324,6 +332,10 @@ test('upload examples/example.txt through #files', async () => {
     ['comment lines', String(text(/^#/) - 1)],
   ]);
   assert.equal(row.preview, lines.slice(0, 12).join('\n'));
+  // An ordinary list: plain success, nothing to warn of.
+  assert.equal(row.warning, false);
+  assert.deepEqual(row.notes, [['No line was ignored.', false], ['Every cheat has a code line.', false]]);
+  assert.equal(row.more, `\u2026 ${lines.length - 1 - 12} more lines`);
   if (inFirefox) return;
   await page.screenshot({path: path.join(outDir, 'screenshot.png'), fullPage: true});
   await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'dark'}]);
@@ -359,20 +371,189 @@ test('ignored lines are reported with their line numbers', async () => {
   const page = await freshPage();
   const input = '"T"\r\n"A"\r\n????\r\n  80012345 0063\r\n\r\n \t\r\n80012345 0063\r\n.end\r\n';
   const reply = await pageConvert(page, Buffer.from(input));
-  assert.deepEqual(reply.ignored, [{line: 3, text: '????'}, {line: 4, text: '  80012345 0063'}]);
+  assert.deepEqual(reply.ignored, [{line: 3, text: '????', reason: 'placeholder'},
+                                   {line: 4, text: '  80012345 0063', reason: 'indented'}]);
   const long = Buffer.concat([Buffer.from('$' + 'é'.repeat(100) + '\n'), Buffer.from([0xff, 0x0a])]);
   const longReply = await pageConvert(page, long);
   // A long line is told by its first piece, 79 bytes; bytes that are not
   // UTF-8 become U+FFFD.
-  assert.deepEqual(longReply.ignored, [{line: 1, text: '$' + 'é'.repeat(39)}, {line: 2, text: '\ufffd'}]);
+  assert.deepEqual(longReply.ignored, [{line: 1, text: '$' + 'é'.repeat(39), reason: 'no-kind'},
+                                       {line: 2, text: '\ufffd', reason: 'no-kind'}]);
   const file = path.join(scratch, 'ignored.txt');
   fs.writeFileSync(file, input);
   await (await page.$('#files')).uploadFile(file);
   await waitForRows(page, 1);
   const shown = await page.$$eval('#results .result .ignored tr', (rows) =>
     rows.slice(1).map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));
-  assert.deepEqual(shown, [['3', '????'], ['4', '  80012345 0063']]);
+  assert.deepEqual(shown.map((cells) => cells.slice(0, 2)), [['3', '????'], ['4', '  80012345 0063']]);
+  assert.match(shown[0][2], /^a placeholder to fill in/);
+  assert.match(shown[1][2], /^an indented line/);
 }, true);
+
+// What a row shows, for the tests that look at rows.
+async function rowsShown(page) {
+  return page.$$eval('#results .result', (items) => items.map((li) => ({
+    name: li.querySelector('h2').textContent,
+    outcome: li.querySelector('.outcome').textContent,
+    warning: li.classList.contains('warning'),
+    notes: [...li.querySelectorAll('.notes li')].map((n) => n.textContent),
+    warns: [...li.querySelectorAll('.notes li.warns')].map((n) => n.textContent),
+    download: li.querySelector('a.download')?.getAttribute('download') ?? null,
+    more: li.querySelector('.preview .more')?.textContent ?? null,
+    ignored: [...li.querySelectorAll('.ignored tr')].slice(1).map((tr) =>
+      [...tr.querySelectorAll('td')].map((td) => td.textContent)),
+  })));
+}
+
+// Screenshots of the page as it stands, light and dark, wide and narrow.
+async function screenshots(page, name) {
+  for (const [width, size] of [[1000, 'wide'], [390, 'narrow']]) {
+    await page.setViewport({width, height: 800});
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+      await page.screenshot({path: path.join(outDir, `${name}-${scheme}-${size}.png`), fullPage: true});
+    }
+  }
+  await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'light'}]);
+  await page.setViewport({width: 1000, height: 800});
+}
+
+// A list with a line of each mistake a user makes: the lines are ignored,
+// the cheats they belonged to are left with no code, and the .END leaves
+// the game open, so the next title is one more cheat of it.
+const kMistakes = [
+  '"Harbour Racer 2 (PAL)"',
+  '"Infinite Credits"',
+  'd009c4a8 0063',
+  '"Always First Place"',
+  '???????? 0001',
+  '"All Tracks Open"',
+  '  D00B2210 0000',
+  '.END',
+  '"Starfall Knights"',
+  '"Max Gold"',
+  '80109A20 967F',
+  '.end',
+].join('\r\n') + '\r\n';
+
+test('a list with mistakes: the warning state, the counts and a reason for each line', async () => {
+  const page = await freshPage();
+  const reply = await pageConvert(page, Buffer.from(kMistakes));
+  assert.deepEqual(reply.ignored.map((i) => [i.line, i.reason]),
+                   [[3, 'lower-case-code'], [5, 'placeholder'], [7, 'indented'], [8, 'end-not-lower-case']]);
+  assert.deepEqual(reply.counts, {games: 1, cheats: 5, codes: 1, comments: 0, cheatsWithoutCode: 4, lines: 11});
+  const file = path.join(scratch, 'mistakes.txt');
+  fs.writeFileSync(file, kMistakes);
+  await (await page.$('#files')).uploadFile(file);
+  await waitForRows(page, 1);
+  const [row] = await rowsShown(page);
+  // The command line's message stays; the row warns under it.
+  assert.equal(row.outcome, 'completed sucessfully... bye!');
+  assert.equal(row.warning, true);
+  assert.deepEqual(row.warns, ['4 lines were ignored.', '4 cheats have no code line.']);
+  assert.deepEqual(row.ignored.map((cells) => cells.slice(0, 2)),
+                   [['3', 'd009c4a8 0063'], ['5', '???????? 0001'], ['7', '  D00B2210 0000'], ['8', '.END']]);
+  const reasons = row.ignored.map((cells) => cells[2]);
+  assert.match(reasons[0], /^a code in lower-case hex: a code line begins with 0–9 or A–F in capitals/);
+  assert.match(reasons[1], /^a placeholder to fill in/);
+  assert.match(reasons[2], /^an indented line/);
+  assert.match(reasons[3], /^\.end not in lower case: .*the next title becomes a cheat of this game/);
+}, true);
+
+test('a picture picked by mistake, and bytes no text holds, are not taken for text', async () => {
+  const page = await freshPage();
+  const png = path.join(sourceDir, 'doc/page.png');
+  const controls = path.join(scratch, 'controls.txt');
+  fs.writeFileSync(controls, '"T"\r\n"A\0\0"\r\n8001\x01 0001\r\n');
+  const ended = path.join(scratch, 'ended.txt');
+  fs.writeFileSync(ended, '"T"\r\n"A"\r\n80012345 0063\r\n.end\r\n\x1a');
+  await (await page.$('#files')).uploadFile(png, controls, ended);
+  await waitForRows(page, 3);
+  const rows = await rowsShown(page);
+  assert.deepEqual(rows.map((r) => [r.name, r.outcome, r.warning, r.warns]), [
+    // Its first line, "\x89PNG", is one of none of the kinds.
+    ['page.png', 'completed sucessfully... bye!', true,
+     ['1 line was ignored.', 'this does not look like a text file: a Ctrl-Z at byte 7, before any line']],
+    ['controls.txt', 'completed sucessfully... bye!', true,
+     ['this does not look like a text file: 2 NUL bytes, 1 control byte']],
+    // A Ctrl-Z behind the lines is how DOS ends a text file.
+    ['ended.txt', 'completed sucessfully... bye!', false, []],
+  ]);
+  const reply = await pageConvert(page, fs.readFileSync(png));
+  assert.deepEqual(reply.input, {nulBytes: 0, controlBytes: 0, ctrlZAt: 7});
+}, true);
+
+test('one file uploaded twice: two download names, "Download all" saves both, "Clear" empties the rows', async () => {
+  const page = await freshPage();
+  const example = path.join(sourceDir, 'examples/example.txt');
+  await (await page.$('#files')).uploadFile(example);
+  await waitForRows(page, 1);
+  await (await page.$('#files')).uploadFile(example);
+  await waitForRows(page, 2);
+  const rows = await rowsShown(page);
+  assert.deepEqual(rows.map((r) => r.download), ['example.cht', 'example (2).cht']);
+  assert.equal(await page.$eval('#results .result:nth-child(2) a.download', (a) => a.textContent),
+               'Download example (2).cht');
+  assert.equal(await page.$eval('#download-all', (b) => b.hidden), false);
+  if (!inFirefox) {
+    downloads.clear();
+    await page.click('#download-all');
+    await waitForDownloads(['example.cht', 'example (2).cht']);
+  }
+  await page.click('#clear');
+  assert.equal(await page.$$eval('#results > *', (items) => items.length), 0);
+  assert.equal(await page.$eval('#actions', (p) => p.hidden), true);
+  // The names went with the rows.
+  await (await page.$('#files')).uploadFile(example);
+  await waitForRows(page, 1);
+  assert.deepEqual((await rowsShown(page)).map((r) => r.download), ['example.cht']);
+  assert.equal(await page.$eval('#download-all', (b) => b.hidden), true);
+  assert.equal(await page.$eval('#actions', (p) => p.hidden), false);
+  // "Clear" while a list converts: neither it nor the lists behind it come
+  // back.
+  const nine = path.join(scratch, 'nine again.txt');
+  writeRealisticList(nine, 9 * 1000 * 1000, 3);
+  await (await page.$('#files')).uploadFile(nine, example);
+  await page.waitForSelector('#results .result:nth-child(2)');
+  await page.click('#clear');
+  await (await page.$('#files')).uploadFile(example);
+  await waitForRows(page, 1);
+  assert.deepEqual((await rowsShown(page)).map((r) => r.download), ['example.cht']);
+  assert.equal(await page.$eval('#download-all', (b) => b.hidden), true);
+}, true);
+
+test('a cut preview ends with "\u2026" and the number of lines not shown', async () => {
+  const page = await freshPage();
+  const files = [
+    ['short.txt', '"T"\r\n"A"\r\n80012345 0063\r\n.end\r\n'],
+    ['twelve.txt', '# 1\r\n# 2\r\n# 3\r\n# 4\r\n# 5\r\n# 6\r\n# 7\r\n# 8\r\n# 9\r\n# 10\r\n# 11\r\n'],
+    ['thirteen.txt', '# 1\r\n# 2\r\n# 3\r\n# 4\r\n# 5\r\n# 6\r\n# 7\r\n# 8\r\n# 9\r\n# 10\r\n# 11\r\n# 12\r\n'],
+    ['long.txt', '"T"\r\n"A"\r\n8' + '0123456789'.repeat(30000) + '\r\n.end\r\n'],
+  ].map(([name, text]) => {
+    const file = path.join(scratch, name);
+    fs.writeFileSync(file, text);
+    return file;
+  });
+  await (await page.$('#files')).uploadFile(...files);
+  await waitForRows(page, files.length);
+  assert.deepEqual((await rowsShown(page)).map((r) => r.more), [
+    null,
+    null,
+    '\u2026 1 more line',
+    // The preview's bytes end inside the long code line.
+    '\u2026 the rest of line 4 and 3 more lines',
+  ]);
+}, true);
+
+test('screenshots of rows that warn and rows that do not', async () => {
+  const page = await freshPage();
+  const mistakes = path.join(scratch, 'mistakes.txt');
+  fs.writeFileSync(mistakes, kMistakes);
+  await (await page.$('#files')).uploadFile(mistakes, path.join(sourceDir, 'doc/page.png'),
+                                            path.join(sourceDir, 'examples/example.txt'));
+  await waitForRows(page, 3);
+  await screenshots(page, 'rows');
+});
 
 test('several files: a row each, "Download all", a read failure in the command line\'s words', async () => {
   const page = await freshPage();
@@ -399,7 +580,7 @@ test('several files: a row each, "Download all", a read failure in the command l
     {name: 'small.list.txt', status: '4', outcome: 'cant read small.list.txt exiting', download: null},
     {name: 'example.txt', status: '0', outcome: 'completed sucessfully... bye!', download: 'example.cht'},
   ]);
-  assert.equal(await page.$eval('#download-all-row', (p) => p.hidden), false);
+  assert.equal(await page.$eval('#download-all', (b) => b.hidden), false);
   downloads.clear();
   await page.click('#download-all');
   await waitForDownloads(['big list.cht', 'example.cht']);
