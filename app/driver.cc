@@ -1,9 +1,5 @@
 #include "app/driver.h"
 
-#include <memory>
-#include <new>
-#include <system_error>
-
 #include "app/conversion.h"
 #include "textfile/file.h"
 #include "textfile/text_line_reader.h"
@@ -13,41 +9,41 @@ namespace merivane {
 
 namespace {
 
-// The read-ahead window and the write buffer.  Both are taken from the
-// system as they are touched, so a small file pays for no more of them than
-// it fills.
+// The read-ahead window and the write buffer, in the program's zero-filled
+// data: nothing is allocated for them, and the system gives their pages as
+// they are touched, so a small file pays for no more of them than it fills.
 constexpr std::size_t kWindow = 64 * 1024;
 constexpr std::size_t kWriteBuffer = 64 * 1024;
-
-// True if both paths reach one file: the same name, another spelling of it,
-// or a link to it.  Writing to it would truncate the input unread.
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
-}
+alignas(64) char readStorage[TextLineReader::storageFor(kWindow)];
+alignas(64) char writeStorage[TextLineWriter::storageFor(kWriteBuffer)];
 
 }  // namespace
 
-RunStatus convertFile(const std::filesystem::path& infile,
-                      const std::filesystem::path& outfile) {
+RunStatus convertFile(const PathChar* infile, const PathChar* outfile) {
   // From here on the input is open; it is closed, unchecked, by the file's
   // destructor on every early return, after the output.
   File in;
   if (!in.openForReading(infile)) return RunStatus::kCantOpen;
-  if (sameFile(infile, outfile)) return RunStatus::kSameFile;
+  // Writing to the input would truncate it unread.  The name is looked at
+  // first, so that the input is not even opened for writing; the file that
+  // opens is looked at again before it is truncated.
+  if (in.isNamedBy(outfile)) return RunStatus::kSameFile;
 
   File out;
-  if (!out.openForWriting(outfile)) return RunStatus::kCantCreate;
+  switch (out.openForWriting(outfile, &in)) {
+    case WriteOpen::kOpened:
+      break;
+    case WriteOpen::kSameFile:
+      return RunStatus::kSameFile;
+    case WriteOpen::kFailed:
+      return RunStatus::kCantCreate;
+  }
 
-  const std::size_t readSize = TextLineReader::storageFor(kWindow);
-  const std::size_t writeSize = TextLineWriter::storageFor(kWriteBuffer);
-  std::unique_ptr<char[]> readStorage(new (std::nothrow) char[readSize]);
-  std::unique_ptr<char[]> writeStorage(new (std::nothrow) char[writeSize]);
   FileSource source(&in);
   FileSink sink(&out);
-  RunStatus status = convertStreams(
-      &source, &sink, readStorage.get(), readStorage ? readSize : 0,
-      writeStorage.get(), writeStorage ? writeSize : 0);
+  RunStatus status =
+      convertStreams(&source, &sink, readStorage, sizeof readStorage,
+                     writeStorage, sizeof writeStorage);
   // The input was only read: nothing of it can be lost at its close.
   (void)in.close();
   return status;

@@ -7,6 +7,15 @@
 #define MERIVANE_SCAN_SSE2 1
 #endif
 
+// The C library has asked the processor already, as it starts every
+// program; the compiler's own way would ask again, in a constructor that
+// runs before main whether a file is scanned or not.
+#if defined(MERIVANE_SCAN_AVX2) && defined(__GLIBC__) && \
+    __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define MERIVANE_GLIBC_CPU_FEATURES 1
+#endif
+
 namespace merivane {
 
 #if defined(MERIVANE_SCAN_AVX2)
@@ -87,7 +96,9 @@ bool available(ScanKernel kernel) {
       return false;
 #endif
     case ScanKernel::kAvx2:
-#if defined(MERIVANE_SCAN_AVX2)
+#if defined(MERIVANE_GLIBC_CPU_FEATURES)
+      return CPU_FEATURE_ACTIVE(AVX2);
+#elif defined(MERIVANE_SCAN_AVX2)
       return __builtin_cpu_supports("avx2");
 #else
       return false;
