@@ -42,11 +42,10 @@ bool truncateFd(int fd) { return _chsize(fd, 0) == 0; }
 // and link it has.  A console or another device has none.
 Identity identityOf(HANDLE handle) {
   Identity id;
+  if (handle == INVALID_HANDLE_VALUE) return id;
+  id.regular = GetFileType(handle) == FILE_TYPE_DISK;
   BY_HANDLE_FILE_INFORMATION info;
-  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
-      !GetFileInformationByHandle(handle, &info)) {
-    return id;
-  }
+  if (!id.regular || !GetFileInformationByHandle(handle, &info)) return id;
   id.volume = info.dwVolumeSerialNumber;
   id.index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) |
              info.nFileIndexLow;
