@@ -19,6 +19,13 @@ namespace {
 
 using Identity = File::Identity;
 
+// What opening a file tells of it.
+struct Facts {
+  Identity id;
+  bool directory = false;
+  bool empty = false;  // it holds no byte
+};
+
 #ifdef _WIN32
 // The C runtime counts in unsigned int; larger requests are split.
 constexpr std::size_t kMaxTransfer = 1u << 30;
@@ -53,11 +60,12 @@ Identity identityOf(HANDLE handle) {
   id.known = true;
   return id;
 }
-bool identify(int fd, Identity* id, bool* directory) {
+bool identify(int fd, Facts* facts) {
   struct _stat64 st;
   if (_fstat64(fd, &st) != 0) return false;
-  *directory = (st.st_mode & _S_IFMT) == _S_IFDIR;
-  *id = identityOf(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+  facts->directory = (st.st_mode & _S_IFMT) == _S_IFDIR;
+  facts->empty = st.st_size == 0;
+  facts->id = identityOf(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
   return true;
 }
 Identity identityOfPath(const PathChar* path) {
@@ -98,11 +106,12 @@ Identity identityOf(const struct stat& st) {
   id.known = true;
   return id;
 }
-bool identify(int fd, Identity* id, bool* directory) {
+bool identify(int fd, Facts* facts) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return false;
-  *directory = S_ISDIR(st.st_mode);
-  *id = identityOf(st);
+  facts->directory = S_ISDIR(st.st_mode);
+  facts->empty = st.st_size == 0;
+  facts->id = identityOf(st);
   return true;
 }
 Identity identityOfPath(const PathChar* path) {
@@ -131,39 +140,38 @@ File::~File() {
 bool File::openForReading(const PathChar* path) {
   int fd = openPath(path, kReadFlags);
   if (fd < 0) return false;
-  Identity id;
-  bool directory = false;
+  Facts facts;
   // POSIX opens a directory for reading; a code list it is not.
-  if (!identify(fd, &id, &directory) || directory) {
+  if (!identify(fd, &facts) || facts.directory) {
     closeFd(fd);
     return false;
   }
   fd_ = fd;
-  identity_ = id;
+  identity_ = facts.id;
   return true;
 }
 
 WriteOpen File::openForWriting(const PathChar* path, const File* input) {
   int fd = openPath(path, kWriteFlags);
   if (fd < 0) return WriteOpen::kFailed;
-  Identity id;
-  bool directory = false;
-  if (!identify(fd, &id, &directory)) {
+  Facts facts;
+  if (!identify(fd, &facts)) {
     closeFd(fd);
     return WriteOpen::kFailed;
   }
   // The name may have come to mean the input since it was last looked at;
   // the open file says for certain, before anything of it is lost.
-  if (input != nullptr && sameRegularFile(id, input->identity_)) {
+  if (input != nullptr && sameRegularFile(facts.id, input->identity_)) {
     closeFd(fd);
     return WriteOpen::kSameFile;
   }
-  if (id.regular && !truncateFd(fd)) {
+  // A new file, most often, has nothing to lose.
+  if (facts.id.regular && !facts.empty && !truncateFd(fd)) {
     closeFd(fd);
     return WriteOpen::kFailed;
   }
   fd_ = fd;
-  identity_ = id;
+  identity_ = facts.id;
   return WriteOpen::kOpened;
 }
 
