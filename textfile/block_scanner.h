@@ -42,6 +42,8 @@ class ByteSet {
     unsigned char u = static_cast<unsigned char>(c);
     return (bits_[u / 64] >> (u % 64)) & 1;
   }
+  // The values 64 * i to 64 * i + 63, a bit for each.
+  constexpr std::uint64_t word(int i) const { return bits_[i]; }
 
  private:
   std::uint64_t bits_[4] = {};
