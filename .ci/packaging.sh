@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Release checks: the program builds without GoogleTest, the tests refuse to
 # build without it, the Debian package is the same bytes when built twice
-# from two folders at two times, lintian finds nothing to complain about and
-# hardening-check finds the packaged program hardened.
+# from two folders at two times, the packaged program needs the C library
+# alone and the package depends on libc6 alone, lintian finds nothing to
+# complain about and hardening-check finds the packaged program hardened.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
@@ -62,6 +63,17 @@ fi
 if grep -aqF -e "$work" -e "$PWD" "$program"; then
   echo "the program holds a build folder"; exit 1
 fi
+# It needs the C library alone, and the package depends on it alone.
+bash .ci/check_needed.sh "$program"
+depends=$(dpkg-deb -f "$deb_a" Depends)
+echo "Depends: $depends"
+if ! [[ $depends =~ ^libc6(\ \([^\)]*\))?$ ]]; then
+  echo "the package must depend on libc6 alone"; exit 1
+fi
+maintainer=$(dpkg-deb -f "$deb_a" Maintainer)
+echo "Maintainer: $maintainer"
+[[ $maintainer == "merivane maintainers <maintainers@merivane.example>" ]] ||
+  { echo "the package names another maintainer by default"; exit 1; }
 
 step "lintian"
 lint_deb "$deb_a"

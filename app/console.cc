@@ -1,12 +1,12 @@
 #include "app/console.h"
 
-#include <cstdio>
-#include <string>
+#include <cerrno>
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
+#else
+#include <sys/uio.h>
+#include <unistd.h>
 #endif
 
 namespace merivane {
@@ -14,43 +14,71 @@ namespace merivane {
 namespace {
 
 #ifdef _WIN32
-std::wstring widen(std::string_view ascii) {
-  std::wstring wide;
-  for (char c : ascii) {
-    if (c == '\n') wide += L'\r';
-    wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  }
-  return wide;
-}
+// A message is the texts and a path no longer than a command line: 32767
+// characters at most.  Built here, nothing is allocated for it.
+constexpr std::size_t kMaxMessage = 32768 + 256;
+wchar_t wideMessage[kMaxMessage];
+char utf8Message[3 * kMaxMessage];
 
-std::string toUtf8(const std::wstring& wide) {
-  if (wide.empty()) return std::string();
-  int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(),
-                                 static_cast<int>(wide.size()), nullptr, 0,
-                                 nullptr, nullptr);
-  if (size <= 0) return std::string();
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                      bytes.data(), size, nullptr, nullptr);
-  return bytes;
+// Appends |ascii| to the message at |*length|, each LF as CR LF.
+void widen(std::string_view ascii, std::size_t* length) {
+  for (char c : ascii) {
+    if (*length + 2 > kMaxMessage) return;
+    if (c == '\n') wideMessage[(*length)++] = L'\r';
+    wideMessage[(*length)++] =
+        static_cast<wchar_t>(static_cast<unsigned char>(c));
+  }
 }
 
 // Messages are printed whole and unbuffered, so that they stand in the order
 // they were made whichever way they go out.
-void print(const std::wstring& message) {
+void print(std::size_t length) {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out == INVALID_HANDLE_VALUE || length == 0) return;
   DWORD mode;
-  if (out != INVALID_HANDLE_VALUE && GetConsoleMode(out, &mode)) {
-    DWORD written;
-    WriteConsoleW(out, message.data(), static_cast<DWORD>(message.size()),
-                  &written, nullptr);
+  DWORD written;
+  if (GetConsoleMode(out, &mode)) {
+    WriteConsoleW(out, wideMessage, static_cast<DWORD>(length), &written,
+                  nullptr);
     return;
   }
-  std::string bytes = toUtf8(message);
-  // The line ends are made above; the runtime must not make them again.
-  _setmode(_fileno(stdout), _O_BINARY);
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  std::fflush(stdout);
+  int size = WideCharToMultiByte(
+      CP_UTF8, 0, wideMessage, static_cast<int>(length), utf8Message,
+      static_cast<int>(sizeof utf8Message), nullptr, nullptr);
+  // The line ends are made above; the bytes go out as they are.
+  const char* p = utf8Message;
+  while (size > 0 &&
+         WriteFile(out, p, static_cast<DWORD>(size), &written, nullptr) &&
+         written > 0) {
+    p += written;
+    size -= static_cast<int>(written);
+  }
+}
+#else
+// Writes the |count| parts in |parts| to standard output in one call where
+// the system takes them so, and in as many as it needs otherwise.
+void writeOut(struct iovec* parts, int count) {
+  while (count > 0) {
+    ssize_t n = ::writev(STDOUT_FILENO, parts, count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // nothing to tell the failure to
+    }
+    std::size_t done = static_cast<std::size_t>(n);
+    while (count > 0 && done >= parts->iov_len) {
+      done -= parts->iov_len;
+      ++parts;
+      --count;
+    }
+    if (count > 0) {
+      parts->iov_base = static_cast<char*>(parts->iov_base) + done;
+      parts->iov_len -= done;
+    }
+  }
+}
+
+struct iovec partOf(std::string_view text) {
+  return {const_cast<char*>(text.data()), text.size()};
 }
 #endif
 
@@ -58,21 +86,28 @@ void print(const std::wstring& message) {
 
 void printText(std::string_view text) {
 #ifdef _WIN32
-  print(widen(text));
+  std::size_t length = 0;
+  widen(text, &length);
+  print(length);
 #else
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  struct iovec parts[] = {partOf(text)};
+  writeOut(parts, 1);
 #endif
 }
 
-void printWithPath(std::string_view before, const std::filesystem::path& path,
+void printWithPath(std::string_view before, const PathChar* path,
                    std::string_view after) {
 #ifdef _WIN32
-  print(widen(before) + path.native() + widen(after));
+  std::size_t length = 0;
+  widen(before, &length);
+  for (; *path != L'\0' && length + 256 < kMaxMessage; ++path) {
+    wideMessage[length++] = *path;
+  }
+  widen(after, &length);
+  print(length);
 #else
-  std::string message(before);
-  message += path.native();
-  message += after;
-  printText(message);
+  struct iovec parts[] = {partOf(before), partOf(path), partOf(after)};
+  writeOut(parts, 3);
 #endif
 }
 

@@ -3,8 +3,9 @@
 #ifndef MERIVANE_APP_CONSOLE_H_
 #define MERIVANE_APP_CONSOLE_H_
 
-#include <filesystem>
 #include <string_view>
+
+#include "textfile/file.h"
 
 namespace merivane {
 
@@ -14,7 +15,7 @@ void printText(std::string_view text);
 // Prints |before|, then |path| as the program received it, then |after|.
 // On Windows a path in any script shows as itself: through the console's
 // wide output on a console, as UTF-8 when output goes to a file or a pipe.
-void printWithPath(std::string_view before, const std::filesystem::path& path,
+void printWithPath(std::string_view before, const PathChar* path,
                    std::string_view after);
 
 }  // namespace merivane

@@ -26,23 +26,32 @@ RunStatus convertStreams(ByteSource* source, ByteSink* sink, char* readStorage,
                          LineObserver* observer = nullptr);
 
 // The steps of a run over two files by path: opens |infile|, refuses an
-// |outfile| that |sameFile| finds to be the same file, creates |outfile|,
-// converts with convertStreams and closes the input.  Nothing is created or
-// truncated unless |infile| opens and |outfile| is another file, and the
-// output is closed before the input, on every path.  |File| is a platform's
-// file that opens a |Path| (textfile/file.h, dos/file.h).
-template <typename File, typename Path, typename SameFile>
+// |outfile| that names it, creates |outfile|, converts with convertStreams
+// and closes the input.  Nothing is created or truncated unless |infile|
+// opens and |outfile| is another file, and the output is closed before the
+// input, on every path.  |File| is a platform's file that opens a |Path|
+// (textfile/file.h, dos/file.h).
+template <typename File, typename Path>
 RunStatus convertFiles(const Path& infile, const Path& outfile,
-                       SameFile sameFile, char* readStorage,
-                       std::size_t readSize, char* writeStorage,
-                       std::size_t writeSize) {
+                       char* readStorage, std::size_t readSize,
+                       char* writeStorage, std::size_t writeSize) {
   // From here on the input is open; it is closed, unchecked, by the file's
   // destructor on every early return, after the output.
   File in;
   if (!in.openForReading(infile)) return RunStatus::kCantOpen;
-  if (sameFile(infile, outfile)) return RunStatus::kSameFile;
+  // Writing to the input would truncate it unread.  The name is looked at
+  // first, so that the input is not even opened for writing; the file that
+  // opens is looked at again before it is truncated.
+  if (in.isNamedBy(outfile)) return RunStatus::kSameFile;
   File out;
-  if (!out.openForWriting(outfile)) return RunStatus::kCantCreate;
+  switch (out.openForWriting(outfile, &in)) {
+    case WriteOpen::kOpened:
+      break;
+    case WriteOpen::kSameFile:
+      return RunStatus::kSameFile;
+    case WriteOpen::kFailed:
+      return RunStatus::kCantCreate;
+  }
 
   FileSourceOf<File> source(&in);
   FileSinkOf<File> sink(&out);

@@ -3,17 +3,15 @@
 #ifndef MERIVANE_APP_DRIVER_H_
 #define MERIVANE_APP_DRIVER_H_
 
-#include <filesystem>
-
 #include "app/outcome.h"
+#include "textfile/file.h"
 
 namespace merivane {
 
 // Converts the code list |infile| into the cheat file |outfile|.  Nothing is
 // created or truncated unless |infile| opens and |outfile| is another file.
 // The output is closed before the input, on every path.
-RunStatus convertFile(const std::filesystem::path& infile,
-                      const std::filesystem::path& outfile);
+RunStatus convertFile(const PathChar* infile, const PathChar* outfile);
 
 }  // namespace merivane
 

@@ -2,32 +2,31 @@
 //
 //   merivane infile outfile
 
-#include <filesystem>
+#include <cstdlib>
 
 #include "app/banner.h"
 #include "app/console.h"
 #include "app/driver.h"
+#include "textfile/file.h"
 
 #ifdef _WIN32
 #define MERIVANE_MAIN wmain
-using ArgChar = wchar_t;
 #else
 #define MERIVANE_MAIN main
-using ArgChar = char;
 #endif
 
 namespace {
 
 using merivane::NamedPath;
 using merivane::Outcome;
+using merivane::PathChar;
 using merivane::printText;
 using merivane::printWithPath;
 using merivane::RunStatus;
 
 // Prints the one message for how the conversion ended and gives the exit
 // status.
-int report(RunStatus status, const std::filesystem::path& infile,
-           const std::filesystem::path& outfile) {
+int report(RunStatus status, const PathChar* infile, const PathChar* outfile) {
   const Outcome outcome = merivane::outcomeOf(status);
   if (outcome.path == NamedPath::kNone) {
     printText(outcome.text);
@@ -41,13 +40,15 @@ int report(RunStatus status, const std::filesystem::path& infile,
 
 }  // namespace
 
-int MERIVANE_MAIN(int argc, ArgChar** argv) {
+// A call of a pure virtual function is a fault of this program; it ends it
+// at once.  Defined here, the program needs no C++ runtime library for it.
+extern "C" void __cxa_pure_virtual() { std::abort(); }
+
+int MERIVANE_MAIN(int argc, PathChar** argv) {
   printText(merivane::kBanner);
   if (argc != 3) {
     printText(merivane::kUsage);
     return merivane::kUsageStatus;
   }
-  const std::filesystem::path infile(argv[1]);
-  const std::filesystem::path outfile(argv[2]);
-  return report(merivane::convertFile(infile, outfile), infile, outfile);
+  return report(merivane::convertFile(argv[1], argv[2]), argv[1], argv[2]);
 }

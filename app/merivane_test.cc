@@ -18,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "convert/plain_account.h"
@@ -161,12 +162,66 @@ TEST_F(MerivaneTest, InputThatCannotBeOpened) {
 TEST_F(MerivaneTest, OutputThatCannotBeCreated) {
   writeFile(dir_ / "in.txt", "\"G\"\n");
   fs::create_directory(dir_ / "adir");
-  for (std::string outfile : {"nodir/out.cht", "adir", "adir/"}) {
+  std::vector<std::string> outfiles = {"nodir/out.cht", "adir", "adir/"};
+  // A file the user may not write, where the user is one whom permissions
+  // bind (not root): it keeps its content.
+  writeFile(dir_ / "readonly.cht", "old");
+  fs::permissions(dir_ / "readonly.cht", fs::perms::owner_read);
+  if (access((dir_ / "readonly.cht").c_str(), W_OK) != 0) {
+    outfiles.push_back("readonly.cht");
+  }
+  for (const std::string& outfile : outfiles) {
     Result r = run(dir_, {"in.txt", outfile});
     EXPECT_EQ(r.out, kBanner + "cant create " + outfile + " exiting\n");
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(readFile(dir_ / "in.txt"), "\"G\"\n");
   }
+  fs::permissions(dir_ / "readonly.cht", fs::perms::owner_all);
+  EXPECT_EQ(readFile(dir_ / "readonly.cht"), "old");
+}
+
+// A FIFO, standard output and other devices are written as streams, as
+// they are, and nothing of them is truncated.
+TEST_F(MerivaneTest, OutputToAStream) {
+  const std::string input = "\"G\"\r\n\"c\"\r\n80012345 0063\r\n";
+  const std::string output =
+      kHeader + "*S????????|G\r\n-c\r\n80012345 0063\r\n";
+  writeFile(dir_ / "in.txt", input);
+
+  // The messages and the cheat file share the pipe, in the order they
+  // were written.
+  Result r = run(dir_, {"in.txt", "/dev/stdout"});
+  EXPECT_EQ(r.out, kBanner + output + kDone);
+  EXPECT_EQ(r.status, 0);
+
+  r = run(dir_, {"in.txt", "/dev/null"});
+  EXPECT_EQ(r.out, kBanner + kDone);
+  EXPECT_EQ(r.status, 0);
+  // One device as the input and the output both is no file to lose.
+  r = run(dir_, {"/dev/null", "/dev/null"});
+  EXPECT_EQ(r.out, kBanner + kDone);
+  EXPECT_EQ(r.status, 0);
+
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  std::string fromFifo;
+  std::thread reader([&] {
+    int fd = open((dir_ / "fifo").c_str(), O_RDONLY);
+    if (fd < 0) return;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+      fromFifo.append(buffer, n);
+    close(fd);
+  });
+  r = run(dir_, {"in.txt", "fifo"});
+  // Had the run not opened the FIFO, the reader would wait for ever.
+  int unblock = open((dir_ / "fifo").c_str(), O_WRONLY | O_NONBLOCK);
+  if (unblock >= 0) close(unblock);
+  reader.join();
+  EXPECT_EQ(r.out, kBanner + kDone);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(fromFifo, output);
+  EXPECT_EQ(readFile(dir_ / "in.txt"), input);
 }
 
 TEST_F(MerivaneTest, OutputNamingTheInputIsRefused) {

@@ -15,6 +15,14 @@
 # merivane binary, the small inputs are timed against it too, side by side.
 # MERIVANE_BENCH_CPU=N runs every timed command on processor N (taskset),
 # which steadies the figures on a shared machine.
+#
+# Then the start-up bench: MERIVANE_BENCH_LISTS (default 2000) generated
+# code lists of the sizes real ones have (about 400 bytes in the middle, up
+# to about 12 KB; the same every time), each converted by its own process,
+# one process at a time, in alternating rounds of merivane, unix2dos -n, cp
+# and an empty C program that the bench builds, the floor of any
+# dynamically linked program; with a baseline, that too.  It prints each
+# program's time over the floor.
 set -euo pipefail
 
 runs=${1:-7}
@@ -27,6 +35,7 @@ missing=()
 command -v unix2dos >/dev/null || missing+=(dos2unix)
 [ -x /usr/bin/time ] || missing+=(time)
 command -v cmake >/dev/null || missing+=(cmake)
+command -v cc >/dev/null || missing+=(gcc)
 if ((${#missing[@]})); then
   echo "bench: missing: ${missing[*]} (Debian: apt-get install ${missing[*]})" >&2
   exit 1
@@ -34,7 +43,7 @@ fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DMERIVANE_BENCH=ON >/dev/null
-cmake --build "$build" -j --target merivane merivane_make_input >/dev/null
+cmake --build "$build" -j6 --target merivane merivane_make_input merivane_start_up >/dev/null
 merivane=$build/merivane
 
 base=${MERIVANE_BENCH_DIR:-/dev/shm}
@@ -99,11 +108,11 @@ echo "(medians in seconds; inputs in $base)"
 
 if [ -n "$baseline" ]; then
   printf '\n%-12s %9s %9s %14s\n' input merivane baseline merivane/baseline
-  for input in small example crlf; do
+  for input in small example crlf lf; do
     in=$work/$input.txt
     : >"$work/m"; : >"$work/b"
     n=$((runs * 10))
-    [ "$input" = crlf ] && n=$runs
+    [ "$input" = crlf ] || [ "$input" = lf ] && n=$runs
     for ((i = 0; i < n; i++)); do
       seconds "$merivane" "$in" "$work/out" >>"$work/m"
       seconds "$baseline" "$in" "$work/out" >>"$work/b"
@@ -112,3 +121,16 @@ if [ -n "$baseline" ]; then
     printf '%-12s %9.4f %9.4f %14.2f\n' "$input" "$m" "$b" "$(ratio "$m" "$b")"
   done
 fi
+
+# ---- start-up: one process per list over a folder of real-size lists
+lists=${MERIVANE_BENCH_LISTS:-2000}
+mkdir "$work/lists"
+"$build/merivane_make_input" lists "$lists" "$work/lists"
+# The floor, linked as the release build of merivane is: PIE, relro, now.
+printf 'int main(void) { return 0; }\n' >"$work/empty.c"
+cc -O2 -fPIE -pie -Wl,-z,relro,-z,now -o "$work/empty" "$work/empty.c"
+programs=("empty=$work/empty" "merivane=$merivane"
+  "unix2dos=$(command -v unix2dos),-q,-n" "cp=$(command -v cp)")
+[ -n "$baseline" ] && programs+=("baseline=$(cd "$(dirname "$baseline")" && pwd)/$(basename "$baseline")")
+echo
+"${pin[@]}" "$build/merivane_start_up" "$runs" "$work/lists" "$work/out" "${programs[@]}"

@@ -4,7 +4,9 @@
 # gzip -9n, which stores no name and no time, so the package stays
 # reproducible.
 
-set(MERIVANE_MAINTAINER "Seed 11958fa5 maintainers <maintainers@users.noreply.c-seed-11958fa5.example>"
+# The project's own name, at an address that reaches no one; a packager
+# names the maintainer with -DMERIVANE_MAINTAINER="Name <address>".
+set(MERIVANE_MAINTAINER "merivane maintainers <maintainers@merivane.example>"
   CACHE STRING "Maintainer named in the Debian package")
 
 include(GNUInstallDirs)

@@ -8,12 +8,18 @@ File::~File() {
 
 bool File::openForReading(const FilePath& path) {
   open_ = dos::openForReading(path.c_str(), &handle_);
+  name_ = path.c_str();
   return open_;
 }
 
-bool File::openForWriting(const FilePath& path) {
+WriteOpen File::openForWriting(const FilePath& path, const File*) {
   open_ = dos::createOrTruncate(path.c_str(), &handle_);
-  return open_;
+  name_ = path.c_str();
+  return open_ ? WriteOpen::kOpened : WriteOpen::kFailed;
+}
+
+bool File::isNamedBy(const FilePath& path) const {
+  return name_ != nullptr && sameFile(FilePath(name_), path);
 }
 
 IoStatus File::readSome(char* buffer, std::size_t capacity,

@@ -36,8 +36,13 @@ class File {
   // Opens an existing file for reading.  DOS opens no directory.
   bool openForReading(const FilePath& path);
   // Creates |path|, or truncates it if it exists, and opens it for writing.
-  bool openForWriting(const FilePath& path);
+  // DOS has no links, so isNamedBy has told already whether it is |input|;
+  // this gives kOpened or kFailed.
+  WriteOpen openForWriting(const FilePath& path, const File* input);
   bool isOpen() const { return open_; }
+
+  // Whether |path| names this file, opened by name: see sameFile.
+  bool isNamedBy(const FilePath& path) const;
 
   // Reads as much as one call gives.
   IoStatus readSome(char* buffer, std::size_t capacity, std::size_t* length);
@@ -49,6 +54,7 @@ class File {
  private:
   dos::Handle handle_ = 0;
   bool open_ = false;
+  const char* name_ = nullptr;  // as it was opened
 };
 
 // The bytes of a file opened for reading, and a sink into a file opened

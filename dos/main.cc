@@ -53,7 +53,7 @@ int programMain(int argc, char** argv) {
   const FilePath infile(argv[1]);
   const FilePath outfile(argv[2]);
   return report(
-      convertFiles<File>(infile, outfile, sameFile, readStorage,
-                         sizeof readStorage, writeStorage, sizeof writeStorage),
+      convertFiles<File>(infile, outfile, readStorage, sizeof readStorage,
+                         writeStorage, sizeof writeStorage),
       infile, outfile);
 }

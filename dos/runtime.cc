@@ -52,8 +52,3 @@ std::size_t strlen(const char* s) {
 }
 
 }  // extern "C"
-
-// The deleting destructors of classes with virtual destructors (the byte
-// sources and sinks) name it.  There is no heap and no operator new, so it
-// is never called with anything to free.
-void operator delete(void*) noexcept {}

@@ -7,6 +7,15 @@
 #define MERIVANE_SCAN_SSE2 1
 #endif
 
+// The C library has asked the processor already, as it starts every
+// program; the compiler's own way would ask again, in a constructor that
+// runs before main whether a file is scanned or not.
+#if defined(MERIVANE_SCAN_AVX2) && defined(__GLIBC__) && \
+    __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define MERIVANE_GLIBC_CPU_FEATURES 1
+#endif
+
 namespace merivane {
 
 #if defined(MERIVANE_SCAN_AVX2)
@@ -87,7 +96,9 @@ bool available(ScanKernel kernel) {
       return false;
 #endif
     case ScanKernel::kAvx2:
-#if defined(MERIVANE_SCAN_AVX2)
+#if defined(MERIVANE_GLIBC_CPU_FEATURES)
+      return CPU_FEATURE_ACTIVE(AVX2);
+#elif defined(MERIVANE_SCAN_AVX2)
       return __builtin_cpu_supports("avx2");
 #else
       return false;
@@ -122,29 +133,27 @@ ScanKernel activeScanKernel() {
   return active;
 }
 
+// Made once a run, before the first scan: it visits the values of the set
+// alone, not all 256.
 BlockScanner::BlockScanner(const ByteSet& wholeLineStarts)
     : starts_(wholeLineStarts) {
   for (int h = 0; h < 8; ++h)
     byHighNibble_[h] = static_cast<unsigned char>(1u << h);
-  for (int c = 0; c < 256; ++c) {
-    if (!starts_.has(static_cast<char>(c))) continue;
-    if (c >= 0x80) nibblesHoldSet_ = false;
-    byLowNibble_[c & 15] |= static_cast<unsigned char>(1u << ((c >> 4) & 7));
-  }
-  for (int c = 0; c < 256;) {
-    if (!starts_.has(static_cast<char>(c))) {
-      ++c;
-      continue;
+  int last = -2;  // the value before, if it is in the set
+  for (int w = 0; w < 4; ++w) {
+    for (std::uint64_t bits = starts_.word(w); bits != 0; bits &= bits - 1) {
+      const int c = w * 64 + static_cast<int>(lowestBit(bits));
+      if (c >= 0x80) nibblesHoldSet_ = false;
+      byLowNibble_[c & 15] |= static_cast<unsigned char>(1u << ((c >> 4) & 7));
+      if (c == last + 1 && rangeCount_ > 0) {
+        ++ranges_[rangeCount_ - 1].span;
+      } else if (rangeCount_ == kMaxRanges) {
+        rangeCount_ = -1;
+      } else if (rangeCount_ >= 0) {
+        ranges_[rangeCount_++] = {static_cast<unsigned char>(c), 0};
+      }
+      last = c;
     }
-    int end = c;
-    while (end + 1 < 256 && starts_.has(static_cast<char>(end + 1))) ++end;
-    if (rangeCount_ == kMaxRanges) {
-      rangeCount_ = -1;
-      return;
-    }
-    ranges_[rangeCount_++] = {static_cast<unsigned char>(c),
-                              static_cast<unsigned char>(end - c)};
-    c = end + 1;
   }
 }
 

@@ -53,6 +53,8 @@ class ByteSet {
     }
     return n;
   }
+  // The values 64 * i to 64 * i + 63, a bit for each.
+  constexpr std::uint64_t word(int i) const { return bits_[i]; }
 
  private:
   std::uint64_t bits_[4] = {};

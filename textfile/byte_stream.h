@@ -10,30 +10,44 @@ namespace merivane {
 
 enum class IoStatus { kOk, kError };
 
+// Sources and sinks are used through these interfaces and owned by their
+// makers, never deleted through them: no destructor of theirs is virtual,
+// so that no program needs a heap to be rid of one.
 class ByteSource {
  public:
-  virtual ~ByteSource() = default;
   // Reads at most |capacity| bytes into |buffer| and sets |*length| to the
   // number read, 0 at the end of the source.  A source that reported its
   // end or an error is not read again.
   virtual IoStatus read(char* buffer, std::size_t capacity,
                         std::size_t* length) = 0;
+
+ protected:
+  ~ByteSource() = default;
 };
 
 class ByteSink {
  public:
-  virtual ~ByteSink() = default;
   // Writes all |length| bytes, or fails.
   virtual IoStatus write(const char* data, std::size_t length) = 0;
   // Makes the written bytes final; a sink is closed once.
   virtual IoStatus close() = 0;
+
+ protected:
+  ~ByteSink() = default;
+};
+
+// How opening a file for writing went, on any platform's file.
+enum class WriteOpen {
+  kOpened,
+  kFailed,    // it can be neither created nor opened for writing
+  kSameFile,  // it is the file given as the input
 };
 
 // A source and a sink over a platform's file: anything with readSome, or
 // with writeAll and close, as textfile/file.h and the DOS runtime have.  The
 // file must outlive them.
 template <typename File>
-class FileSourceOf : public ByteSource {
+class FileSourceOf final : public ByteSource {
  public:
   explicit FileSourceOf(File* file) : file_(file) {}
   IoStatus read(char* buffer, std::size_t capacity,
@@ -46,7 +60,7 @@ class FileSourceOf : public ByteSource {
 };
 
 template <typename File>
-class FileSinkOf : public ByteSink {
+class FileSinkOf final : public ByteSink {
  public:
   explicit FileSinkOf(File* file) : file_(file) {}
   IoStatus write(const char* data, std::size_t length) override {

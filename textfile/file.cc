@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,14 +17,22 @@ namespace merivane {
 
 namespace {
 
+using Identity = File::Identity;
+
+// What opening a file tells of it.
+struct Facts {
+  Identity id;
+  bool directory = false;
+  bool empty = false;  // it holds no byte
+};
+
 #ifdef _WIN32
 // The C runtime counts in unsigned int; larger requests are split.
 constexpr std::size_t kMaxTransfer = 1u << 30;
 
-int openPath(const std::filesystem::path& path, int flags) {
+int openPath(const PathChar* path, int flags) {
   // The wide name reaches the file system as given, in any script.
-  return _wopen(path.c_str(), flags | _O_BINARY | _O_NOINHERIT,
-                _S_IREAD | _S_IWRITE);
+  return _wopen(path, flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 long readFd(int fd, char* buffer, std::size_t capacity) {
   if (capacity > kMaxTransfer) capacity = kMaxTransfer;
@@ -34,15 +43,46 @@ long writeFd(int fd, const char* data, std::size_t length) {
   return _write(fd, data, static_cast<unsigned>(length));
 }
 int closeFd(int fd) { return _close(fd); }
-bool isDirectory(int fd) {
+bool truncateFd(int fd) { return _chsize(fd, 0) == 0; }
+
+// The volume serial number and the file index tell a file on every name
+// and link it has.  A console or another device has none.
+Identity identityOf(HANDLE handle) {
+  Identity id;
+  if (handle == INVALID_HANDLE_VALUE) return id;
+  id.regular = GetFileType(handle) == FILE_TYPE_DISK;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!id.regular || !GetFileInformationByHandle(handle, &info)) return id;
+  id.volume = info.dwVolumeSerialNumber;
+  id.index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) |
+             info.nFileIndexLow;
+  id.regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  id.known = true;
+  return id;
+}
+bool identify(int fd, Facts* facts) {
   struct _stat64 st;
-  return _fstat64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFDIR;
+  if (_fstat64(fd, &st) != 0) return false;
+  facts->directory = (st.st_mode & _S_IFMT) == _S_IFDIR;
+  facts->empty = st.st_size == 0;
+  facts->id = identityOf(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+  return true;
+}
+Identity identityOfPath(const PathChar* path) {
+  // Opened for no access at all, which any file allows, and closed at once.
+  HANDLE handle = CreateFileW(
+      path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return Identity();
+  Identity id = identityOf(handle);
+  CloseHandle(handle);
+  return id;
 }
 constexpr int kReadFlags = _O_RDONLY;
-constexpr int kWriteFlags = _O_WRONLY | _O_CREAT | _O_TRUNC;
+constexpr int kWriteFlags = _O_WRONLY | _O_CREAT;
 #else
-int openPath(const std::filesystem::path& path, int flags) {
-  return ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+int openPath(const PathChar* path, int flags) {
+  return ::open(path, flags | O_CLOEXEC, 0666);
 }
 long readFd(int fd, char* buffer, std::size_t capacity) {
   return ::read(fd, buffer, capacity);
@@ -51,13 +91,45 @@ long writeFd(int fd, const char* data, std::size_t length) {
   return ::write(fd, data, length);
 }
 int closeFd(int fd) { return ::close(fd); }
-bool isDirectory(int fd) {
+bool truncateFd(int fd) {
+  for (;;) {
+    if (::ftruncate(fd, 0) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+Identity identityOf(const struct stat& st) {
+  Identity id;
+  id.volume = static_cast<unsigned long long>(st.st_dev);
+  id.index = static_cast<unsigned long long>(st.st_ino);
+  id.regular = S_ISREG(st.st_mode);
+  id.known = true;
+  return id;
+}
+bool identify(int fd, Facts* facts) {
   struct stat st;
-  return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  if (::fstat(fd, &st) != 0) return false;
+  facts->directory = S_ISDIR(st.st_mode);
+  facts->empty = st.st_size == 0;
+  facts->id = identityOf(st);
+  return true;
+}
+Identity identityOfPath(const PathChar* path) {
+  struct stat st;
+  if (::stat(path, &st) != 0) return Identity();
+  return identityOf(st);
 }
 constexpr int kReadFlags = O_RDONLY;
-constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_TRUNC;
+// No O_TRUNC: the file is truncated only once it is known not to be the
+// input.
+constexpr int kWriteFlags = O_WRONLY | O_CREAT;
 #endif
+
+// Whether |a| and |b| are one regular file.
+bool sameRegularFile(const Identity& a, const Identity& b) {
+  return a.known && b.known && a.regular && b.regular && a.volume == b.volume &&
+         a.index == b.index;
+}
 
 }  // namespace
 
@@ -65,21 +137,46 @@ File::~File() {
   if (fd_ >= 0) closeFd(fd_);
 }
 
-bool File::openForReading(const std::filesystem::path& path) {
+bool File::openForReading(const PathChar* path) {
   int fd = openPath(path, kReadFlags);
   if (fd < 0) return false;
+  Facts facts;
   // POSIX opens a directory for reading; a code list it is not.
-  if (isDirectory(fd)) {
+  if (!identify(fd, &facts) || facts.directory) {
     closeFd(fd);
     return false;
   }
   fd_ = fd;
+  identity_ = facts.id;
   return true;
 }
 
-bool File::openForWriting(const std::filesystem::path& path) {
-  fd_ = openPath(path, kWriteFlags);
-  return fd_ >= 0;
+WriteOpen File::openForWriting(const PathChar* path, const File* input) {
+  int fd = openPath(path, kWriteFlags);
+  if (fd < 0) return WriteOpen::kFailed;
+  Facts facts;
+  if (!identify(fd, &facts)) {
+    closeFd(fd);
+    return WriteOpen::kFailed;
+  }
+  // The name may have come to mean the input since it was last looked at;
+  // the open file says for certain, before anything of it is lost.
+  if (input != nullptr && sameRegularFile(facts.id, input->identity_)) {
+    closeFd(fd);
+    return WriteOpen::kSameFile;
+  }
+  // A new file, most often, has nothing to lose.
+  if (facts.id.regular && !facts.empty && !truncateFd(fd)) {
+    closeFd(fd);
+    return WriteOpen::kFailed;
+  }
+  fd_ = fd;
+  identity_ = facts.id;
+  return WriteOpen::kOpened;
+}
+
+bool File::isNamedBy(const PathChar* path) const {
+  return fd_ >= 0 && sameRegularFile(identity_, identityOfPath(path));
 }
 
 IoStatus File::readSome(char* buffer, std::size_t capacity,

@@ -7,11 +7,18 @@
 #define MERIVANE_TEXTFILE_FILE_H_
 
 #include <cstddef>
-#include <filesystem>
 
 #include "textfile/byte_stream.h"
 
 namespace merivane {
+
+// A path as the command line gives it: bytes on POSIX systems, wide
+// characters on Windows, which reach the file system in any script.
+#ifdef _WIN32
+using PathChar = wchar_t;
+#else
+using PathChar = char;
+#endif
 
 // A file opened by path, read or written in binary mode.  Closing is
 // explicit and checked; a file still open at destruction is closed unchecked.
@@ -24,10 +31,18 @@ class File {
 
   // Opens an existing regular file, or other readable file that is not a
   // directory, for reading.
-  bool openForReading(const std::filesystem::path& path);
-  // Creates |path|, or truncates it if it exists, and opens it for writing.
-  bool openForWriting(const std::filesystem::path& path);
+  bool openForReading(const PathChar* path);
+  // Creates |path|, or opens it if it exists, for writing.  If it turns out
+  // to be the regular file |input| (which may be null), under any name or
+  // link, it is closed again untouched.  Otherwise a regular file is
+  // truncated to empty; a FIFO or a device is written as it is.
+  WriteOpen openForWriting(const PathChar* path, const File* input);
   bool isOpen() const { return fd_ >= 0; }
+
+  // Whether |path| names this open file, when it is a regular file: by the
+  // same name, another spelling of it, or a link to it.  Two names of one
+  // device or FIFO are not told: nothing of them is ever truncated.
+  bool isNamedBy(const PathChar* path) const;
 
   // Reads as much as one call gives, retrying on EINTR.
   IoStatus readSome(char* buffer, std::size_t capacity, std::size_t* length);
@@ -35,8 +50,19 @@ class File {
   IoStatus writeAll(const char* data, std::size_t length);
   IoStatus close();
 
+  // Which file an open file is: the device and inode on POSIX, the volume
+  // serial number and file index on Windows.  Every name and link of a file
+  // has the same.
+  struct Identity {
+    unsigned long long volume = 0;
+    unsigned long long index = 0;
+    bool regular = false;  // a regular file, which opening can truncate
+    bool known = false;
+  };
+
  private:
   int fd_ = -1;
+  Identity identity_;
 };
 
 // The bytes of a file opened for reading, and a sink into a file opened

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace merivane {
 namespace {
@@ -23,6 +25,14 @@ class FileTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
+
+  std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
   fs::path dir_;
 };
 
@@ -32,13 +42,13 @@ TEST_F(FileTest, WritesAndReadsBackEveryByte) {
   const fs::path path = dir_ / "bytes";
   {
     File out;
-    ASSERT_TRUE(out.openForWriting(path));
+    ASSERT_EQ(out.openForWriting(path.c_str(), nullptr), WriteOpen::kOpened);
     EXPECT_EQ(out.writeAll(bytes.data(), bytes.size()), IoStatus::kOk);
     EXPECT_EQ(out.close(), IoStatus::kOk);
     EXPECT_FALSE(out.isOpen());
   }
   File in;
-  ASSERT_TRUE(in.openForReading(path));
+  ASSERT_TRUE(in.openForReading(path.c_str()));
   std::string back;
   char buffer[4096];
   for (;;) {
@@ -53,29 +63,84 @@ TEST_F(FileTest, WritesAndReadsBackEveryByte) {
 
 TEST_F(FileTest, OpeningForWritingTruncates) {
   const fs::path path = dir_ / "old";
+  const fs::path input = dir_ / "input";
   std::ofstream(path) << "old content that must go";
+  std::ofstream(input) << "the input";
+  File in;
+  ASSERT_TRUE(in.openForReading(input.c_str()));
   File out;
-  ASSERT_TRUE(out.openForWriting(path));
+  ASSERT_EQ(out.openForWriting(path.c_str(), &in), WriteOpen::kOpened);
   EXPECT_EQ(out.writeAll("new", 3), IoStatus::kOk);
   EXPECT_EQ(out.close(), IoStatus::kOk);
-  EXPECT_EQ(fs::file_size(path), 3u);
+  EXPECT_EQ(contents(path), "new");
+  EXPECT_EQ(contents(input), "the input");
 }
 
 TEST_F(FileTest, WhatCannotBeOpened) {
   File file;
-  EXPECT_FALSE(file.openForReading(dir_ / "missing"));
-  EXPECT_FALSE(file.openForReading(dir_));  // a directory is not a list
-  EXPECT_FALSE(file.openForWriting(dir_ / "no" / "such" / "folder"));
+  EXPECT_FALSE(file.openForReading((dir_ / "missing").c_str()));
+  EXPECT_FALSE(file.openForReading(dir_.c_str()));  // a directory is no list
+  EXPECT_EQ(
+      file.openForWriting((dir_ / "no" / "such" / "folder").c_str(), nullptr),
+      WriteOpen::kFailed);
+  EXPECT_EQ(file.openForWriting(dir_.c_str(), nullptr), WriteOpen::kFailed);
   EXPECT_FALSE(file.isOpen());
+}
+
+// Every name of the input is told, by the name before the output is
+// opened and by the open output itself; and the input keeps every byte.
+TEST_F(FileTest, TheInputUnderAnyNameIsNeverTruncated) {
+  const std::string text = "\"G\"\r\n80012345 0063\r\n";
+  const fs::path input = dir_ / "in.txt";
+  std::ofstream(input, std::ios::binary) << text;
+  fs::create_directory(dir_ / "sub");
+  std::vector<fs::path> names = {input, dir_ / "." / "in.txt",
+                                 dir_ / "sub" / ".." / "in.txt"};
+  std::error_code error;
+  fs::create_hard_link(input, dir_ / "hard.txt", error);
+  if (!error) names.push_back(dir_ / "hard.txt");
+  fs::create_symlink(input, dir_ / "link.txt", error);
+  if (!error) names.push_back(dir_ / "link.txt");
+  File in;
+  ASSERT_TRUE(in.openForReading(input.c_str()));
+  for (const fs::path& name : names) {
+    EXPECT_TRUE(in.isNamedBy(name.c_str())) << name;
+    // As if the name had come to mean the input only after it was looked
+    // at: the open file is refused, and nothing of it is lost.
+    File out;
+    EXPECT_EQ(out.openForWriting(name.c_str(), &in), WriteOpen::kSameFile)
+        << name;
+    EXPECT_FALSE(out.isOpen());
+    EXPECT_EQ(contents(input), text) << name;
+  }
+  std::ofstream(dir_ / "other.txt") << "other";
+  EXPECT_FALSE(in.isNamedBy((dir_ / "other.txt").c_str()));
+  EXPECT_FALSE(in.isNamedBy((dir_ / "missing.txt").c_str()));
+  EXPECT_FALSE(in.isNamedBy(dir_.c_str()));
+}
+
+#ifndef _WIN32
+// A device or a FIFO is written as it is, never truncated; named as the
+// input and the output both, it is let through, as a stream to write.
+TEST_F(FileTest, DevicesAreWrittenAsTheyAre) {
+  if (!fs::exists("/dev/null")) GTEST_SKIP() << "no /dev/null here";
+  File in;
+  ASSERT_TRUE(in.openForReading("/dev/null"));
+  EXPECT_FALSE(in.isNamedBy("/dev/null"));
+  File out;
+  ASSERT_EQ(out.openForWriting("/dev/null", &in), WriteOpen::kOpened);
+  EXPECT_EQ(out.writeAll("x", 1), IoStatus::kOk);
+  EXPECT_EQ(out.close(), IoStatus::kOk);
 }
 
 TEST_F(FileTest, FullDeviceFailsTheWrite) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   File out;
-  ASSERT_TRUE(out.openForWriting("/dev/full"));
+  ASSERT_EQ(out.openForWriting("/dev/full", nullptr), WriteOpen::kOpened);
   EXPECT_EQ(out.writeAll("x", 1), IoStatus::kError);
   EXPECT_EQ(out.close(), IoStatus::kOk);
 }
+#endif
 
 }  // namespace
 }  // namespace merivane

@@ -17,7 +17,7 @@ namespace merivane {
 // Hands out |data| at most |chunk| bytes a read.  After forceErrorAt(n), the
 // read that would deliver byte n fails instead.  Reading on after the end or
 // an error was reported is a fault of the caller.
-class StringSource : public ByteSource {
+class StringSource final : public ByteSource {
  public:
   explicit StringSource(std::string_view data,
                         std::size_t chunk = static_cast<std::size_t>(-1));
@@ -42,7 +42,7 @@ class StringSource : public ByteSource {
 // all and fails from the write that would go beyond them; forceCloseError
 // makes the close fail.  Writing after the close, or closing twice, is a
 // fault of the caller.
-class StringSink : public ByteSink {
+class StringSink final : public ByteSink {
  public:
   void forceErrorAfter(std::size_t bytes) { limit_ = bytes; }
   void forceCloseError() { closeFails_ = true; }

@@ -190,8 +190,11 @@ class TextLineReader {
   ReadStatus readLine(LinePiece* piece);
 
   // Shows the window from the reader's position, when that is the start of
-  // a line with bytes of the window left; false otherwise.
-  bool viewWindow(WindowView* view) const;
+  // a line; false otherwise, and at the end of the input or after a read
+  // error, which the next readLine reports.  A window that is used up, the
+  // first among them, is read first, so that every window, the first line
+  // of the file included, can be walked whole.
+  bool viewWindow(WindowView* view);
   // Goes on from |position| of the window |view| showed: the caller has
   // dealt with everything before it.  |atLineStart| says whether a line
   // starts there, and |lineCopies| whether the line it is inside is copied
@@ -374,8 +377,10 @@ inline void WindowView::Block::copyTo(char* out) const {
 }
 #endif
 
-inline bool TextLineReader::viewWindow(WindowView* view) const {
-  if (!atLineStart_ || pos_ >= end_) return false;
+inline bool TextLineReader::viewWindow(WindowView* view) {
+  if (!atLineStart_) return false;
+  // What readLine would do first at this point.
+  if (pos_ >= end_ && !refill()) return false;
   view->bytes_ = buffer_;
   view->events_ = events_;
   view->position_ = pos_;

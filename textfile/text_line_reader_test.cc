@@ -235,6 +235,54 @@ TEST(TextLineReaderTest, ReadErrorIsNotTheEnd) {
   }
 }
 
+// A caller that walks whole lines itself sees every window from its start,
+// the first of the file among them, before a line of it is read; and the
+// end or an error, once no window is left, from the next readLine.
+TEST(TextLineReaderTest, EveryWindowIsShownFromItsStart) {
+  const std::size_t kNoError = static_cast<std::size_t>(-1);
+  struct Case {
+    std::string input;
+    std::size_t window;
+    std::size_t errorAt;
+    std::vector<std::string> windows;
+    ReadStatus last;
+  } cases[] = {
+      {"\"G\"\r\n80012345 0063\r\n.end\r\n",
+       64 * 1024,
+       kNoError,
+       {"\"G\"\r\n80012345 0063\r\n.end\r\n"},
+       ReadStatus::kEnd},
+      {"\xEF\xBB\xBF\"G\"\n",
+       64 * 1024,
+       kNoError,
+       {"\"G\"\n"},
+       ReadStatus::kEnd},
+      {"\"G\"\nAB\n", 4, kNoError, {"\"G\"\n", "AB\n"}, ReadStatus::kEnd},
+      {"#1\n\x1a#2\n", 64 * 1024, kNoError, {"#1\n"}, ReadStatus::kEnd},
+      {"", 64 * 1024, kNoError, {}, ReadStatus::kEnd},
+      {"\x1a\"G\"\n", 64 * 1024, kNoError, {}, ReadStatus::kEnd},
+      {"\"G\"\n", 64 * 1024, 0, {}, ReadStatus::kError},
+      {"\"G\"\nAB\n", 4, 4, {"\"G\"\n"}, ReadStatus::kError},
+  };
+  for (const Case& c : cases) {
+    StringSource source(c.input);
+    source.forceErrorAt(c.errorAt);
+    Reader r(&source, c.window);
+    r.reader.copyWholeLinesStartingWith(codeStarts());
+    std::vector<std::string> shown;
+    WindowView view;
+    while (r.reader.viewWindow(&view)) {
+      shown.emplace_back(view.bytes() + view.position(),
+                         view.end() - view.position());
+      // Each window of the cases ends with a line.
+      r.reader.resumeAt(view.end(), true, false);
+    }
+    EXPECT_EQ(shown, c.windows) << c.input;
+    LinePiece piece;
+    EXPECT_EQ(r.reader.readLine(&piece), c.last) << c.input;
+  }
+}
+
 TEST(TextLineReaderTest, StorageTooSmallFailsEveryRead) {
   StringSource source("80012345 0063\n");
   std::vector<char> storage(TextLineReader::storageFor(1) - 1);
