@@ -51,7 +51,7 @@ else
     cmp "$file" "$other/${file##*/}" || { echo "the two releases differ"; exit 1; }
   done
   echo "the same bytes in both:"
-  (cd "$dist" && LC_ALL=C ls -l | tail -n +2)
+  (cd "$dist" && LC_ALL=C ls -l -- *)
 
   step "the page is build-web/web/index.html"
   # The README's command for the page.
@@ -62,7 +62,9 @@ fi
 step "SHA256SUMS"
 diff <(cd "$dist" && LC_ALL=C ls) <(printf '%s\n' "${expected_files[@]}" | LC_ALL=C sort) ||
   { echo "dist/ does not hold the files of a release"; exit 1; }
-diff <(cut -c67- "$dist/SHA256SUMS") <(cd "$dist" && LC_ALL=C ls | grep -vx SHA256SUMS) ||
+# dist/ holds the expected files, checked above.
+diff <(cut -c67- "$dist/SHA256SUMS") \
+  <(printf '%s\n' "${expected_files[@]}" | grep -vx SHA256SUMS | LC_ALL=C sort) ||
   { echo "SHA256SUMS does not list every other file"; exit 1; }
 (cd "$dist" && sha256sum -c SHA256SUMS)
 

@@ -130,22 +130,19 @@ cp -r "$in/." "$ref/"
 cp "$com" "$dosc/MERIVANE.COM"
 
 # ---- native runs
-set -f
 cd "$ref"
 for id in "${ids[@]}"; do
   status=0
+  read -ra args <<<"${native_args[$id]}"
   if [[ $id == full ]]; then
     # The native full disk: a file-size limit of 64 KB.
-    # shellcheck disable=SC2086
-    (ulimit -f 64 && trap '' XFSZ && exec "$native" ${native_args[$id]}) >"$id.log" || status=$?
+    (ulimit -f 64 && trap '' XFSZ && exec "$native" "${args[@]}") >"$id.log" || status=$?
   else
-    # shellcheck disable=SC2086
-    "$native" ${native_args[$id]} >"$id.log" || status=$?
+    "$native" "${args[@]}" >"$id.log" || status=$?
   fi
   echo "$status" >"$id.st"
 done
 cd "$source_dir"
-set +f
 
 # ---- the DOS runs, one batch file
 {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the CI scripts: `need PACKAGE...` installs with apt-get those of
 # the Debian packages that are not installed yet, and does nothing when all
 # are.  Recommended packages are left out, unless the first argument is

@@ -61,17 +61,29 @@ fi
 
 cp "$examples/example.txt" "$work/other.cht"
 check "existing other file overwritten" 0 "completed sucessfully... bye!" in.txt other.cht
-cmp -s "$work/other.cht" "$examples/example.cht" && pass "other file rewritten" || fail "other file not rewritten"
+if cmp -s "$work/other.cht" "$examples/example.cht"; then
+  pass "other file rewritten"
+else
+  fail "other file not rewritten"
+fi
 
 check "usage" 1 $' usage : merivane infile outfile\r\n' 
 check "cant open" 2 "cant open missing.txt exiting" missing.txt out2.cht
-[ -e "$work/out2.cht" ] && fail "outfile created after cant open" || pass "no outfile after cant open"
+if [ -e "$work/out2.cht" ]; then
+  fail "outfile created after cant open"
+else
+  pass "no outfile after cant open"
+fi
 mkdir "$work/adir"
 check "directory as infile" 2 "cant open adir exiting" adir out2.cht
 check "cant create" 3 "cant create nodir\\out.cht exiting" in.txt 'nodir\out.cht'
 check "same file" 3 "cant create .\\in.txt same file as infile exiting" in.txt '.\in.txt'
 check "same file in other case" 3 "cant create IN.TXT same file as infile exiting" in.txt IN.TXT
-cmp -s "$work/in.txt" "$examples/example.txt" && pass "infile intact" || fail "infile changed"
+if cmp -s "$work/in.txt" "$examples/example.txt"; then
+  pass "infile intact"
+else
+  fail "infile changed"
+fi
 
 cp "$examples/example.txt" "$work/коды.txt"
 check "Cyrillic and Japanese names" 0 "completed sucessfully... bye!" коды.txt ポケモン.cht

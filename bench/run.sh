@@ -93,7 +93,9 @@ for input in crlf lf long oneline quoted small example; do
   [ "$input" = small ] || [ "$input" = example ] && n=$((runs * 10))
   for ((i = 0; i < n; i++)); do
     seconds "$merivane" "$in" "$work/out" >>"$work/m"
-    # The plain copy is a command of its own, so that it is pinned too.
+    # The plain copy is a command of its own, so that it is pinned too.  Its
+    # $1 and $2 are the inner shell's arguments, not this script's.
+    # shellcheck disable=SC2016
     seconds sh -c 'cat "$1" >"$2"' copy "$in" "$work/out" >>"$work/c"
     seconds unix2dos -q -n "$in" "$work/out" >>"$work/u"
     seconds dd if="$in" of="$work/out" bs=64K status=none >>"$work/d"
