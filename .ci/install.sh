@@ -44,14 +44,21 @@ project_version() {
   echo "$version"
 }
 
-# `lint_deb DEB` runs lintian on the package as a packager would, and fails
-# on any error or warning that the package does not override.
+# `lint_deb DEB` runs lintian on the package as a packager would, with
+# every tag shown, and fails on any tag that the package does not override:
+# of what lintian prints, only notes (N:) and overridden tags (O:) pass.
+# lintian's own status tells only whether it ran (with --show-overrides,
+# --fail-on info would count the overridden tags too).
 lint_deb() {
-  local report
-  report=$(lintian --pedantic -I --show-overrides "$1") || true
+  local report status=0
+  report=$(lintian --pedantic -I --show-overrides --fail-on none "$1") || status=$?
   printf '%s\n' "$report"
-  if grep -E '^(E|W):' <<<"$report"; then
-    echo "lintian reports errors or warnings on $1"
+  if grep -vE '^(N|O):' <<<"$report" | grep -E '^[A-Z]:'; then
+    echo "lintian reports tags on $1 that are not overridden"
+    return 1
+  fi
+  if ((status)); then
+    echo "lintian failed on $1: status $status"
     return 1
   fi
 }
