@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Release checks: the program builds without GoogleTest, the tests refuse to
 # build without it, the Debian package is the same bytes when built twice
-# from two folders at two times, the packaged program needs the C library
-# alone and the package depends on libc6 alone, lintian finds nothing to
-# complain about and hardening-check finds the packaged program hardened.
+# from two folders at two times, it holds its files and a plain install to a
+# prefix holds the same less lintian's overrides, the packaged program needs
+# the C library alone and the package depends on libc6 alone, lintian shows
+# no tag that the package does not override and hardening-check finds the
+# packaged program hardened.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
@@ -51,9 +53,19 @@ contents=$(dpkg-deb -c "$deb_a")
 echo "$contents"
 for path in ./usr/bin/merivane ./usr/share/man/man1/merivane.1.gz \
   ./usr/share/doc/merivane/copyright ./usr/share/doc/merivane/changelog.gz \
-  ./usr/share/lintian/overrides/merivane; do
+  ./usr/share/doc/merivane/README.md ./usr/share/doc/merivane/design.md \
+  ./usr/share/doc/merivane/platforms.md ./usr/share/lintian/overrides/merivane; do
   grep -q " $path\$" <<<"$contents" || { echo "package lacks $path"; exit 1; }
 done
+# A plain install to a prefix puts the same in place, less lintian's
+# overrides, which belong to the package alone.
+cmake --install "$work/a/merivane/build" --prefix "$work/prefix" >/dev/null
+installed=$(cd "$work/prefix" && find . -type f | LC_ALL=C sort)
+echo "installed to a prefix: ${installed//$'\n'/ }"
+expected=$(sed -n 's|^-.* \./usr/|./|p' <<<"$contents" | grep -vx ./share/lintian/overrides/merivane |
+  LC_ALL=C sort)
+[[ $installed == "$expected" ]] ||
+  { echo "a plain install puts other files in place than the package less its overrides"; exit 1; }
 dpkg-deb -x "$deb_a" "$work/root"
 program=$work/root/usr/bin/merivane
 file "$program" | grep -q ', stripped' || { echo "the program is not stripped"; exit 1; }

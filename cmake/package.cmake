@@ -1,8 +1,9 @@
 # What `cmake --install` puts in place and what `cpack -G DEB` packages: the
-# program, its manual page, the README, the copyright file, the changelog
-# and lintian's overrides.  Manual page and changelog are compressed with
-# gzip -9n, which stores no name and no time, so the package stays
-# reproducible.
+# program, its manual page, the README with the design and platform notes,
+# the copyright file and the changelog; the package also holds lintian's
+# overrides, which mean nothing outside it.  Manual page and changelog are
+# compressed with gzip -9n, which stores no name and no time, so the package
+# stays reproducible.
 
 # The project's own name, at an address that reaches no one; a packager
 # names the maintainer with -DMERIVANE_MAINTAINER="Name <address>".
@@ -14,7 +15,7 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS merivane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md doc/design.md doc/platforms.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The manual page and the changelog take their version and maintainer from
 # the project.
@@ -43,8 +44,11 @@ if(NOT WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/merivane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz packaging/copyright
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Only for the package: a plain install leaves the overrides out, and
+  # CPack installs them on their own (CPACK_INSTALL_CMAKE_PROJECTS below).
   install(FILES packaging/lintian-overrides
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME merivane)
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME merivane
+    COMPONENT package_only EXCLUDE_FROM_ALL)
 endif()
 
 set(CPACK_PACKAGE_NAME merivane)
@@ -55,6 +59,11 @@ set(CPACK_PACKAGE_DESCRIPTION
   "merivane reads a text file of PlayStation cheat codes in the Action Replay\ncode-list format and writes the same codes as a cheat file in the PSEMU\nformat, for PlayStation emulators. It handles the DOS text conventions (CR LF\nline ends, a Ctrl-Z end mark) itself, so its output is the same byte for\nbyte on every platform.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The package holds what a plain install puts in place, then the files
+# installed only into the package.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+  "${PROJECT_BINARY_DIR};merivane;ALL;/"
+  "${PROJECT_BINARY_DIR};merivane;package_only;/")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
