@@ -97,8 +97,9 @@ unpacked=$work/source/$name
 if [ -e "$unpacked/.git" ] || git -C "$unpacked" rev-parse --git-dir >/dev/null 2>&1; then
   echo "the unpacked tarball is inside a git repository"; exit 1
 fi
-mapfile -t commands < <(grep -m2 '^    cmake -S \. -B build ' "$unpacked/README.md" | sed 's/^    //')
-((${#commands[@]} == 2)) || { echo "the README has not its two commands"; exit 1; }
+commands=("$(.ci/doc_blocks.sh "$unpacked/README.md" 1)" "$(.ci/doc_blocks.sh "$unpacked/README.md" 2)")
+[[ ${commands[0]} == "cmake -S . -B build "* && ${commands[1]} == "cmake -S . -B build "* ]] ||
+  { echo "the README has not its two commands"; exit 1; }
 for command in "${commands[@]}"; do
   # At most six jobs where the README lets the build tool choose.
   command=${command// -j / -j6 }

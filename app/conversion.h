@@ -49,6 +49,8 @@ RunStatus convertFiles(const Path& infile, const Path& outfile,
       break;
     case WriteOpen::kSameFile:
       return RunStatus::kSameFile;
+    case WriteOpen::kStandardOutput:
+      return RunStatus::kSameAsMessages;
     case WriteOpen::kFailed:
       return RunStatus::kCantCreate;
   }

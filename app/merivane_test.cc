@@ -53,9 +53,11 @@ struct Result {
 
 // Runs the binary in |dir| with |args|.  With |fileLimit| set, the file-size
 // limit is set there and SIGXFSZ ignored, as `ulimit -f` with
-// `trap '' XFSZ` would leave a shell.
+// `trap '' XFSZ` would leave a shell.  With |stdoutFile|, standard output
+// goes to that file, as `> stdoutFile` would send it, not to Result::out.
 Result run(const fs::path& dir, const std::vector<std::string>& args,
-           rlim_t fileLimit = RLIM_INFINITY) {
+           rlim_t fileLimit = RLIM_INFINITY,
+           const fs::path& stdoutFile = fs::path()) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return {};
 #ifdef __GLIBC__
@@ -65,7 +67,12 @@ Result run(const fs::path& dir, const std::vector<std::string>& args,
 #endif
   pid_t pid = fork();
   if (pid == 0) {
-    dup2(pipeFds[1], 1);
+    int out = pipeFds[1];
+    if (!stdoutFile.empty()) {
+      out = open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0) _exit(126);
+    }
+    dup2(out, 1);
     close(pipeFds[0]);
     close(pipeFds[1]);
     if (chdir(dir.c_str()) != 0) _exit(126);
@@ -244,6 +251,30 @@ TEST_F(MerivaneTest, OutputNamingTheInputIsRefused) {
   Result r = run(dir_, {"link.txt", "in.txt"});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(readFile(dir_ / "in.txt"), input);
+}
+
+// The messages go to standard output, so a cheat file written to the file
+// that standard output writes to would lose its start to the last message.
+TEST_F(MerivaneTest, OutputThatIsStandardOutputIsRefused) {
+  const std::string input = "\"G\"\r\n\"c\"\r\n80012345 0063\r\n.end\r\n";
+  writeFile(dir_ / "in.txt", input);
+  fs::create_symlink("both.out", dir_ / "link.out");
+  for (const std::string& outfile :
+       std::vector<std::string>{"both.out", "link.out", "/dev/stdout"}) {
+    Result r = run(dir_, {"in.txt", outfile}, RLIM_INFINITY, dir_ / "both.out");
+    EXPECT_EQ(r.status, 3) << outfile;
+    EXPECT_EQ(readFile(dir_ / "both.out"),
+              kBanner + "cant create " + outfile +
+                  " same file as standard output exiting\n")
+        << outfile;
+  }
+  EXPECT_EQ(readFile(dir_ / "in.txt"), input);
+  // Another file is written as ever, with the messages in their own.
+  Result r = run(dir_, {"in.txt", "out.cht"}, RLIM_INFINITY, dir_ / "both.out");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(readFile(dir_ / "both.out"), kBanner + kDone);
+  EXPECT_EQ(readFile(dir_ / "out.cht"),
+            merivane::testing_support::plainConvert(input));
 }
 
 TEST_F(MerivaneTest, ConvertsAndOverwrites) {

@@ -11,8 +11,10 @@ namespace merivane {
 // How a conversion ended.
 enum class RunStatus {
   kConverted,
-  kCantOpen,    // infile is missing, unreadable or a directory
-  kSameFile,    // outfile names infile
+  kCantOpen,  // infile is missing, unreadable or a directory
+  kSameFile,  // outfile names infile
+  // outfile is the file standard output writes to, where the messages go
+  kSameAsMessages,
   kCantCreate,  // outfile can be neither created nor truncated
   kCantRead,
   kCantWrite,  // a write, the last flush or the close failed
@@ -44,6 +46,9 @@ constexpr Outcome outcomeOf(RunStatus status) {
     case RunStatus::kSameFile:
       return {"cant create ", NamedPath::kOutfile,
               " same file as infile exiting\n", 3};
+    case RunStatus::kSameAsMessages:
+      return {"cant create ", NamedPath::kOutfile,
+              " same file as standard output exiting\n", 3};
     case RunStatus::kCantCreate:
       return {"cant create ", NamedPath::kOutfile, " exiting\n", 3};
     case RunStatus::kCantRead:

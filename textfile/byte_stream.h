@@ -41,6 +41,9 @@ enum class WriteOpen {
   kOpened,
   kFailed,    // it can be neither created nor opened for writing
   kSameFile,  // it is the file given as the input
+  // It is the file the program's messages go to, which they would write
+  // over.
+  kStandardOutput,
 };
 
 // A source and a sink over a platform's file: anything with readSome, or

@@ -78,6 +78,10 @@ Identity identityOfPath(const PathChar* path) {
   CloseHandle(handle);
   return id;
 }
+// The file the program's messages go to.
+Identity identityOfStandardOutput() {
+  return identityOf(GetStdHandle(STD_OUTPUT_HANDLE));
+}
 constexpr int kReadFlags = _O_RDONLY;
 constexpr int kWriteFlags = _O_WRONLY | _O_CREAT;
 #else
@@ -117,6 +121,12 @@ bool identify(int fd, Facts* facts) {
 Identity identityOfPath(const PathChar* path) {
   struct stat st;
   if (::stat(path, &st) != 0) return Identity();
+  return identityOf(st);
+}
+// The file the program's messages go to.
+Identity identityOfStandardOutput() {
+  struct stat st;
+  if (::fstat(STDOUT_FILENO, &st) != 0) return Identity();
   return identityOf(st);
 }
 constexpr int kReadFlags = O_RDONLY;
@@ -164,6 +174,12 @@ WriteOpen File::openForWriting(const PathChar* path, const File* input) {
   if (input != nullptr && sameRegularFile(facts.id, input->identity_)) {
     closeFd(fd);
     return WriteOpen::kSameFile;
+  }
+  // Nor may it be the file the messages go to: the last of them would be
+  // written over the start of the cheat file.
+  if (sameRegularFile(facts.id, identityOfStandardOutput())) {
+    closeFd(fd);
+    return WriteOpen::kStandardOutput;
   }
   // A new file, most often, has nothing to lose.
   if (facts.id.regular && !facts.empty && !truncateFd(fd)) {

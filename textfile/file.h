@@ -33,8 +33,9 @@ class File {
   // directory, for reading.
   bool openForReading(const PathChar* path);
   // Creates |path|, or opens it if it exists, for writing.  If it turns out
-  // to be the regular file |input| (which may be null), under any name or
-  // link, it is closed again untouched.  Otherwise a regular file is
+  // to be the regular file |input| (which may be null), or the regular file
+  // that standard output writes to, under any name or link, it is closed
+  // again untouched.  Otherwise a regular file is
   // truncated to empty; a FIFO or a device is written as it is.
   WriteOpen openForWriting(const PathChar* path, const File* input);
   bool isOpen() const { return fd_ >= 0; }
