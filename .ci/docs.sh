@@ -38,7 +38,8 @@ for doc in README.md doc/platforms.md doc/design.md; do
   for ((n = 1; n <= count; n++)); do
     block=$(.ci/doc_blocks.sh "$doc" "$n")
     step "$doc, block $n of $count"
-    sed 's/^/  $ /' <<<"$block"
+    mapfile -t lines <<<"$block"
+    printf '  $ %s\n' "${lines[@]}"
     bash -euo pipefail -c "$block" </dev/null
   done
 done
