@@ -515,7 +515,9 @@ test('one file uploaded twice: two download names, "Download all" saves both, "C
   writeRealisticList(nine, 9 * 1000 * 1000, 3);
   await (await page.$('#files')).uploadFile(nine, example);
   await page.waitForSelector('#results .result:nth-child(2)');
-  await page.click('#clear');
+  // The rows grow while the list converts, and a click by coordinates can
+  // land where the button was a moment before: the button's own click.
+  await page.$eval('#clear', (button) => button.click());
   await (await page.$('#files')).uploadFile(example);
   await waitForRows(page, 1);
   assert.deepEqual((await rowsShown(page)).map((r) => r.download), ['example.cht']);
