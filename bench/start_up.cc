@@ -87,16 +87,16 @@ int main(int argc, char** argv) {
   const std::string out = argv[3];
   std::vector<Program> programs;
   for (int i = 4; i < argc; ++i) {
-    std::string spec = argv[i];
-    const std::size_t eq = spec.find('=');
+    std::string named = argv[i];
+    const std::size_t eq = named.find('=');
     if (eq == std::string::npos) {
       std::fprintf(stderr, "merivane_start_up: %s is not NAME=PROGRAM\n",
                    argv[i]);
       return 2;
     }
     Program p;
-    p.name = spec.substr(0, eq);
-    std::string rest = spec.substr(eq + 1);
+    p.name = named.substr(0, eq);
+    std::string rest = named.substr(eq + 1);
     for (std::size_t from = 0;;) {
       const std::size_t comma = rest.find(',', from);
       p.words.push_back(rest.substr(from, comma - from));
