@@ -7,32 +7,38 @@ namespace merivane {
 
 namespace {
 
-// What each kind of line opens with in each state, as it goes into the
-// file.  Each is a whole block long, so that it is copied as one.
+// What a line of each kind does in each state, as the grammar's
+// transitions say, with the text it opens with in the form it takes in the
+// file.  Each text is a whole block long, so that it is copied as one.
 using FixedText = DosText<kBlockSize>;
-struct Openings {
-  FixedText of[kLineKinds][kStates];
-  constexpr Openings() {
+struct Step {
+  FixedText opens;
+  LineRest rest = LineRest::kDrop;
+  ConverterState next = ConverterState::AwaitingTitle;
+};
+struct Steps {
+  Step of[kLineKinds][kStates];
+  constexpr Steps() {
     for (int k = 0; k < kLineKinds; ++k) {
       for (int s = 0; s < kStates; ++s) {
         const Transition& t = kTransitions.of[k][s];
-        of[k][s] = FixedText(t.opens, t.opensToo);
+        of[k][s] = {FixedText(t.opens, t.opensToo), t.rest, t.next};
       }
     }
   }
-  constexpr const FixedText& at(LineKind kind, ConverterState state) const {
+  constexpr const Step& at(LineKind kind, ConverterState state) const {
     return of[static_cast<int>(kind)][static_cast<int>(state)];
   }
 };
-constexpr Openings kOpenings;
+constexpr Steps kSteps;
 constexpr FixedText kLineEnd(std::string_view(&kLF, 1));
 
 // The longest a line opens with.
 constexpr std::size_t longestOpening() {
   std::size_t longest = 0;
-  for (const auto& row : kOpenings.of) {
-    for (const FixedText& text : row) {
-      longest = std::max(longest, text.bytes().size());
+  for (const auto& row : kSteps.of) {
+    for (const Step& step : row) {
+      longest = std::max(longest, step.opens.bytes().size());
     }
   }
   return longest;
@@ -50,9 +56,9 @@ struct QuotedRow {
   QuotedStart in[kStates] = {};
   constexpr QuotedRow() {
     for (int s = 0; s < kStates; ++s) {
-      const auto state = static_cast<ConverterState>(s);
-      in[s] = {&kOpenings.at(LineKind::QuotedLine, state),
-               kTransitions.at(LineKind::QuotedLine, state).next};
+      const Step& step =
+          kSteps.at(LineKind::QuotedLine, static_cast<ConverterState>(s));
+      in[s] = {&step.opens, step.next};
     }
   }
 };
@@ -90,10 +96,6 @@ std::uint64_t linesEnded(const char* bytes, std::size_t from, std::size_t to) {
 
 }  // namespace
 
-LineKind classifyLine(std::string_view firstPiece) {
-  return kindOfLine(firstPiece);
-}
-
 void CodeListConverter::noteRun(const LinePiece& run) {
   const char* p = run.data();
   const char* end = p + run.length();
@@ -111,11 +113,10 @@ void CodeListConverter::noteRun(const LinePiece& run) {
 }
 
 inline const FixedText& CodeListConverter::startLine(LineKind kind) {
-  const Transition& t = kTransitions.at(kind, state_);
-  const FixedText& opening = kOpenings.at(kind, state_);
-  rest_ = t.rest;
-  state_ = t.next;
-  return opening;
+  const Step& step = kSteps.at(kind, state_);
+  rest_ = step.rest;
+  state_ = step.next;
+  return step.opens;
 }
 
 namespace {

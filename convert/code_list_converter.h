@@ -43,9 +43,6 @@ static_assert(wholeLineStarts().runs() <= BlockScanner::kMaxRanges,
               "the first bytes of whole lines make too many runs for the "
               "scanner's vector kernels");
 
-// What a line is, by its first bytes.
-LineKind classifyLine(std::string_view firstPiece);
-
 // The ways through the converter.  Both write the same bytes for any input;
 // the window's way is the quicker.  For tests, which hold each against the
 // other: the program takes the window's way.

@@ -71,7 +71,7 @@ TEST(ClassifyLineTest, FirstBytesDecide) {
       {std::string("\0#\n", 3), LineKind::OtherLine},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(classifyLine(c.piece), c.kind) << c.piece;
+    EXPECT_EQ(kindOfLine(c.piece), c.kind) << c.piece;
   }
 }
 
