@@ -56,8 +56,9 @@ class LineObserver {
  public:
   virtual ~LineObserver() = default;
   // Line |lineNumber|, counted from 1, is ignored, for the reason |why|;
-  // |firstPiece| is its first piece, without its line end.  Empty lines,
-  // and lines of spaces and tabs alone, are not told.
+  // |firstPiece| is its first piece, without its line end.  A line whose
+  // first piece is empty or spaces and tabs alone is not told: nothing is
+  // kept of a piece to judge the pieces behind it by.
   virtual void ignoredLine(std::uint64_t lineNumber,
                            std::string_view firstPiece, IgnoredBecause why) = 0;
 };

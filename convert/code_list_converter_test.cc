@@ -454,6 +454,10 @@ TEST(CodeListConverterTest, TellsTheIgnoredLines) {
        "a001\n.END\n.end\n",
        {"1:a001", "2:.END"}},
       {"the last line without a line end", "1\r\n2\r\nlast", {"3:last"}},
+      // Nothing is kept of a first piece to judge the next by.
+      {"a first piece of tabs alone",
+       std::string(80, '\t') + "x\r\nz\r\n",
+       {"2:z"}},
       {"nothing ignored", "\"G\"\n\"c\"\n1\n.end\n# x\n", {}},
       {"empty lines before ignored ones", "\n\nx\r\n\r\n\ny\n", {"3:x", "6:y"}},
       {"ignored lines behind quoted lines and codes, CR LF",

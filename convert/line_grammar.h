@@ -218,7 +218,7 @@ constexpr LineKind kindOfLine(std::string_view firstPiece) {
 // the page's too (web/page.js); keep them.
 enum class IgnoredBecause {
   kNotIgnored = 0,  // a line of one of the kinds
-  kBlank = 1,       // empty, or spaces and tabs alone; nobody is told
+  kBlank = 1,  // a first piece empty, or of spaces and tabs alone; not told
   // A code in lower-case hex, "d00a1b42 0001", as lists copied from web
   // pages have them: its first word would be a code in capitals.
   kLowerCaseCode = 2,

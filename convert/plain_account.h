@@ -79,8 +79,8 @@ inline std::string plainConvert(const std::string& input) {
 
 // The lines a conversion of |input| ignores, as "number:first piece", in
 // a second, plainer account: lines that are none of the kinds, but for
-// empty ones and those of spaces and tabs alone.  A first piece is at most
-// 79 bytes.
+// those whose first piece is empty or spaces and tabs alone.  A first piece
+// is at most 79 bytes; what comes behind it is never looked at.
 inline std::vector<std::string> plainIgnored(const std::string& input) {
   const std::string text = plainText(input);
   std::vector<std::string> ignored;
@@ -95,8 +95,11 @@ inline std::vector<std::string> plainIgnored(const std::string& input) {
     bool kind = c == '#' || c == '"' ||
                 std::isdigit(static_cast<unsigned char>(c)) ||
                 (c >= 'A' && c <= 'F') || line.compare(0, 4, ".end") == 0;
-    if (kind || line.find_first_not_of(" \t") == std::string::npos) continue;
-    ignored.push_back(std::to_string(number) + ":" + line.substr(0, 79));
+    const std::string firstPiece = line.substr(0, 79);
+    if (kind || firstPiece.find_first_not_of(" \t") == std::string::npos) {
+      continue;
+    }
+    ignored.push_back(std::to_string(number) + ":" + firstPiece);
   }
   return ignored;
 }
