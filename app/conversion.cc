@@ -12,12 +12,12 @@ RunStatus convertStreams(ByteSource* source, ByteSink* sink, char* readStorage,
   TextLineReader reader(source, readStorage, readSize);
   TextLineWriter writer(sink, writeStorage, writeSize);
   ConvertStatus status = convertAll(&reader, &writer, observer);
-  bool closedOut = writer.close() == IoStatus::kOk;
-  if (status == ConvertStatus::kReadError) return RunStatus::kCantRead;
-  if (status == ConvertStatus::kWriteError || !closedOut) {
-    return RunStatus::kCantWrite;
+  bool closedOut = writer.close() == IoStatus::Ok;
+  if (status == ConvertStatus::ReadError) return RunStatus::CantRead;
+  if (status == ConvertStatus::WriteError || !closedOut) {
+    return RunStatus::CantWrite;
   }
-  return RunStatus::kConverted;
+  return RunStatus::Converted;
 }
 
 }  // namespace merivane

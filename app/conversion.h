@@ -19,7 +19,7 @@ class LineObserver;
 // too small, or missing, with a size of 0: then the run fails cleanly), and
 // closes |sink|.  The input is the caller's to close, after.  |observer|, if
 // there is one, is told of the lines left out; the conversion goes the same
-// way with it as without.  Returns kConverted, kCantRead or kCantWrite.
+// way with it as without.  Returns Converted, CantRead or CantWrite.
 RunStatus convertStreams(ByteSource* source, ByteSink* sink, char* readStorage,
                          std::size_t readSize, char* writeStorage,
                          std::size_t writeSize,
@@ -38,21 +38,21 @@ RunStatus convertFiles(const Path& infile, const Path& outfile,
   // From here on the input is open; it is closed, unchecked, by the file's
   // destructor on every early return, after the output.
   File in;
-  if (!in.openForReading(infile)) return RunStatus::kCantOpen;
+  if (!in.openForReading(infile)) return RunStatus::CantOpen;
   // Writing to the input would truncate it unread.  The name is looked at
   // first, so that the input is not even opened for writing; the file that
   // opens is looked at again before it is truncated.
-  if (in.isNamedBy(outfile)) return RunStatus::kSameFile;
+  if (in.isNamedBy(outfile)) return RunStatus::SameFile;
   File out;
   switch (out.openForWriting(outfile, &in)) {
-    case WriteOpen::kOpened:
+    case WriteOpen::Opened:
       break;
-    case WriteOpen::kSameFile:
-      return RunStatus::kSameFile;
-    case WriteOpen::kStandardOutput:
-      return RunStatus::kSameAsMessages;
-    case WriteOpen::kFailed:
-      return RunStatus::kCantCreate;
+    case WriteOpen::SameFile:
+      return RunStatus::SameFile;
+    case WriteOpen::StandardOutput:
+      return RunStatus::SameAsMessages;
+    case WriteOpen::Failed:
+      return RunStatus::CantCreate;
   }
 
   FileSourceOf<File> source(&in);

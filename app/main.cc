@@ -28,11 +28,11 @@ using merivane::RunStatus;
 // status.
 int report(RunStatus status, const PathChar* infile, const PathChar* outfile) {
   const Outcome outcome = merivane::outcomeOf(status);
-  if (outcome.path == NamedPath::kNone) {
+  if (outcome.path == NamedPath::None) {
     printText(outcome.text);
   } else {
     printWithPath(outcome.text,
-                  outcome.path == NamedPath::kInfile ? infile : outfile,
+                  outcome.path == NamedPath::Infile ? infile : outfile,
                   outcome.after);
   }
   return outcome.exitStatus;

@@ -10,14 +10,14 @@ namespace merivane {
 
 // How a conversion ended.
 enum class RunStatus {
-  kConverted,
-  kCantOpen,  // infile is missing, unreadable or a directory
-  kSameFile,  // outfile names infile
+  Converted,
+  CantOpen,  // infile is missing, unreadable or a directory
+  SameFile,  // outfile names infile
   // outfile is the file standard output writes to, where the messages go
-  kSameAsMessages,
-  kCantCreate,  // outfile can be neither created nor truncated
-  kCantRead,
-  kCantWrite,  // a write, the last flush or the close failed
+  SameAsMessages,
+  CantCreate,  // outfile can be neither created nor truncated
+  CantRead,
+  CantWrite,  // a write, the last flush or the close failed
 };
 
 // Printed, after the banner, when the arguments are not two; status 1.
@@ -25,7 +25,7 @@ constexpr std::string_view kUsage = " usage : merivane infile outfile\n\n";
 constexpr int kUsageStatus = 1;
 
 // The path a message names, as the program received it.
-enum class NamedPath { kNone, kInfile, kOutfile };
+enum class NamedPath { None, Infile, Outfile };
 
 // The message is |text|, or, where it names a path, |text|, the path and
 // |after|.  Texts have LF line ends; each platform prints its own.
@@ -38,26 +38,26 @@ struct Outcome {
 
 constexpr Outcome outcomeOf(RunStatus status) {
   switch (status) {
-    case RunStatus::kConverted:
+    case RunStatus::Converted:
       // "sucessfully" is fixed: scripts compare it, so keep it.
-      return {"completed sucessfully... bye!\n", NamedPath::kNone, {}, 0};
-    case RunStatus::kCantOpen:
-      return {"cant open ", NamedPath::kInfile, " exiting\n", 2};
-    case RunStatus::kSameFile:
-      return {"cant create ", NamedPath::kOutfile,
+      return {"completed sucessfully... bye!\n", NamedPath::None, {}, 0};
+    case RunStatus::CantOpen:
+      return {"cant open ", NamedPath::Infile, " exiting\n", 2};
+    case RunStatus::SameFile:
+      return {"cant create ", NamedPath::Outfile,
               " same file as infile exiting\n", 3};
-    case RunStatus::kSameAsMessages:
-      return {"cant create ", NamedPath::kOutfile,
+    case RunStatus::SameAsMessages:
+      return {"cant create ", NamedPath::Outfile,
               " same file as standard output exiting\n", 3};
-    case RunStatus::kCantCreate:
-      return {"cant create ", NamedPath::kOutfile, " exiting\n", 3};
-    case RunStatus::kCantRead:
-      return {"cant read ", NamedPath::kInfile, " exiting\n", 4};
-    case RunStatus::kCantWrite:
-      return {"cant write ", NamedPath::kOutfile, " exiting\n", 5};
+    case RunStatus::CantCreate:
+      return {"cant create ", NamedPath::Outfile, " exiting\n", 3};
+    case RunStatus::CantRead:
+      return {"cant read ", NamedPath::Infile, " exiting\n", 4};
+    case RunStatus::CantWrite:
+      return {"cant write ", NamedPath::Outfile, " exiting\n", 5};
   }
   // A status without a message would be a fault of this program.
-  return {{}, NamedPath::kNone, {}, 5};
+  return {{}, NamedPath::None, {}, 5};
 }
 
 }  // namespace merivane

@@ -13,7 +13,7 @@ namespace {
 using FixedText = DosText<kBlockSize>;
 struct Step {
   FixedText opens;
-  LineRest rest = LineRest::kDrop;
+  LineRest rest = LineRest::Drop;
   ConverterState next = ConverterState::AwaitingTitle;
 };
 struct Steps {
@@ -265,7 +265,7 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
       } else {
         // It stopped at a CR or at the window's end.
         writer_->closeSpan(span);
-        rest_ = LineRest::kCopy;
+        rest_ = LineRest::Copy;
         // The line it stopped in has begun.
         if (observer_ != nullptr) {
           lines_ += linesEnded(bytes, counted, next) + 1;
@@ -325,7 +325,7 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
 
 void CodeListConverter::tellIgnored(std::string_view firstPiece) {
   const IgnoredBecause why = whyIgnored(firstPiece);
-  if (why == IgnoredBecause::kBlank) return;
+  if (why == IgnoredBecause::Blank) return;
   observer_->ignoredLine(lines_, firstPiece, why);
 }
 
@@ -342,13 +342,13 @@ void CodeListConverter::convertOtherPiece(const LinePiece& piece) {
     }
   }
   switch (rest_) {
-    case LineRest::kCopy:
+    case LineRest::Copy:
       writer_->writePiece(piece);
       break;
-    case LineRest::kQuoted:
+    case LineRest::Quoted:
       writeQuoted(piece, from);
       break;
-    case LineRest::kDrop:
+    case LineRest::Drop:
       break;
   }
 }
@@ -365,11 +365,11 @@ void CodeListConverter::writeQuoted(const LinePiece& piece, std::size_t from) {
   }
   writer_->writePiece(piece, from, textEnd - piece.data());
   writer_->writeBytes(kLineEnd.bytes());
-  rest_ = LineRest::kDrop;
+  rest_ = LineRest::Drop;
 }
 
 namespace {
-ConvertWay activeWay = ConvertWay::kWindow;
+ConvertWay activeWay = ConvertWay::Window;
 }  // namespace
 
 void useConvertWay(ConvertWay way) { activeWay = way; }
@@ -377,7 +377,7 @@ ConvertWay activeConvertWay() { return activeWay; }
 
 ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
                          LineObserver* observer) {
-  const bool window = activeWay == ConvertWay::kWindow;
+  const bool window = activeWay == ConvertWay::Window;
   reader->copyWholeLinesStartingWith(wholeLineStarts());
   writer->writeText(FileHeader);
   CodeListConverter converter(writer, observer);
@@ -385,15 +385,15 @@ ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
   for (;;) {
     if (window) {
       converter.convertWindow(reader);
-      if (writer->failed()) return ConvertStatus::kWriteError;
+      if (writer->failed()) return ConvertStatus::WriteError;
     }
     ReadStatus status = reader->readLine(&piece);
-    if (status == ReadStatus::kEnd) break;
-    if (status == ReadStatus::kError) return ConvertStatus::kReadError;
+    if (status == ReadStatus::End) break;
+    if (status == ReadStatus::Error) return ConvertStatus::ReadError;
     converter.convertLine(piece);
-    if (writer->failed()) return ConvertStatus::kWriteError;
+    if (writer->failed()) return ConvertStatus::WriteError;
   }
-  return writer->failed() ? ConvertStatus::kWriteError : ConvertStatus::kOk;
+  return writer->failed() ? ConvertStatus::WriteError : ConvertStatus::Ok;
 }
 
 }  // namespace merivane

@@ -46,7 +46,7 @@ static_assert(wholeLineStarts().runs() <= BlockScanner::kMaxRanges,
 // The ways through the converter.  Both write the same bytes for any input;
 // the window's way is the quicker.  For tests, which hold each against the
 // other: the program takes the window's way.
-enum class ConvertWay { kWindow, kPieces };
+enum class ConvertWay { Window, Pieces };
 void useConvertWay(ConvertWay way);
 ConvertWay activeConvertWay();
 
@@ -102,7 +102,7 @@ class CodeListConverter {
   TextLineWriter* writer_;
   LineObserver* observer_;
   ConverterState state_ = ConverterState::AwaitingTitle;
-  LineRest rest_ = LineRest::kDrop;
+  LineRest rest_ = LineRest::Drop;
   // Lines begun, for the observer's line numbers: the way through pieces
   // counts them as they come; the window's way, with an observer only,
   // where it tells of a line and where it leaves the window.
@@ -114,7 +114,7 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
   // shortest way.
   if (piece.inFileForm()) {
     writer_->writePiece(piece);
-    rest_ = LineRest::kCopy;
+    rest_ = LineRest::Copy;
     if (state_ != ConverterState::CodesWritten || observer_ != nullptr) {
       noteRun(piece);
     }
@@ -125,7 +125,7 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
     if (beginsWholeLine(first)) {
       ++lines_;
       state_ = kTransitions.at(firstByteKind(first), state_).next;
-      rest_ = LineRest::kCopy;
+      rest_ = LineRest::Copy;
       writer_->writePiece(piece);
       return;
     }
@@ -133,7 +133,7 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
   convertOtherPiece(piece);
 }
 
-enum class ConvertStatus { kOk, kReadError, kWriteError };
+enum class ConvertStatus { Ok, ReadError, WriteError };
 
 // Converts the whole input: FileHeader first, then every piece the reader
 // delivers, telling |observer|, if there is one, of the lines left out; it

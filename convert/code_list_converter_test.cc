@@ -35,8 +35,8 @@ std::string convert(std::string_view input, std::size_t readSize = kLarge,
                     std::size_t writeSize = kLarge,
                     LineObserver* observer = nullptr) {
   InMemory m(input, readSize, writeSize);
-  EXPECT_EQ(convertAll(&m.reader, &m.writer, observer), ConvertStatus::kOk);
-  EXPECT_EQ(m.writer.close(), IoStatus::kOk);
+  EXPECT_EQ(convertAll(&m.reader, &m.writer, observer), ConvertStatus::Ok);
+  EXPECT_EQ(m.writer.close(), IoStatus::Ok);
   return m.sink.contents();
 }
 
@@ -80,36 +80,36 @@ TEST(ClassifyLineTest, FirstBytesTellWhyALineIsIgnored) {
     std::string piece;
     IgnoredBecause why;
   } cases[] = {
-      {"# note", IgnoredBecause::kNotIgnored},
-      {"\"Title\"", IgnoredBecause::kNotIgnored},
-      {"80012345 0063", IgnoredBecause::kNotIgnored},
-      {"END", IgnoredBecause::kNotIgnored},
-      {".end", IgnoredBecause::kNotIgnored},
-      {".endgame", IgnoredBecause::kNotIgnored},
-      {"", IgnoredBecause::kBlank},
-      {"   ", IgnoredBecause::kBlank},
-      {" \t", IgnoredBecause::kBlank},
-      {"d00a1b42 0001", IgnoredBecause::kLowerCaseCode},
-      {"a0000000", IgnoredBecause::kLowerCaseCode},
-      {"f", IgnoredBecause::kLowerCaseCode},
-      {"d00A1B42\t0001", IgnoredBecause::kLowerCaseCode},
-      {"d00a???? 0001", IgnoredBecause::kLowerCaseCode},
-      {"enable at the title screen", IgnoredBecause::kNoKind},
-      {"cheats", IgnoredBecause::kNoKind},
-      {"???????? 0001", IgnoredBecause::kPlaceholder},
-      {"?", IgnoredBecause::kPlaceholder},
-      {"  80012345 0063", IgnoredBecause::kIndented},
-      {"\t\"Title\"", IgnoredBecause::kIndented},
-      {" ????", IgnoredBecause::kIndented},
-      {".END", IgnoredBecause::kEndNotLowerCase},
-      {".End of the list", IgnoredBecause::kEndNotLowerCase},
-      {".eNd", IgnoredBecause::kEndNotLowerCase},
-      {".en", IgnoredBecause::kNoKind},
-      {".EN", IgnoredBecause::kNoKind},
-      {"G0000000 0000", IgnoredBecause::kNoKind},
-      {"$8001", IgnoredBecause::kNoKind},
-      {std::string("\0#", 2), IgnoredBecause::kNoKind},
-      {"\xEF\xBB\xBF\"T\"", IgnoredBecause::kNoKind},
+      {"# note", IgnoredBecause::NotIgnored},
+      {"\"Title\"", IgnoredBecause::NotIgnored},
+      {"80012345 0063", IgnoredBecause::NotIgnored},
+      {"END", IgnoredBecause::NotIgnored},
+      {".end", IgnoredBecause::NotIgnored},
+      {".endgame", IgnoredBecause::NotIgnored},
+      {"", IgnoredBecause::Blank},
+      {"   ", IgnoredBecause::Blank},
+      {" \t", IgnoredBecause::Blank},
+      {"d00a1b42 0001", IgnoredBecause::LowerCaseCode},
+      {"a0000000", IgnoredBecause::LowerCaseCode},
+      {"f", IgnoredBecause::LowerCaseCode},
+      {"d00A1B42\t0001", IgnoredBecause::LowerCaseCode},
+      {"d00a???? 0001", IgnoredBecause::LowerCaseCode},
+      {"enable at the title screen", IgnoredBecause::NoKind},
+      {"cheats", IgnoredBecause::NoKind},
+      {"???????? 0001", IgnoredBecause::Placeholder},
+      {"?", IgnoredBecause::Placeholder},
+      {"  80012345 0063", IgnoredBecause::Indented},
+      {"\t\"Title\"", IgnoredBecause::Indented},
+      {" ????", IgnoredBecause::Indented},
+      {".END", IgnoredBecause::EndNotLowerCase},
+      {".End of the list", IgnoredBecause::EndNotLowerCase},
+      {".eNd", IgnoredBecause::EndNotLowerCase},
+      {".en", IgnoredBecause::NoKind},
+      {".EN", IgnoredBecause::NoKind},
+      {"G0000000 0000", IgnoredBecause::NoKind},
+      {"$8001", IgnoredBecause::NoKind},
+      {std::string("\0#", 2), IgnoredBecause::NoKind},
+      {"\xEF\xBB\xBF\"T\"", IgnoredBecause::NoKind},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(whyIgnored(c.piece), c.why) << c.piece;
@@ -264,7 +264,7 @@ TEST(CodeListConverterTest, AgreesWithPlainAccountOnRandomLists) {
   const std::size_t chunks[] = {1, 7, 4096, static_cast<std::size_t>(-1)};
   const ScanKernel before = activeScanKernel();
   for (ScanKernel kernel :
-       {ScanKernel::kPortable, ScanKernel::kSse2, ScanKernel::kAvx2}) {
+       {ScanKernel::Portable, ScanKernel::Sse2, ScanKernel::Avx2}) {
     if (!useScanKernel(kernel)) continue;
     for (int i = 0; i < 3000; ++i) {
       std::string input = randomCodeList(rng);
@@ -274,8 +274,8 @@ TEST(CodeListConverterTest, AgreesWithPlainAccountOnRandomLists) {
       std::size_t writeSize = sizes[rng() % std::size(sizes)];
       std::size_t chunk = chunks[rng() % std::size(chunks)];
       InMemory m(input, readSize, writeSize, chunk);
-      ASSERT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::kOk);
-      ASSERT_EQ(m.writer.close(), IoStatus::kOk);
+      ASSERT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::Ok);
+      ASSERT_EQ(m.writer.close(), IoStatus::Ok);
       ASSERT_EQ(m.sink.contents(), expected)
           << "kernel " << static_cast<int>(kernel) << " case " << i << " read "
           << readSize << " write " << writeSize << " chunk " << chunk
@@ -333,12 +333,12 @@ TEST(CodeListConverterTest, AgreesOnRealisticLists) {
     const std::string input = realisticCodeList(rng, ends);
     const std::string expected = plainConvert(input);
     for (ScanKernel kernel :
-         {ScanKernel::kPortable, ScanKernel::kSse2, ScanKernel::kAvx2}) {
+         {ScanKernel::Portable, ScanKernel::Sse2, ScanKernel::Avx2}) {
       if (!useScanKernel(kernel)) continue;
       for (std::size_t capacity = 90; capacity < 700; capacity += 7) {
         InMemory m(input, kLarge, capacity);
-        ASSERT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::kOk);
-        ASSERT_EQ(m.writer.close(), IoStatus::kOk);
+        ASSERT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::Ok);
+        ASSERT_EQ(m.writer.close(), IoStatus::Ok);
         ASSERT_EQ(m.sink.contents(), expected)
             << "capacity " << capacity << " kernel "
             << static_cast<int>(kernel);
@@ -387,9 +387,9 @@ TEST(CodeListConverterTest, EveryFirstByteInEveryStateOnEveryWay) {
           }
           const std::string expected = plainConvert(input);
           const std::string byWindow =
-              convertBy(ConvertWay::kWindow, input, 4096);
+              convertBy(ConvertWay::Window, input, 4096);
           const std::string byPieces =
-              convertBy(ConvertWay::kPieces, input, 4096);
+              convertBy(ConvertWay::Pieces, input, 4096);
           ASSERT_EQ(byWindow, byPieces)
               << "the two ways differ, byte " << b << " input '" << input
               << "' kernel " << static_cast<int>(kernel);
@@ -409,8 +409,8 @@ class IgnoredLines : public LineObserver {
     lines.push_back(std::to_string(number) + ":" + std::string(text));
     // The reason is the grammar's for the text told.
     EXPECT_EQ(why, whyIgnored(text)) << lines.back();
-    EXPECT_NE(why, IgnoredBecause::kNotIgnored) << lines.back();
-    EXPECT_NE(why, IgnoredBecause::kBlank) << lines.back();
+    EXPECT_NE(why, IgnoredBecause::NotIgnored) << lines.back();
+    EXPECT_NE(why, IgnoredBecause::Blank) << lines.back();
   }
   std::vector<std::string> lines;
 };
@@ -486,9 +486,9 @@ TEST(CodeListConverterTest, TellsTheIgnoredLines) {
          {std::size_t(1), std::size_t(80), std::size_t(4096), kLarge}) {
       for (std::size_t capacity : {std::size_t(100), kLarge}) {
         bool sameByWindow = false, sameByPieces = false;
-        const auto byWindow = ignoredBy(ConvertWay::kWindow, c.input, window,
+        const auto byWindow = ignoredBy(ConvertWay::Window, c.input, window,
                                         capacity, &sameByWindow);
-        const auto byPieces = ignoredBy(ConvertWay::kPieces, c.input, window,
+        const auto byPieces = ignoredBy(ConvertWay::Pieces, c.input, window,
                                         capacity, &sameByPieces);
         EXPECT_EQ(byWindow, c.ignored)
             << c.name << ": the window's way, window " << window;
@@ -512,14 +512,14 @@ TEST(CodeListConverterTest, TheWindowWalkTellsTheLinesItDrops) {
   IgnoredLines observer;
   CodeListConverter converter(&m.writer, &observer);
   LinePiece piece;
-  ASSERT_EQ(m.reader.readLine(&piece), ReadStatus::kPiece);
+  ASSERT_EQ(m.reader.readLine(&piece), ReadStatus::Piece);
   converter.convertLine(piece);
   // The rest lies whole in the window.
   converter.convertWindow(&m.reader);
   EXPECT_EQ(observer.lines,
             (std::vector<std::string>{"4:  80012346 0001", "6:d0012345 0001",
                                       "8:.END"}));
-  EXPECT_EQ(m.reader.readLine(&piece), ReadStatus::kEnd);
+  EXPECT_EQ(m.reader.readLine(&piece), ReadStatus::End);
 }
 
 // On random lists, and on realistic ones with lines to ignore among their
@@ -533,12 +533,12 @@ TEST(CodeListConverterTest, TellsTheIgnoredLinesOnRandomLists) {
     const std::size_t window = sizes[rng() % std::size(sizes)];
     const std::size_t capacity = sizes[rng() % std::size(sizes)];
     bool same = false;
-    ASSERT_EQ(ignoredBy(ConvertWay::kWindow, input, window, capacity, &same),
+    ASSERT_EQ(ignoredBy(ConvertWay::Window, input, window, capacity, &same),
               expected)
         << "the window's way, case " << i << " window " << window << " input '"
         << input << "'";
     ASSERT_TRUE(same);
-    ASSERT_EQ(ignoredBy(ConvertWay::kPieces, input, window, capacity, &same),
+    ASSERT_EQ(ignoredBy(ConvertWay::Pieces, input, window, capacity, &same),
               expected)
         << "the way of pieces, case " << i << " window " << window << " input '"
         << input << "'";
@@ -561,11 +561,11 @@ TEST(CodeListConverterTest, TellsTheIgnoredLinesOnRandomLists) {
     ASSERT_GT(expected.size(), 100u);
     for (std::size_t window : {std::size_t(80), std::size_t(4096), kLarge}) {
       bool same = false;
-      ASSERT_EQ(ignoredBy(ConvertWay::kWindow, input, window, kLarge, &same),
+      ASSERT_EQ(ignoredBy(ConvertWay::Window, input, window, kLarge, &same),
                 expected)
           << "window " << window;
       ASSERT_TRUE(same);
-      ASSERT_EQ(ignoredBy(ConvertWay::kPieces, input, window, kLarge, &same),
+      ASSERT_EQ(ignoredBy(ConvertWay::Pieces, input, window, kLarge, &same),
                 expected)
           << "window " << window;
     }
@@ -577,14 +577,14 @@ TEST(CodeListConverterTest, StopsAtTheFirstFailure) {
   {
     InMemory m(input, 4, kLarge);
     m.source.forceErrorAt(10);
-    EXPECT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::kReadError);
+    EXPECT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::ReadError);
     // Nothing is read after the failure.
     EXPECT_EQ(m.source.consumed(), 8u);
   }
   {
     InMemory m(input, kLarge, 16);
     m.sink.forceErrorAfter(20);
-    EXPECT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::kWriteError);
+    EXPECT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::WriteError);
     EXPECT_EQ(m.sink.contents(), plainConvert(input).substr(0, 20));
   }
 }

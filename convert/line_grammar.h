@@ -45,9 +45,9 @@ constexpr int kStates = 3;
 
 // What becomes of the rest of a line, behind the fixed text it opens with.
 enum class LineRest {
-  kCopy,    // copied as it stands, with its line end
-  kQuoted,  // the quoted text behind its first byte, then a line end
-  kDrop,    // nothing
+  Copy,    // copied as it stands, with its line end
+  Quoted,  // the quoted text behind its first byte, then a line end
+  Drop,    // nothing
 };
 
 // An end line begins with this mark; the table below knows it by its first
@@ -92,27 +92,27 @@ constexpr int kTitle = static_cast<int>(ConverterState::TitleWritten);
 constexpr int kCodes = static_cast<int>(ConverterState::CodesWritten);
 
 constexpr LineRule kLineRules[] = {
-    {LineKind::CommentLine, kAnyState, "", "", LineRest::kCopy, kAnyState},
-    {LineKind::QuotedLine, kAwaiting, GameHeaderPrefix, "", LineRest::kQuoted,
+    {LineKind::CommentLine, kAnyState, "", "", LineRest::Copy, kAnyState},
+    {LineKind::QuotedLine, kAwaiting, GameHeaderPrefix, "", LineRest::Quoted,
      kTitle},
-    {LineKind::QuotedLine, kTitle, CheatPrefix, "", LineRest::kQuoted, kTitle},
+    {LineKind::QuotedLine, kTitle, CheatPrefix, "", LineRest::Quoted, kTitle},
     // A description after codes closes the cheat before it.
     {LineKind::QuotedLine, kCodes, CheatTerminator, CheatPrefix,
-     LineRest::kQuoted, kCodes},
-    {LineKind::CodeLine, kAnyState, "", "", LineRest::kCopy, kCodes},
-    {LineKind::EndLine, kCodes, CheatTerminator, GameTerminator,
-     LineRest::kDrop, kAwaiting},
-    {LineKind::EndLine, kAwaiting, GameTerminator, "", LineRest::kDrop,
+     LineRest::Quoted, kCodes},
+    {LineKind::CodeLine, kAnyState, "", "", LineRest::Copy, kCodes},
+    {LineKind::EndLine, kCodes, CheatTerminator, GameTerminator, LineRest::Drop,
      kAwaiting},
-    {LineKind::EndLine, kTitle, GameTerminator, "", LineRest::kDrop, kAwaiting},
-    {LineKind::OtherLine, kAnyState, "", "", LineRest::kDrop, kAnyState},
+    {LineKind::EndLine, kAwaiting, GameTerminator, "", LineRest::Drop,
+     kAwaiting},
+    {LineKind::EndLine, kTitle, GameTerminator, "", LineRest::Drop, kAwaiting},
+    {LineKind::OtherLine, kAnyState, "", "", LineRest::Drop, kAnyState},
 };
 
 // What a line of one kind does in one state, the rules spelt out.
 struct Transition {
   std::string_view opens;
   std::string_view opensToo;
-  LineRest rest = LineRest::kDrop;
+  LineRest rest = LineRest::Drop;
   ConverterState next = ConverterState::AwaitingTitle;
   int rules = 0;  // how many rules say it: one, or the grammar is wrong
 };
@@ -144,7 +144,7 @@ inline constexpr Transitions kTransitions;
 constexpr bool copiedWhole(LineKind kind) {
   for (int s = 0; s < kStates; ++s) {
     const Transition& t = kTransitions.at(kind, static_cast<ConverterState>(s));
-    if (!t.opens.empty() || !t.opensToo.empty() || t.rest != LineRest::kCopy) {
+    if (!t.opens.empty() || !t.opensToo.empty() || t.rest != LineRest::Copy) {
       return false;
     }
   }
@@ -217,17 +217,17 @@ constexpr LineKind kindOfLine(std::string_view firstPiece) {
 // meant as one of the kinds, and the user can mend them.  The numbers are
 // the page's too (web/page.js); keep them.
 enum class IgnoredBecause {
-  kNotIgnored = 0,  // a line of one of the kinds
-  kBlank = 1,  // a first piece empty, or of spaces and tabs alone; not told
+  NotIgnored = 0,  // a line of one of the kinds
+  Blank = 1,       // a first piece empty, or of spaces and tabs alone; not told
   // A code in lower-case hex, "d00a1b42 0001", as lists copied from web
   // pages have them: its first word would be a code in capitals.
-  kLowerCaseCode = 2,
-  kPlaceholder = 3,  // a value left to fill in, "???????? 0001"
-  kIndented = 4,     // spaces or tabs in front of the line
+  LowerCaseCode = 2,
+  Placeholder = 3,  // a value left to fill in, "???????? 0001"
+  Indented = 4,     // spaces or tabs in front of the line
   // ".END" or ".End": the game it was meant to close stays open, so the
   // next title becomes a cheat of that game.
-  kEndNotLowerCase = 5,
-  kNoKind = 6,  // none of the kinds, nor like one
+  EndNotLowerCase = 5,
+  NoKind = 6,  // none of the kinds, nor like one
 };
 
 namespace ignored_lines {
@@ -271,16 +271,16 @@ constexpr bool endMarkInOtherCase(std::string_view line) {
 constexpr IgnoredBecause whyIgnored(std::string_view firstPiece) {
   using namespace ignored_lines;
   if (kindOfLine(firstPiece) != LineKind::OtherLine) {
-    return IgnoredBecause::kNotIgnored;
+    return IgnoredBecause::NotIgnored;
   }
   std::size_t blanks = 0;
   while (blanks < firstPiece.size() && isBlank(firstPiece[blanks])) ++blanks;
-  if (blanks == firstPiece.size()) return IgnoredBecause::kBlank;
-  if (blanks > 0) return IgnoredBecause::kIndented;
-  if (firstPiece[0] == kPlaceholderMark) return IgnoredBecause::kPlaceholder;
-  if (codeInLowerCase(firstPiece)) return IgnoredBecause::kLowerCaseCode;
-  if (endMarkInOtherCase(firstPiece)) return IgnoredBecause::kEndNotLowerCase;
-  return IgnoredBecause::kNoKind;
+  if (blanks == firstPiece.size()) return IgnoredBecause::Blank;
+  if (blanks > 0) return IgnoredBecause::Indented;
+  if (firstPiece[0] == kPlaceholderMark) return IgnoredBecause::Placeholder;
+  if (codeInLowerCase(firstPiece)) return IgnoredBecause::LowerCaseCode;
+  if (endMarkInOtherCase(firstPiece)) return IgnoredBecause::EndNotLowerCase;
+  return IgnoredBecause::NoKind;
 }
 
 namespace grammar_checks {
@@ -308,10 +308,10 @@ constexpr bool quickWaysHold() {
       }
       // A line decided where it lies writes fixed and quoted text only; a
       // line whose rest is copied is copied whole, in a run.
-      if (t.rest == LineRest::kCopy && !copiedWhole(kind)) return false;
+      if (t.rest == LineRest::Copy && !copiedWhole(kind)) return false;
       // The rest of a quoted line is the text behind its opening quote,
       // and only a quoted line has one.
-      if ((t.rest == LineRest::kQuoted) != (kind == LineKind::QuotedLine)) {
+      if ((t.rest == LineRest::Quoted) != (kind == LineKind::QuotedLine)) {
         return false;
       }
     }

@@ -19,8 +19,8 @@ std::string cheatFile(std::string_view input) {
   std::vector<char> writeStorage(TextLineWriter::storageFor(4096));
   TextLineReader reader(&source, readStorage.data(), readStorage.size());
   TextLineWriter writer(&sink, writeStorage.data(), writeStorage.size());
-  EXPECT_EQ(convertAll(&reader, &writer), ConvertStatus::kOk);
-  EXPECT_EQ(writer.close(), IoStatus::kOk);
+  EXPECT_EQ(convertAll(&reader, &writer), ConvertStatus::Ok);
+  EXPECT_EQ(writer.close(), IoStatus::Ok);
   return sink.contents();
 }
 

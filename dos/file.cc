@@ -15,7 +15,7 @@ bool File::openForReading(const FilePath& path) {
 WriteOpen File::openForWriting(const FilePath& path, const File*) {
   open_ = dos::createOrTruncate(path.c_str(), &handle_);
   name_ = path.c_str();
-  return open_ ? WriteOpen::kOpened : WriteOpen::kFailed;
+  return open_ ? WriteOpen::Opened : WriteOpen::Failed;
 }
 
 bool File::isNamedBy(const FilePath& path) const {
@@ -24,26 +24,26 @@ bool File::isNamedBy(const FilePath& path) const {
 
 IoStatus File::readSome(char* buffer, std::size_t capacity,
                         std::size_t* length) {
-  return dos::read(handle_, buffer, capacity, length) ? IoStatus::kOk
-                                                      : IoStatus::kError;
+  return dos::read(handle_, buffer, capacity, length) ? IoStatus::Ok
+                                                      : IoStatus::Error;
 }
 
 IoStatus File::writeAll(const char* data, std::size_t length) {
   while (length > 0) {
     std::size_t chunk = length < dos::kMaxTransfer ? length : dos::kMaxTransfer;
     std::size_t written;
-    if (!dos::write(handle_, data, chunk, &written)) return IoStatus::kError;
-    if (written < chunk) return IoStatus::kError;  // the disk is full
+    if (!dos::write(handle_, data, chunk, &written)) return IoStatus::Error;
+    if (written < chunk) return IoStatus::Error;  // the disk is full
     data += written;
     length -= written;
   }
-  return IoStatus::kOk;
+  return IoStatus::Ok;
 }
 
 IoStatus File::close() {
-  if (!open_) return IoStatus::kOk;
+  if (!open_) return IoStatus::Ok;
   open_ = false;
-  return dos::close(handle_) ? IoStatus::kOk : IoStatus::kError;
+  return dos::close(handle_) ? IoStatus::Ok : IoStatus::Error;
 }
 
 bool sameFile(const FilePath& a, const FilePath& b) {

@@ -37,7 +37,7 @@ class File {
   bool openForReading(const FilePath& path);
   // Creates |path|, or truncates it if it exists, and opens it for writing.
   // DOS has no links, so isNamedBy has told already whether it is |input|;
-  // this gives kOpened or kFailed.
+  // this gives Opened or Failed.
   WriteOpen openForWriting(const FilePath& path, const File* input);
   bool isOpen() const { return open_; }
 

@@ -31,9 +31,9 @@ char writeStorage[TextLineWriter::storageFor(kWriteCapacity)];
 int report(RunStatus status, const FilePath& infile, const FilePath& outfile) {
   const Outcome outcome = outcomeOf(status);
   printText(outcome.text);
-  if (outcome.path != NamedPath::kNone) {
-    printText(outcome.path == NamedPath::kInfile ? infile.c_str()
-                                                 : outfile.c_str());
+  if (outcome.path != NamedPath::None) {
+    printText(outcome.path == NamedPath::Infile ? infile.c_str()
+                                                : outfile.c_str());
     printText(outcome.after);
   }
   return outcome.exitStatus;

@@ -44,8 +44,8 @@ class Ignored : public merivane::LineObserver {
   void ignoredLine(std::uint64_t number, std::string_view text,
                    merivane::IgnoredBecause why) override {
     check(why == merivane::whyIgnored(text) &&
-              why != merivane::IgnoredBecause::kNotIgnored &&
-              why != merivane::IgnoredBecause::kBlank,
+              why != merivane::IgnoredBecause::NotIgnored &&
+              why != merivane::IgnoredBecause::Blank,
           "a line told for a reason its text does not give");
     lines.push_back(std::to_string(number) + ":" + std::string(text));
   }
@@ -62,9 +62,9 @@ std::string convert(std::string_view input, std::size_t window,
   merivane::TextLineReader reader(&source, in.data(), in.size());
   merivane::TextLineWriter writer(&sink, out.data(), out.size());
   check(merivane::convertAll(&reader, &writer, observer) ==
-            merivane::ConvertStatus::kOk,
+            merivane::ConvertStatus::Ok,
         "conversion in memory failed");
-  check(writer.close() == merivane::IoStatus::kOk, "close in memory failed");
+  check(writer.close() == merivane::IoStatus::Ok, "close in memory failed");
   return sink.contents();
 }
 
@@ -77,9 +77,9 @@ std::vector<ScanKernel> kernels() {
   const struct {
     const char* name;
     ScanKernel kernel;
-  } known[] = {{"portable", ScanKernel::kPortable},
-               {"sse2", ScanKernel::kSse2},
-               {"avx2", ScanKernel::kAvx2}};
+  } known[] = {{"portable", ScanKernel::Portable},
+               {"sse2", ScanKernel::Sse2},
+               {"avx2", ScanKernel::Avx2}};
   for (const auto& k : known) {
     if (only != nullptr && std::strcmp(only, k.name) != 0) continue;
     if (merivane::useScanKernel(k.kernel)) all.push_back(k.kernel);
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     // Both ways tell the lines the plainer account ignores, and telling
     // changes nothing of the output.
     for (merivane::ConvertWay way :
-         {merivane::ConvertWay::kWindow, merivane::ConvertWay::kPieces}) {
+         {merivane::ConvertWay::Window, merivane::ConvertWay::Pieces}) {
       merivane::useConvertWay(way);
       for (std::size_t window : {kLarge, std::size_t(80)}) {
         Ignored told;
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         check(told.lines == ignored, "the lines told differ");
       }
     }
-    merivane::useConvertWay(merivane::ConvertWay::kWindow);
+    merivane::useConvertWay(merivane::ConvertWay::Window);
     for (std::size_t s : kSizes) {
       check(convert(input, s, kLarge, size + 1) == expected,
             "output depends on the window size");
@@ -130,11 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
               convert(input, 81, 2, 1) == expected,
           "output depends on the buffer sizes");
     // The way a piece at a time, which the window's way must agree with.
-    merivane::useConvertWay(merivane::ConvertWay::kPieces);
+    merivane::useConvertWay(merivane::ConvertWay::Pieces);
     check(convert(input, kLarge, kLarge, size + 1) == expected &&
               convert(input, 80, 81, 7) == expected,
           "the way of pieces differs from the plainer account");
-    merivane::useConvertWay(merivane::ConvertWay::kWindow);
+    merivane::useConvertWay(merivane::ConvertWay::Window);
   }
 
   std::string header(merivane::FileHeader);

@@ -87,15 +87,15 @@ ScanCarry scanSse2(const char* data, std::size_t* length, ScanCarry in,
 
 bool available(ScanKernel kernel) {
   switch (kernel) {
-    case ScanKernel::kPortable:
+    case ScanKernel::Portable:
       return true;
-    case ScanKernel::kSse2:
+    case ScanKernel::Sse2:
 #if defined(MERIVANE_SCAN_SSE2)
       return true;
 #else
       return false;
 #endif
-    case ScanKernel::kAvx2:
+    case ScanKernel::Avx2:
 #if defined(MERIVANE_GLIBC_CPU_FEATURES)
       return CPU_FEATURE_ACTIVE(AVX2);
 #elif defined(MERIVANE_SCAN_AVX2)
@@ -109,14 +109,14 @@ bool available(ScanKernel kernel) {
 
 // Chosen on the first scan: the fastest this processor has.
 bool chosen = false;
-ScanKernel active = ScanKernel::kPortable;
+ScanKernel active = ScanKernel::Portable;
 
 void choose() {
   if (chosen) return;
   chosen = true;
-  active = available(ScanKernel::kAvx2)   ? ScanKernel::kAvx2
-           : available(ScanKernel::kSse2) ? ScanKernel::kSse2
-                                          : ScanKernel::kPortable;
+  active = available(ScanKernel::Avx2)   ? ScanKernel::Avx2
+           : available(ScanKernel::Sse2) ? ScanKernel::Sse2
+                                         : ScanKernel::Portable;
 }
 
 }  // namespace
@@ -161,11 +161,11 @@ ScanCarry BlockScanner::scanWithKernel(const char* data, std::size_t* length,
                                        ScanCarry in,
                                        std::uint64_t* events) const {
   choose();
-  if (rangeCount_ < 0 || active == ScanKernel::kPortable) {
+  if (rangeCount_ < 0 || active == ScanKernel::Portable) {
     return scanPortably(data, length, in, events, starts_);
   }
 #if defined(MERIVANE_SCAN_AVX2)
-  if (active == ScanKernel::kAvx2) {
+  if (active == ScanKernel::Avx2) {
     return scanWithAvx2(data, length, in, events, ranges_, rangeCount_,
                         nibblesHoldSet_ ? byLowNibble_ : nullptr,
                         byHighNibble_);

@@ -70,7 +70,7 @@ struct ScanCarry {
 
 // The instruction sets the scanner can use.  Every kernel marks the same
 // events; they differ in speed only.
-enum class ScanKernel { kPortable, kSse2, kAvx2 };
+enum class ScanKernel { Portable, Sse2, Avx2 };
 
 // Makes |kernel| the one every scanner uses, if this processor and build
 // have it; false otherwise.  For tests: the program keeps the fastest.

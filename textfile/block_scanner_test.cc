@@ -10,16 +10,16 @@
 namespace merivane {
 namespace {
 
-const ScanKernel kKernels[] = {ScanKernel::kPortable, ScanKernel::kSse2,
-                               ScanKernel::kAvx2};
+const ScanKernel kKernels[] = {ScanKernel::Portable, ScanKernel::Sse2,
+                               ScanKernel::Avx2};
 
 const char* name(ScanKernel kernel) {
   switch (kernel) {
-    case ScanKernel::kPortable:
+    case ScanKernel::Portable:
       return "portable";
-    case ScanKernel::kSse2:
+    case ScanKernel::Sse2:
       return "sse2";
-    case ScanKernel::kAvx2:
+    case ScanKernel::Avx2:
       return "avx2";
   }
   return "?";
@@ -226,11 +226,11 @@ TEST(BlockScannerTest, StopsAtTheFirstCtrlZ) {
 
 TEST(BlockScannerTest, KernelsCanBeChosen) {
   const ScanKernel before = activeScanKernel();
-  EXPECT_TRUE(useScanKernel(ScanKernel::kPortable));
-  EXPECT_EQ(activeScanKernel(), ScanKernel::kPortable);
+  EXPECT_TRUE(useScanKernel(ScanKernel::Portable));
+  EXPECT_EQ(activeScanKernel(), ScanKernel::Portable);
 #if defined(__x86_64__) || defined(_M_X64)
-  EXPECT_TRUE(useScanKernel(ScanKernel::kSse2));
-  EXPECT_EQ(activeScanKernel(), ScanKernel::kSse2);
+  EXPECT_TRUE(useScanKernel(ScanKernel::Sse2));
+  EXPECT_EQ(activeScanKernel(), ScanKernel::Sse2);
 #endif
   EXPECT_TRUE(useScanKernel(before));
 }

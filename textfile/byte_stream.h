@@ -8,7 +8,7 @@
 
 namespace merivane {
 
-enum class IoStatus { kOk, kError };
+enum class IoStatus { Ok, Error };
 
 // Sources and sinks are used through these interfaces and owned by their
 // makers, never deleted through them: no destructor of theirs is virtual,
@@ -38,12 +38,12 @@ class ByteSink {
 
 // How opening a file for writing went, on any platform's file.
 enum class WriteOpen {
-  kOpened,
-  kFailed,    // it can be neither created nor opened for writing
-  kSameFile,  // it is the file given as the input
+  Opened,
+  Failed,    // it can be neither created nor opened for writing
+  SameFile,  // it is the file given as the input
   // It is the file the program's messages go to, which they would write
   // over.
-  kStandardOutput,
+  StandardOutput,
 };
 
 // A source and a sink over a platform's file: anything with readSome, or

@@ -163,32 +163,32 @@ bool File::openForReading(const PathChar* path) {
 
 WriteOpen File::openForWriting(const PathChar* path, const File* input) {
   int fd = openPath(path, kWriteFlags);
-  if (fd < 0) return WriteOpen::kFailed;
+  if (fd < 0) return WriteOpen::Failed;
   Facts facts;
   if (!identify(fd, &facts)) {
     closeFd(fd);
-    return WriteOpen::kFailed;
+    return WriteOpen::Failed;
   }
   // The name may have come to mean the input since it was last looked at;
   // the open file says for certain, before anything of it is lost.
   if (input != nullptr && sameRegularFile(facts.id, input->identity_)) {
     closeFd(fd);
-    return WriteOpen::kSameFile;
+    return WriteOpen::SameFile;
   }
   // Nor may it be the file the messages go to: the last of them would be
   // written over the start of the cheat file.
   if (sameRegularFile(facts.id, identityOfStandardOutput())) {
     closeFd(fd);
-    return WriteOpen::kStandardOutput;
+    return WriteOpen::StandardOutput;
   }
   // A new file, most often, has nothing to lose.
   if (facts.id.regular && !facts.empty && !truncateFd(fd)) {
     closeFd(fd);
-    return WriteOpen::kFailed;
+    return WriteOpen::Failed;
   }
   fd_ = fd;
   identity_ = facts.id;
-  return WriteOpen::kOpened;
+  return WriteOpen::Opened;
 }
 
 bool File::isNamedBy(const PathChar* path) const {
@@ -201,9 +201,9 @@ IoStatus File::readSome(char* buffer, std::size_t capacity,
     long n = readFd(fd_, buffer, capacity);
     if (n >= 0) {
       *length = static_cast<std::size_t>(n);
-      return IoStatus::kOk;
+      return IoStatus::Ok;
     }
-    if (errno != EINTR) return IoStatus::kError;
+    if (errno != EINTR) return IoStatus::Error;
   }
 }
 
@@ -212,23 +212,23 @@ IoStatus File::writeAll(const char* data, std::size_t length) {
     long n = writeFd(fd_, data, length);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return IoStatus::kError;
+      return IoStatus::Error;
     }
     // A write that takes nothing would loop for ever.
-    if (n == 0) return IoStatus::kError;
+    if (n == 0) return IoStatus::Error;
     data += n;
     length -= static_cast<std::size_t>(n);
   }
-  return IoStatus::kOk;
+  return IoStatus::Ok;
 }
 
 IoStatus File::close() {
-  if (fd_ < 0) return IoStatus::kOk;
+  if (fd_ < 0) return IoStatus::Ok;
   int fd = fd_;
   fd_ = -1;
   // After EINTR the descriptor is gone all the same; the data is not lost.
-  if (closeFd(fd) != 0 && errno != EINTR) return IoStatus::kError;
-  return IoStatus::kOk;
+  if (closeFd(fd) != 0 && errno != EINTR) return IoStatus::Error;
+  return IoStatus::Ok;
 }
 
 }  // namespace merivane

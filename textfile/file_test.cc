@@ -42,9 +42,9 @@ TEST_F(FileTest, WritesAndReadsBackEveryByte) {
   const fs::path path = dir_ / "bytes";
   {
     File out;
-    ASSERT_EQ(out.openForWriting(path.c_str(), nullptr), WriteOpen::kOpened);
-    EXPECT_EQ(out.writeAll(bytes.data(), bytes.size()), IoStatus::kOk);
-    EXPECT_EQ(out.close(), IoStatus::kOk);
+    ASSERT_EQ(out.openForWriting(path.c_str(), nullptr), WriteOpen::Opened);
+    EXPECT_EQ(out.writeAll(bytes.data(), bytes.size()), IoStatus::Ok);
+    EXPECT_EQ(out.close(), IoStatus::Ok);
     EXPECT_FALSE(out.isOpen());
   }
   File in;
@@ -53,12 +53,12 @@ TEST_F(FileTest, WritesAndReadsBackEveryByte) {
   char buffer[4096];
   for (;;) {
     std::size_t n = 0;
-    ASSERT_EQ(in.readSome(buffer, sizeof buffer, &n), IoStatus::kOk);
+    ASSERT_EQ(in.readSome(buffer, sizeof buffer, &n), IoStatus::Ok);
     if (n == 0) break;
     back.append(buffer, n);
   }
   EXPECT_EQ(back, bytes);
-  EXPECT_EQ(in.close(), IoStatus::kOk);
+  EXPECT_EQ(in.close(), IoStatus::Ok);
 }
 
 TEST_F(FileTest, OpeningForWritingTruncates) {
@@ -69,9 +69,9 @@ TEST_F(FileTest, OpeningForWritingTruncates) {
   File in;
   ASSERT_TRUE(in.openForReading(input.c_str()));
   File out;
-  ASSERT_EQ(out.openForWriting(path.c_str(), &in), WriteOpen::kOpened);
-  EXPECT_EQ(out.writeAll("new", 3), IoStatus::kOk);
-  EXPECT_EQ(out.close(), IoStatus::kOk);
+  ASSERT_EQ(out.openForWriting(path.c_str(), &in), WriteOpen::Opened);
+  EXPECT_EQ(out.writeAll("new", 3), IoStatus::Ok);
+  EXPECT_EQ(out.close(), IoStatus::Ok);
   EXPECT_EQ(contents(path), "new");
   EXPECT_EQ(contents(input), "the input");
 }
@@ -82,8 +82,8 @@ TEST_F(FileTest, WhatCannotBeOpened) {
   EXPECT_FALSE(file.openForReading(dir_.c_str()));  // a directory is no list
   EXPECT_EQ(
       file.openForWriting((dir_ / "no" / "such" / "folder").c_str(), nullptr),
-      WriteOpen::kFailed);
-  EXPECT_EQ(file.openForWriting(dir_.c_str(), nullptr), WriteOpen::kFailed);
+      WriteOpen::Failed);
+  EXPECT_EQ(file.openForWriting(dir_.c_str(), nullptr), WriteOpen::Failed);
   EXPECT_FALSE(file.isOpen());
 }
 
@@ -108,7 +108,7 @@ TEST_F(FileTest, TheInputUnderAnyNameIsNeverTruncated) {
     // As if the name had come to mean the input only after it was looked
     // at: the open file is refused, and nothing of it is lost.
     File out;
-    EXPECT_EQ(out.openForWriting(name.c_str(), &in), WriteOpen::kSameFile)
+    EXPECT_EQ(out.openForWriting(name.c_str(), &in), WriteOpen::SameFile)
         << name;
     EXPECT_FALSE(out.isOpen());
     EXPECT_EQ(contents(input), text) << name;
@@ -128,17 +128,17 @@ TEST_F(FileTest, DevicesAreWrittenAsTheyAre) {
   ASSERT_TRUE(in.openForReading("/dev/null"));
   EXPECT_FALSE(in.isNamedBy("/dev/null"));
   File out;
-  ASSERT_EQ(out.openForWriting("/dev/null", &in), WriteOpen::kOpened);
-  EXPECT_EQ(out.writeAll("x", 1), IoStatus::kOk);
-  EXPECT_EQ(out.close(), IoStatus::kOk);
+  ASSERT_EQ(out.openForWriting("/dev/null", &in), WriteOpen::Opened);
+  EXPECT_EQ(out.writeAll("x", 1), IoStatus::Ok);
+  EXPECT_EQ(out.close(), IoStatus::Ok);
 }
 
 TEST_F(FileTest, FullDeviceFailsTheWrite) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   File out;
-  ASSERT_EQ(out.openForWriting("/dev/full", nullptr), WriteOpen::kOpened);
-  EXPECT_EQ(out.writeAll("x", 1), IoStatus::kError);
-  EXPECT_EQ(out.close(), IoStatus::kOk);
+  ASSERT_EQ(out.openForWriting("/dev/full", nullptr), WriteOpen::Opened);
+  EXPECT_EQ(out.writeAll("x", 1), IoStatus::Error);
+  EXPECT_EQ(out.close(), IoStatus::Ok);
 }
 #endif
 

@@ -27,29 +27,29 @@ IoStatus StringSource::read(char* buffer, std::size_t capacity,
   // An error at the end of the data takes the place of the end.
   if (errorAt_ >= pos_ && errorAt_ - pos_ < std::max<std::size_t>(n, 1)) {
     over_ = true;
-    return IoStatus::kError;
+    return IoStatus::Error;
   }
   if (n > 0) std::memcpy(buffer, data_.data() + pos_, n);
   pos_ += n;
   *length = n;
   if (n == 0) over_ = true;
-  return IoStatus::kOk;
+  return IoStatus::Ok;
 }
 
 IoStatus StringSink::write(const char* data, std::size_t length) {
   if (closed_) misuse("write after close");
   if (length > limit_ - contents_.size()) {
     contents_.append(data, limit_ - contents_.size());
-    return IoStatus::kError;
+    return IoStatus::Error;
   }
   contents_.append(data, length);
-  return IoStatus::kOk;
+  return IoStatus::Ok;
 }
 
 IoStatus StringSink::close() {
   if (closed_) misuse("closed twice");
   closed_ = true;
-  return closeFails_ ? IoStatus::kError : IoStatus::kOk;
+  return closeFails_ ? IoStatus::Error : IoStatus::Ok;
 }
 
 }  // namespace merivane

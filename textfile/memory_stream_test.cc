@@ -14,7 +14,7 @@ std::string readAll(StringSource* source, std::size_t capacity,
   for (;;) {
     std::size_t n = 0;
     *last = source->read(buffer, capacity, &n);
-    if (*last != IoStatus::kOk || n == 0) return bytes;
+    if (*last != IoStatus::Ok || n == 0) return bytes;
     EXPECT_LE(n, capacity);
     bytes.append(buffer, n);
   }
@@ -25,7 +25,7 @@ TEST(StringSourceTest, HandsOutItsBytesInChunks) {
     StringSource source("abcdefg", chunk);
     IoStatus last;
     EXPECT_EQ(readAll(&source, 5, &last), "abcdefg");
-    EXPECT_EQ(last, IoStatus::kOk);
+    EXPECT_EQ(last, IoStatus::Ok);
     EXPECT_EQ(source.consumed(), 7u);
   }
 }
@@ -40,7 +40,7 @@ TEST(StringSourceTest, ForcedErrorReplacesTheReadOfItsByte) {
     source.forceErrorAt(c.at);
     IoStatus last;
     EXPECT_EQ(readAll(&source, 5, &last), c.before) << c.at;
-    EXPECT_EQ(last, IoStatus::kError) << c.at;
+    EXPECT_EQ(last, IoStatus::Error) << c.at;
   }
 }
 
@@ -58,23 +58,23 @@ TEST(StringSourceDeathTest, ReadingOnAfterAnErrorStopsTheProgram) {
   source.forceErrorAt(0);
   char buffer[4];
   std::size_t n;
-  EXPECT_EQ(source.read(buffer, sizeof buffer, &n), IoStatus::kError);
+  EXPECT_EQ(source.read(buffer, sizeof buffer, &n), IoStatus::Error);
   EXPECT_DEATH(source.read(buffer, sizeof buffer, &n), "an error");
 }
 
 TEST(StringSinkTest, TakesBytesUpToItsLimit) {
   StringSink sink;
   sink.forceErrorAfter(5);
-  EXPECT_EQ(sink.write("abc", 3), IoStatus::kOk);
-  EXPECT_EQ(sink.write("defg", 4), IoStatus::kError);
+  EXPECT_EQ(sink.write("abc", 3), IoStatus::Ok);
+  EXPECT_EQ(sink.write("defg", 4), IoStatus::Error);
   EXPECT_EQ(sink.contents(), "abcde");
-  EXPECT_EQ(sink.close(), IoStatus::kOk);
+  EXPECT_EQ(sink.close(), IoStatus::Ok);
   EXPECT_TRUE(sink.closed());
 }
 
 TEST(StringSinkDeathTest, WritingAfterCloseStopsTheProgram) {
   StringSink sink;
-  EXPECT_EQ(sink.close(), IoStatus::kOk);
+  EXPECT_EQ(sink.close(), IoStatus::Ok);
   EXPECT_DEATH(sink.write("a", 1), "after close");
   EXPECT_DEATH(sink.close(), "closed twice");
 }

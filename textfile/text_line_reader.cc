@@ -35,7 +35,7 @@ bool TextLineReader::fillFirst(std::size_t* length) {
   const std::size_t room = window_ > kBomSize ? window_ : kBomSize;
   do {
     std::size_t n = 0;
-    if (source_->read(buffer_ + have, room - have, &n) != IoStatus::kOk) {
+    if (source_->read(buffer_ + have, room - have, &n) != IoStatus::Ok) {
       failed_ = true;
       return false;
     }
@@ -60,7 +60,7 @@ bool TextLineReader::refill() {
     started_ = true;
     if (first) {
       if (!fillFirst(&length)) return false;
-    } else if (source_->read(buffer_, window_, &length) != IoStatus::kOk) {
+    } else if (source_->read(buffer_, window_, &length) != IoStatus::Ok) {
       failed_ = true;
       return false;
     }
@@ -112,10 +112,10 @@ ReadStatus TextLineReader::readPieceSlowly() {
     }
     lineBuffer_[n++] = static_cast<char>(c);
   }
-  if (failed_) return ReadStatus::kError;
-  if (n == 0 && !endsLine) return ReadStatus::kEnd;
+  if (failed_) return ReadStatus::Error;
+  if (n == 0 && !endsLine) return ReadStatus::End;
   deliver(&slowPiece_, lineBuffer_, n, endsLine);
-  return ReadStatus::kPiece;
+  return ReadStatus::Piece;
 }
 
 }  // namespace merivane

@@ -63,7 +63,7 @@ class LinePiece {
   bool fileForm_ = false;
 };
 
-enum class ReadStatus { kPiece, kEnd, kError };
+enum class ReadStatus { Piece, End, Error };
 
 // The reader's window from its position on, with its events
 // (block_scanner.h), for a caller that walks whole lines of it itself.  Only
@@ -397,7 +397,7 @@ inline void TextLineReader::resumeAt(std::size_t position, bool atLineStart,
 
 inline ReadStatus TextLineReader::readLine(LinePiece* piece) {
   if (pos_ < end_ && (tryRun(piece) || tryInPlace(piece))) {
-    return ReadStatus::kPiece;
+    return ReadStatus::Piece;
   }
   ReadStatus status = readPieceSlowly();
   *piece = slowPiece_;

@@ -48,7 +48,7 @@ std::vector<std::string> readAll(std::string_view input, std::size_t window,
   EXPECT_EQ(r.reader.window(), window);
   std::vector<std::string> pieces;
   LinePiece piece;
-  while ((*last = r.reader.readLine(&piece)) == ReadStatus::kPiece) {
+  while ((*last = r.reader.readLine(&piece)) == ReadStatus::Piece) {
     EXPECT_FALSE(piece.inFileForm());
     EXPECT_LE(piece.length() + piece.endsLine(), kMaxPieceLength);
     pieces.push_back(describe(piece));
@@ -125,7 +125,7 @@ TEST(TextLineReaderTest, PiecesAndByteRules) {
         EXPECT_EQ(readAll(c.input, window, chunk, &last), c.pieces)
             << "input '" << c.input << "' window " << window << " chunk "
             << chunk;
-        EXPECT_EQ(last, ReadStatus::kEnd);
+        EXPECT_EQ(last, ReadStatus::End);
       }
     }
   }
@@ -177,7 +177,7 @@ TEST(TextLineReaderTest, RunsAreTheTextInFileForm) {
     bool atLineStart = true, runSeen = false;
     LinePiece piece;
     ReadStatus status;
-    while ((status = r.reader.readLine(&piece)) == ReadStatus::kPiece) {
+    while ((status = r.reader.readLine(&piece)) == ReadStatus::Piece) {
       ASSERT_EQ(piece.beginsLine(), atLineStart) << round;
       if (piece.inFileForm()) {
         runSeen = true;
@@ -201,7 +201,7 @@ TEST(TextLineReaderTest, RunsAreTheTextInFileForm) {
       }
       if (piece.endsLine()) written += "\r\n";
     }
-    ASSERT_EQ(status, ReadStatus::kEnd);
+    ASSERT_EQ(status, ReadStatus::End);
     ASSERT_EQ(written, dosText(input))
         << "round " << round << " window " << window << " chunk " << chunk;
     if (window >= 4096 && chunk > input.size() &&
@@ -222,15 +222,15 @@ TEST(TextLineReaderTest, ReadErrorIsNotTheEnd) {
       LinePiece piece;
       std::size_t delivered = 0;
       ReadStatus status;
-      while ((status = r.reader.readLine(&piece)) == ReadStatus::kPiece) {
+      while ((status = r.reader.readLine(&piece)) == ReadStatus::Piece) {
         delivered += piece.length() + piece.endsLine();
       }
-      ASSERT_EQ(status, ReadStatus::kError)
+      ASSERT_EQ(status, ReadStatus::Error)
           << "error at " << at << " window " << window;
       EXPECT_LE(delivered, at);
       // The error stays; it is never turned into an end, and the source is
       // not asked again (it would stop the test).
-      EXPECT_EQ(r.reader.readLine(&piece), ReadStatus::kError);
+      EXPECT_EQ(r.reader.readLine(&piece), ReadStatus::Error);
     }
   }
 }
@@ -251,18 +251,18 @@ TEST(TextLineReaderTest, EveryWindowIsShownFromItsStart) {
        64 * 1024,
        kNoError,
        {"\"G\"\r\n80012345 0063\r\n.end\r\n"},
-       ReadStatus::kEnd},
+       ReadStatus::End},
       {"\xEF\xBB\xBF\"G\"\n",
        64 * 1024,
        kNoError,
        {"\"G\"\n"},
-       ReadStatus::kEnd},
-      {"\"G\"\nAB\n", 4, kNoError, {"\"G\"\n", "AB\n"}, ReadStatus::kEnd},
-      {"#1\n\x1a#2\n", 64 * 1024, kNoError, {"#1\n"}, ReadStatus::kEnd},
-      {"", 64 * 1024, kNoError, {}, ReadStatus::kEnd},
-      {"\x1a\"G\"\n", 64 * 1024, kNoError, {}, ReadStatus::kEnd},
-      {"\"G\"\n", 64 * 1024, 0, {}, ReadStatus::kError},
-      {"\"G\"\nAB\n", 4, 4, {"\"G\"\n"}, ReadStatus::kError},
+       ReadStatus::End},
+      {"\"G\"\nAB\n", 4, kNoError, {"\"G\"\n", "AB\n"}, ReadStatus::End},
+      {"#1\n\x1a#2\n", 64 * 1024, kNoError, {"#1\n"}, ReadStatus::End},
+      {"", 64 * 1024, kNoError, {}, ReadStatus::End},
+      {"\x1a\"G\"\n", 64 * 1024, kNoError, {}, ReadStatus::End},
+      {"\"G\"\n", 64 * 1024, 0, {}, ReadStatus::Error},
+      {"\"G\"\nAB\n", 4, 4, {"\"G\"\n"}, ReadStatus::Error},
   };
   for (const Case& c : cases) {
     StringSource source(c.input);
@@ -288,7 +288,7 @@ TEST(TextLineReaderTest, StorageTooSmallFailsEveryRead) {
   std::vector<char> storage(TextLineReader::storageFor(1) - 1);
   TextLineReader reader(&source, storage.data(), storage.size());
   LinePiece piece;
-  EXPECT_EQ(reader.readLine(&piece), ReadStatus::kError);
+  EXPECT_EQ(reader.readLine(&piece), ReadStatus::Error);
   EXPECT_EQ(source.consumed(), 0u);
 }
 

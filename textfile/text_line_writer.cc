@@ -45,20 +45,20 @@ void TextLineWriter::append(const char* data, std::size_t length) {
 }
 
 void TextLineWriter::flush() {
-  if (used_ > 0 && !failed_ && sink_->write(buffer_, used_) != IoStatus::kOk) {
+  if (used_ > 0 && !failed_ && sink_->write(buffer_, used_) != IoStatus::Ok) {
     failed_ = true;
   }
   used_ = 0;
 }
 
 IoStatus TextLineWriter::close() {
-  if (closed_) return failed_ ? IoStatus::kError : IoStatus::kOk;
+  if (closed_) return failed_ ? IoStatus::Error : IoStatus::Ok;
   closed_ = true;
   flush();
   // Closed even after a failure, and its own failure counts: on a full disk
   // the last write may look fine and the close report the loss.
-  if (sink_->close() != IoStatus::kOk) failed_ = true;
-  return failed_ ? IoStatus::kError : IoStatus::kOk;
+  if (sink_->close() != IoStatus::Ok) failed_ = true;
+  return failed_ ? IoStatus::Error : IoStatus::Ok;
 }
 
 }  // namespace merivane

@@ -41,7 +41,7 @@ TEST(TextLineWriterTest, EveryLfBecomesCrLf) {
       StringSink sink;
       Writer w(&sink, capacity);
       for (const std::string& text : c.texts) w.writer.writeText(text);
-      EXPECT_EQ(w.writer.close(), IoStatus::kOk);
+      EXPECT_EQ(w.writer.close(), IoStatus::Ok);
       EXPECT_TRUE(sink.closed());
       EXPECT_EQ(sink.contents(), c.bytes) << "capacity " << capacity;
     }
@@ -65,7 +65,7 @@ TEST(TextLineWriterTest, FirstFailureIsKeptAndReported) {
       sink.forceErrorAfter(limit);
       Writer w(&sink, capacity);
       for (int i = 0; i < 10; ++i) w.writer.writeText(line);
-      EXPECT_EQ(w.writer.close(), IoStatus::kError) << limit << " " << capacity;
+      EXPECT_EQ(w.writer.close(), IoStatus::Error) << limit << " " << capacity;
       EXPECT_TRUE(w.writer.failed());
       // The sink is closed all the same, and holds exactly the start of
       // the output that it could take.
@@ -82,11 +82,11 @@ TEST(TextLineWriterTest, CloseFailureIsAWriteFailure) {
   Writer w(&sink, 4096);
   w.writer.writeText("all in the buffer\n");
   EXPECT_FALSE(w.writer.failed());
-  EXPECT_EQ(w.writer.close(), IoStatus::kError);
+  EXPECT_EQ(w.writer.close(), IoStatus::Error);
   EXPECT_EQ(sink.contents(), "all in the buffer\r\n");
   // A second close reports the same and does not close the sink again
   // (that would stop the test).
-  EXPECT_EQ(w.writer.close(), IoStatus::kError);
+  EXPECT_EQ(w.writer.close(), IoStatus::Error);
 }
 
 TEST(TextLineWriterTest, StorageTooSmallFailsEveryWrite) {
@@ -95,7 +95,7 @@ TEST(TextLineWriterTest, StorageTooSmallFailsEveryWrite) {
   TextLineWriter writer(&sink, storage.data(), storage.size());
   writer.writeText("x\n");
   EXPECT_TRUE(writer.failed());
-  EXPECT_EQ(writer.close(), IoStatus::kError);
+  EXPECT_EQ(writer.close(), IoStatus::Error);
   EXPECT_EQ(sink.contents(), "");
 }
 

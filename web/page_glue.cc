@@ -46,10 +46,10 @@ class PageSource : public ByteSource {
   IoStatus read(char* buffer, std::size_t capacity,
                 std::size_t* length) override {
     int n = merivaneReadInput(buffer, capacity);
-    if (n < 0) return IoStatus::kError;
+    if (n < 0) return IoStatus::Error;
     *length = static_cast<std::size_t>(n);
     check_->see(buffer, *length);
-    return IoStatus::kOk;
+    return IoStatus::Ok;
   }
 
  private:
@@ -62,12 +62,12 @@ class PageSink : public ByteSink {
   explicit PageSink(OutputLineCounter* counter) : counter_(counter) {}
   IoStatus write(const char* data, std::size_t length) override {
     counter_->see(data, length);
-    return merivaneWriteOutput(data, length) == 0 ? IoStatus::kOk
-                                                  : IoStatus::kError;
+    return merivaneWriteOutput(data, length) == 0 ? IoStatus::Ok
+                                                  : IoStatus::Error;
   }
   IoStatus close() override {
     counter_->finish();
-    return IoStatus::kOk;
+    return IoStatus::Ok;
   }
 
  private:
@@ -116,8 +116,8 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
                                writeStorage, sizeof writeStorage, &observer));
   lastCounts = counter.counts();
   lastMessage.assign(outcome.text.data(), outcome.text.size());
-  if (outcome.path != NamedPath::kNone) {
-    lastMessage += outcome.path == NamedPath::kInfile ? inName : outName;
+  if (outcome.path != NamedPath::None) {
+    lastMessage += outcome.path == NamedPath::Infile ? inName : outName;
     lastMessage.append(outcome.after.data(), outcome.after.size());
   }
   // The page shows the message as a line of its own.
