@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "convert/plain_account.h"
+#include "convert/reference_model.h"
 
 namespace fs = std::filesystem;
 
@@ -274,7 +274,7 @@ TEST_F(MerivaneTest, OutputThatIsStandardOutputIsRefused) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(readFile(dir_ / "both.out"), kBanner + kDone);
   EXPECT_EQ(readFile(dir_ / "out.cht"),
-            merivane::testing_support::plainConvert(input));
+            merivane::testing_support::referenceConvert(input));
 }
 
 TEST_F(MerivaneTest, ConvertsAndOverwrites) {
@@ -329,7 +329,8 @@ class WriteFaultTest : public MerivaneTest {
   // output of a run with no limit.
   void sweep(const std::string& input, const std::vector<std::size_t>& limits) {
     writeFile(dir_ / "in.txt", input);
-    const std::string expected = merivane::testing_support::plainConvert(input);
+    const std::string expected =
+        merivane::testing_support::referenceConvert(input);
     for (std::size_t limit : limits) {
       Result r = run(dir_, {"in.txt", "out.cht"}, limit);
       std::string written = readFile(dir_ / "out.cht");
@@ -355,7 +356,7 @@ TEST_F(WriteFaultTest, EveryPointOfASmallOutput) {
       "# small\r\n\"Game\"\r\n\"Infinite Lives\"\r\n80012345 0063\r\n"
       "\"Max Gold\"\r\nD0012345 FFFF\r\n80012346 0001\r\n.end\r\n";
   const std::size_t size =
-      merivane::testing_support::plainConvert(input).size();
+      merivane::testing_support::referenceConvert(input).size();
   std::vector<std::size_t> limits;
   for (std::size_t limit = 0; limit <= size + 1; ++limit)
     limits.push_back(limit);
@@ -370,7 +371,7 @@ TEST_F(WriteFaultTest, BufferBoundariesOfALargeOutput) {
     input += ".end\r\n";
   }
   const std::size_t size =
-      merivane::testing_support::plainConvert(input).size();
+      merivane::testing_support::referenceConvert(input).size();
   std::vector<std::size_t> limits = {0, 1, size - 1, size, size + 1};
   for (std::size_t block = 64 * 1024; block < size; block += 64 * 1024) {
     for (std::size_t limit : {block - 1, block, block + 1})
@@ -419,7 +420,7 @@ TEST_F(MerivaneTest, HostileInputs) {
     EXPECT_EQ(r.out, kBanner + kDone) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
     EXPECT_TRUE(readFile(dir_ / "out.cht") ==
-                merivane::testing_support::plainConvert(c.make()))
+                merivane::testing_support::referenceConvert(c.make()))
         << c.name;
     if (tinyKiB == 0) tinyKiB = r.peakKiB;
     ASSERT_GT(tinyKiB, 0) << "no memory figure from the system";

@@ -16,6 +16,29 @@ struct Step {
   LineRest rest = LineRest::Drop;
   ConverterState next = ConverterState::AwaitingTitle;
 };
+// A line's opening text in the form it takes in the file: each LF as CR
+// LF.
+constexpr std::size_t dosLength(std::string_view text) {
+  std::size_t length = text.size();
+  for (char c : text) length += c == kLF;
+  return length;
+}
+constexpr bool openingsFitFixedText() {
+  for (const auto& row : kTransitions.of) {
+    for (const Transition& t : row) {
+      if (dosLength(t.opens) + dosLength(t.opensToo) > kBlockSize) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(openingsFitFixedText(),
+              "a line opens with more than a block (kBlockSize bytes, each "
+              "LF counted as CR LF), which is all a FixedText holds and "
+              "TextLineWriter::put copies: shorten the text in kLineRules, "
+              "or make FixedText longer and have put copy it whole");
+
 struct Steps {
   Step of[kLineKinds][kStates];
   constexpr Steps() {
@@ -291,7 +314,7 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     if (kind == LineKind::OtherLine && observer_ != nullptr) {
       lines_ += linesEnded(bytes, counted, at) + 1;
       counted = lineEnd + 1;
-      // Told as the way through pieces tells it: by its first piece.
+      // Told as the piece path tells it: by its first piece.
       tellIgnored(std::string_view(
           bytes + at, std::min<std::size_t>(textEnd - at, kMaxPieceLength)));
     }
@@ -368,16 +391,9 @@ void CodeListConverter::writeQuoted(const LinePiece& piece, std::size_t from) {
   rest_ = LineRest::Drop;
 }
 
-namespace {
-ConvertWay activeWay = ConvertWay::Window;
-}  // namespace
-
-void useConvertWay(ConvertWay way) { activeWay = way; }
-ConvertWay activeConvertWay() { return activeWay; }
-
 ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
-                         LineObserver* observer) {
-  const bool window = activeWay == ConvertWay::Window;
+                         LineObserver* observer, ConvertPath path) {
+  const bool window = path == ConvertPath::Fast;
   reader->copyWholeLinesStartingWith(wholeLineStarts());
   writer->writeText(FileHeader);
   CodeListConverter converter(writer, observer);

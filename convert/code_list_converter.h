@@ -43,15 +43,14 @@ static_assert(wholeLineStarts().runs() <= BlockScanner::kMaxRanges,
               "the first bytes of whole lines make too many runs for the "
               "scanner's vector kernels");
 
-// The ways through the converter.  Both write the same bytes for any input;
-// the window's way is the quicker.  For tests, which hold each against the
-// other: the program takes the window's way.
-enum class ConvertWay { Window, Pieces };
-void useConvertWay(ConvertWay way);
-ConvertWay activeConvertWay();
+// The two paths through the converter, which write the same bytes for any
+// input: the fast path walks the reader's window itself, the piece path
+// converts one piece at a time.  The program takes the fast path; the
+// tests hold each against the other.
+enum class ConvertPath { Fast, Pieces };
 
 // Told of the lines the conversion leaves out, for a report to the user.
-// Both ways through the converter tell the same lines.
+// Both paths through the converter tell the same lines.
 class LineObserver {
  public:
   virtual ~LineObserver() = default;
@@ -103,8 +102,8 @@ class CodeListConverter {
   LineObserver* observer_;
   ConverterState state_ = ConverterState::AwaitingTitle;
   LineRest rest_ = LineRest::Drop;
-  // Lines begun, for the observer's line numbers: the way through pieces
-  // counts them as they come; the window's way, with an observer only,
+  // Lines begun, for the observer's line numbers: the piece path counts
+  // them as they come; the fast path, with an observer only,
   // where it tells of a line and where it leaves the window.
   std::uint64_t lines_ = 0;
 };
@@ -135,12 +134,13 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
 
 enum class ConvertStatus { Ok, ReadError, WriteError };
 
-// Converts the whole input: FileHeader first, then every piece the reader
-// delivers, telling |observer|, if there is one, of the lines left out; it
-// goes the same way with an observer as without.  Stops at the first read
-// or write failure.  Closes nothing.
+// Converts the whole input along |path|: FileHeader first, then every
+// piece the reader delivers, telling |observer|, if there is one, of the
+// lines left out; it takes the same path with an observer as without.
+// Stops at the first read or write failure.  Closes nothing.
 ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
-                         LineObserver* observer = nullptr);
+                         LineObserver* observer = nullptr,
+                         ConvertPath path = ConvertPath::Fast);
 
 }  // namespace merivane
 

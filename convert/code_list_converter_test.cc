@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/plain_account.h"
+#include "convert/reference_model.h"
 #include "textfile/memory_stream.h"
+#include "textfile/test_support.h"
 
 namespace merivane {
 namespace {
@@ -17,11 +18,12 @@ constexpr std::size_t kLarge = 64 * 1024;
 // A reader and a writer in memory, over storage of their own.
 struct InMemory {
   InMemory(std::string_view input, std::size_t window, std::size_t capacity,
-           std::size_t chunk = static_cast<std::size_t>(-1))
+           std::size_t chunk = static_cast<std::size_t>(-1),
+           ScanKernel kernel = bestScanKernel())
       : source(input, chunk),
         readStorage(TextLineReader::storageFor(window)),
         writeStorage(TextLineWriter::storageFor(capacity)),
-        reader(&source, readStorage.data(), readStorage.size()),
+        reader(&source, readStorage.data(), readStorage.size(), kernel),
         writer(&sink, writeStorage.data(), writeStorage.size()) {}
   StringSource source;
   StringSink sink;
@@ -30,22 +32,28 @@ struct InMemory {
   TextLineWriter writer;
 };
 
-// Runs the whole conversion in memory.
+// Runs the whole conversion in memory, along |path|, with |kernel|.
 std::string convert(std::string_view input, std::size_t readSize = kLarge,
                     std::size_t writeSize = kLarge,
-                    LineObserver* observer = nullptr) {
-  InMemory m(input, readSize, writeSize);
-  EXPECT_EQ(convertAll(&m.reader, &m.writer, observer), ConvertStatus::Ok);
+                    LineObserver* observer = nullptr,
+                    ConvertPath path = ConvertPath::Fast,
+                    ScanKernel kernel = bestScanKernel()) {
+  InMemory m(input, readSize, writeSize, static_cast<std::size_t>(-1), kernel);
+  EXPECT_EQ(convertAll(&m.reader, &m.writer, observer, path),
+            ConvertStatus::Ok);
   EXPECT_EQ(m.writer.close(), IoStatus::Ok);
   return m.sink.contents();
 }
 
+using testing_support::availableKernels;
 using testing_support::dos;
-using testing_support::plainConvert;
+using testing_support::kernelName;
+using testing_support::referenceConvert;
+using testing_support::referenceIgnored;
 
 const std::string kHeader = std::string(FileHeader);
 
-TEST(ClassifyLineTest, FirstBytesDecide) {
+TEST(LineGrammarTest, FirstBytesDecide) {
   struct Case {
     std::string piece;
     LineKind kind;
@@ -75,7 +83,7 @@ TEST(ClassifyLineTest, FirstBytesDecide) {
   }
 }
 
-TEST(ClassifyLineTest, FirstBytesTellWhyALineIsIgnored) {
+TEST(LineGrammarTest, FirstBytesTellWhyALineIsIgnored) {
   struct Case {
     std::string piece;
     IgnoredBecause why;
@@ -257,32 +265,28 @@ std::string randomCodeList(std::mt19937& rng) {
 }
 
 // Every kernel of the scanner, every window and buffer size, and reads of
-// any size give what the plainer account gives.
-TEST(CodeListConverterTest, AgreesWithPlainAccountOnRandomLists) {
+// any size give what the reference model gives.
+TEST(CodeListConverterTest, AgreesWithTheReferenceModelOnRandomLists) {
   std::mt19937 rng(20261222);
   const std::size_t sizes[] = {1, 2, 3, 63, 64, 65, 79, 80, 81, 4096, kLarge};
   const std::size_t chunks[] = {1, 7, 4096, static_cast<std::size_t>(-1)};
-  const ScanKernel before = activeScanKernel();
-  for (ScanKernel kernel :
-       {ScanKernel::Portable, ScanKernel::Sse2, ScanKernel::Avx2}) {
-    if (!useScanKernel(kernel)) continue;
+  for (ScanKernel kernel : availableKernels()) {
     for (int i = 0; i < 3000; ++i) {
       std::string input = randomCodeList(rng);
       if (i % 10 == 0) input.insert(0, "\xEF\xBB\xBF");
-      std::string expected = plainConvert(input);
+      std::string expected = referenceConvert(input);
       std::size_t readSize = sizes[rng() % std::size(sizes)];
       std::size_t writeSize = sizes[rng() % std::size(sizes)];
       std::size_t chunk = chunks[rng() % std::size(chunks)];
-      InMemory m(input, readSize, writeSize, chunk);
+      InMemory m(input, readSize, writeSize, chunk, kernel);
       ASSERT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::Ok);
       ASSERT_EQ(m.writer.close(), IoStatus::Ok);
       ASSERT_EQ(m.sink.contents(), expected)
-          << "kernel " << static_cast<int>(kernel) << " case " << i << " read "
-          << readSize << " write " << writeSize << " chunk " << chunk
-          << " input '" << input << "'";
+          << kernelName(kernel) << " case " << i << " read " << readSize
+          << " write " << writeSize << " chunk " << chunk << " input '" << input
+          << "'";
     }
   }
-  useScanKernel(before);
 }
 
 // A code list as they come: games of many cheats of a few codes each, with
@@ -328,55 +332,53 @@ std::string realisticCodeList(std::mt19937& rng, const std::string& ends) {
 // conversion, and nothing lands past the buffer.
 TEST(CodeListConverterTest, AgreesOnRealisticLists) {
   std::mt19937 rng(1223);
-  const ScanKernel before = activeScanKernel();
   for (const std::string ends : {"\r\n", "\n", ""}) {
     const std::string input = realisticCodeList(rng, ends);
-    const std::string expected = plainConvert(input);
-    for (ScanKernel kernel :
-         {ScanKernel::Portable, ScanKernel::Sse2, ScanKernel::Avx2}) {
-      if (!useScanKernel(kernel)) continue;
+    const std::string expected = referenceConvert(input);
+    for (ScanKernel kernel : availableKernels()) {
       for (std::size_t capacity = 90; capacity < 700; capacity += 7) {
-        InMemory m(input, kLarge, capacity);
+        InMemory m(input, kLarge, capacity, static_cast<std::size_t>(-1),
+                   kernel);
         ASSERT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::Ok);
         ASSERT_EQ(m.writer.close(), IoStatus::Ok);
         ASSERT_EQ(m.sink.contents(), expected)
-            << "capacity " << capacity << " kernel "
-            << static_cast<int>(kernel);
+            << "capacity " << capacity << " " << kernelName(kernel);
       }
     }
   }
-  useScanKernel(before);
 }
 
-// Converts |input| the way |way| goes, through a window and a write buffer
-// of |size| bytes.
-std::string convertBy(ConvertWay way, std::string_view input,
-                      std::size_t size) {
-  const ConvertWay before = activeConvertWay();
-  useConvertWay(way);
-  std::string output = convert(input, size, size);
-  useConvertWay(before);
-  return output;
-}
-
-// Each way through the converter reads the grammar from one place.  Every
-// first byte, in each state, as a line of its own and inside quoted lines
-// of one block, two blocks and more than a piece, goes through both ways,
-// which must write what the plainer account writes.  The lines behind it
-// show the state it left.
-TEST(CodeListConverterTest, EveryFirstByteInEveryStateOnEveryWay) {
+// Each path through the converter reads the grammar from one place.  Every
+// first byte, in each state, with each kernel, goes through both paths,
+// which must write what the reference model writes: as a line of its own,
+// and in every block of a quoted line the fast path looks at, the first and
+// the second, at their edges and beyond them, and beyond a piece.  The
+// lines behind it show the state it left.
+TEST(CodeListConverterTest, EveryFirstByteInEveryStateOnEveryPath) {
   // The line under test is the first of the file, or follows these, which
   // leave each state behind.
   const std::string before[] = {"", "#c\n", "\"T\"\n", "\"T\"\n1\n"};
   const std::string after = "\"d\"\n2\n.end\n\"N\"\n";
-  const ScanKernel kernel = activeScanKernel();
+  // Quoted lines with the byte under test |at| bytes behind the opening
+  // quote: byte |at| of the first block the fast path looks at.
+  const auto quoted = [](std::size_t at, const std::string& c,
+                         std::size_t behind, const char* rest) {
+    return "\"" + std::string(at, 'q') + c + std::string(behind, 'q') + rest;
+  };
+  const std::vector<ScanKernel> kernels = availableKernels();
   for (int b = 0; b < 256; ++b) {
     const std::string c(1, static_cast<char>(b));
     const std::string lines[] = {
         c + "bc",
-        "\"q" + c + "q\" r",
-        "\"" + std::string(20, 'q') + c + std::string(20, 'q') + "\" r",
-        "\"" + std::string(50, 'q') + c + std::string(50, 'q') + "\" r",
+        quoted(1, c, 1, "\" r"),    // the first block
+        quoted(20, c, 20, "\" r"),  // the first block, the line in two
+        quoted(31, c, 1, "\" r"),   // the last byte of the first block
+        quoted(32, c, 1, "\" r"),   // the first byte of the second block
+        quoted(45, c, 10, "\""),    // inside the second block
+        quoted(62, c, 0, ""),       // the last byte before the line end
+        quoted(66, c, 5, "\" r"),   // beyond the second block, in a piece
+        quoted(50, c, 50, "\" r"),  // the second block, the line past a piece
+        quoted(90, c, 10, "\" r"),  // the second piece
     };
     for (const std::string& start : before) {
       for (const std::string& line : lines) {
@@ -385,16 +387,18 @@ TEST(CodeListConverterTest, EveryFirstByteInEveryStateOnEveryWay) {
           for (char x : start + line + "\n" + after) {
             input += x == '\n' ? std::string(end) : std::string(1, x);
           }
-          const std::string expected = plainConvert(input);
-          const std::string byWindow =
-              convertBy(ConvertWay::Window, input, 4096);
-          const std::string byPieces =
-              convertBy(ConvertWay::Pieces, input, 4096);
-          ASSERT_EQ(byWindow, byPieces)
-              << "the two ways differ, byte " << b << " input '" << input
-              << "' kernel " << static_cast<int>(kernel);
-          ASSERT_EQ(byWindow, expected)
-              << "byte " << b << " input '" << input << "'";
+          const std::string expected = referenceConvert(input);
+          for (ScanKernel kernel : kernels) {
+            const std::string fast =
+                convert(input, 4096, 4096, nullptr, ConvertPath::Fast, kernel);
+            const std::string pieces = convert(input, 4096, 4096, nullptr,
+                                               ConvertPath::Pieces, kernel);
+            ASSERT_EQ(fast, pieces)
+                << "the two paths differ, byte " << b << " input '" << input
+                << "' " << kernelName(kernel);
+            ASSERT_EQ(fast, expected) << "byte " << b << " input '" << input
+                                      << "' " << kernelName(kernel);
+          }
         }
       }
     }
@@ -415,22 +419,19 @@ class IgnoredLines : public LineObserver {
   std::vector<std::string> lines;
 };
 
-// The lines |way| tells of, through a window of |window| bytes, and whether
-// the output is what it is without an observer.
-std::vector<std::string> ignoredBy(ConvertWay way, std::string_view input,
+// The lines |path| tells of, through a window of |window| bytes, and
+// whether the output is what it is without an observer.
+std::vector<std::string> ignoredBy(ConvertPath path, std::string_view input,
                                    std::size_t window, std::size_t capacity,
                                    bool* sameOutput) {
-  const ConvertWay before = activeConvertWay();
-  useConvertWay(way);
   IgnoredLines observer;
-  const std::string told = convert(input, window, capacity, &observer);
-  *sameOutput = told == convert(input, window, capacity);
-  useConvertWay(before);
+  const std::string told = convert(input, window, capacity, &observer, path);
+  *sameOutput = told == convert(input, window, capacity, nullptr, path);
   return observer.lines;
 }
 
-// Both ways tell the same lines, by the same numbers, with an observer as
-// without it: the window's way counts lines only for an observer.
+// Both paths tell the same lines, by the same numbers, with an observer as
+// without it: the fast path counts lines only for an observer.
 TEST(CodeListConverterTest, TellsTheIgnoredLines) {
   const std::string x90 = std::string(90, 'x');
   const std::string x79 = std::string(79, 'x');
@@ -486,14 +487,14 @@ TEST(CodeListConverterTest, TellsTheIgnoredLines) {
          {std::size_t(1), std::size_t(80), std::size_t(4096), kLarge}) {
       for (std::size_t capacity : {std::size_t(100), kLarge}) {
         bool sameByWindow = false, sameByPieces = false;
-        const auto byWindow = ignoredBy(ConvertWay::Window, c.input, window,
+        const auto byWindow = ignoredBy(ConvertPath::Fast, c.input, window,
                                         capacity, &sameByWindow);
-        const auto byPieces = ignoredBy(ConvertWay::Pieces, c.input, window,
+        const auto byPieces = ignoredBy(ConvertPath::Pieces, c.input, window,
                                         capacity, &sameByPieces);
         EXPECT_EQ(byWindow, c.ignored)
-            << c.name << ": the window's way, window " << window;
+            << c.name << ": the fast path, window " << window;
         EXPECT_EQ(byPieces, c.ignored)
-            << c.name << ": the way of pieces, window " << window;
+            << c.name << ": the piece path, window " << window;
         // Telling changes nothing of the output.
         EXPECT_TRUE(sameByWindow && sameByPieces) << c.name;
       }
@@ -523,24 +524,24 @@ TEST(CodeListConverterTest, TheWindowWalkTellsTheLinesItDrops) {
 }
 
 // On random lists, and on realistic ones with lines to ignore among their
-// codes, both ways tell what the plainer account tells.
+// codes, both paths tell what the reference model tells.
 TEST(CodeListConverterTest, TellsTheIgnoredLinesOnRandomLists) {
   std::mt19937 rng(1219);
   const std::size_t sizes[] = {1, 3, 64, 79, 80, 81, 4096, kLarge};
   for (int i = 0; i < 2000; ++i) {
     const std::string input = randomCodeList(rng);
-    const auto expected = testing_support::plainIgnored(input);
+    const auto expected = referenceIgnored(input);
     const std::size_t window = sizes[rng() % std::size(sizes)];
     const std::size_t capacity = sizes[rng() % std::size(sizes)];
     bool same = false;
-    ASSERT_EQ(ignoredBy(ConvertWay::Window, input, window, capacity, &same),
+    ASSERT_EQ(ignoredBy(ConvertPath::Fast, input, window, capacity, &same),
               expected)
-        << "the window's way, case " << i << " window " << window << " input '"
+        << "the fast path, case " << i << " window " << window << " input '"
         << input << "'";
     ASSERT_TRUE(same);
-    ASSERT_EQ(ignoredBy(ConvertWay::Pieces, input, window, capacity, &same),
+    ASSERT_EQ(ignoredBy(ConvertPath::Pieces, input, window, capacity, &same),
               expected)
-        << "the way of pieces, case " << i << " window " << window << " input '"
+        << "the piece path, case " << i << " window " << window << " input '"
         << input << "'";
   }
   for (const std::string ends : {"\r\n", "\n", ""}) {
@@ -557,15 +558,15 @@ TEST(CodeListConverterTest, TellsTheIgnoredLinesOnRandomLists) {
         at += text.size();
       }
     }
-    const auto expected = testing_support::plainIgnored(input);
+    const auto expected = referenceIgnored(input);
     ASSERT_GT(expected.size(), 100u);
     for (std::size_t window : {std::size_t(80), std::size_t(4096), kLarge}) {
       bool same = false;
-      ASSERT_EQ(ignoredBy(ConvertWay::Window, input, window, kLarge, &same),
+      ASSERT_EQ(ignoredBy(ConvertPath::Fast, input, window, kLarge, &same),
                 expected)
           << "window " << window;
       ASSERT_TRUE(same);
-      ASSERT_EQ(ignoredBy(ConvertWay::Pieces, input, window, kLarge, &same),
+      ASSERT_EQ(ignoredBy(ConvertPath::Pieces, input, window, kLarge, &same),
                 expected)
           << "window " << window;
     }
@@ -585,7 +586,7 @@ TEST(CodeListConverterTest, StopsAtTheFirstFailure) {
     InMemory m(input, kLarge, 16);
     m.sink.forceErrorAfter(20);
     EXPECT_EQ(convertAll(&m.reader, &m.writer), ConvertStatus::WriteError);
-    EXPECT_EQ(m.sink.contents(), plainConvert(input).substr(0, 20));
+    EXPECT_EQ(m.sink.contents(), referenceConvert(input).substr(0, 20));
   }
 }
 

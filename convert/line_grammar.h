@@ -1,13 +1,13 @@
 // The line grammar of a code list and of the cheat file it becomes, as
 // data: the kind of line each first byte makes, what each kind of line
 // writes in each state and the state it leaves, and the bytes that end a
-// quoted text.  Every way through the converter reads these tables, and so
+// quoted text.  Every path through the converter reads these tables, and so
 // does the page's count of the cheat file's lines.  What a quick way takes
 // for granted of them is checked here, when the program is compiled.  Why
 // a line of none of the kinds is ignored, for its users, is told here too.
 //
-// To change the grammar, change a rule below and the plainer account in
-// plain_account.h, which the tests hold every way against.
+// To change the grammar, change a rule below and the reference model in
+// reference_model.h, which the tests hold every path against.
 
 #ifndef MERIVANE_CONVERT_LINE_GRAMMAR_H_
 #define MERIVANE_CONVERT_LINE_GRAMMAR_H_
@@ -29,9 +29,13 @@ constexpr std::string_view CheatPrefix = "-";
 constexpr std::string_view CheatTerminator = "--\n";
 constexpr std::string_view GameTerminator = "**\n\n";
 
-// What a line of the code list is, told by its first bytes.
+// What a line of the code list is, told by its first bytes.  OtherLine
+// stays the last: kLineKinds counts the kinds up to it.
 enum class LineKind { CommentLine, QuotedLine, CodeLine, EndLine, OtherLine };
 constexpr int kLineKinds = 5;
+static_assert(static_cast<int>(LineKind::OtherLine) + 1 == kLineKinds,
+              "kLineKinds is the number of LineKinds: a new kind goes in "
+              "front of OtherLine, and kLineKinds counts it");
 
 enum class ConverterState {
   AwaitingTitle = 0,  // no game is open; a quoted line is a title
@@ -42,6 +46,10 @@ enum class ConverterState {
   CodesWritten = 2,
 };
 constexpr int kStates = 3;
+static_assert(static_cast<int>(ConverterState::CodesWritten) + 1 == kStates,
+              "kStates is the number of ConverterStates, numbered from 0 to "
+              "CodesWritten, the last: a new state is numbered behind it, "
+              "counted in kStates and named the last here");
 
 // What becomes of the rest of a line, behind the fixed text it opens with.
 enum class LineRest {
@@ -107,6 +115,28 @@ constexpr LineRule kLineRules[] = {
     {LineKind::EndLine, kTitle, GameTerminator, "", LineRest::Drop, kAwaiting},
     {LineKind::OtherLine, kAnyState, "", "", LineRest::Drop, kAnyState},
 };
+
+// Every kind of line and every state the rules and the first bytes name is
+// one that kLineKinds and kStates count: the tables below have a row for
+// each.
+constexpr bool rulesWithinCounts() {
+  for (const LineRule& rule : kLineRules) {
+    if (static_cast<int>(rule.kind) >= kLineKinds || rule.before >= kStates ||
+        rule.after >= kStates) {
+      return false;
+    }
+  }
+  for (int c = 0; c < 256; ++c) {
+    if (static_cast<int>(kindOfFirstByte(static_cast<unsigned char>(c))) >=
+        kLineKinds) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(rulesWithinCounts(),
+              "a rule or a first byte names a kind of line or a state that "
+              "kLineKinds or kStates does not count: count it there");
 
 // What a line of one kind does in one state, the rules spelt out.
 struct Transition {

@@ -1,7 +1,8 @@
 // libFuzzer target: the whole conversion in memory, through the real reader,
-// converter and writer, with every kernel of the scanner and both ways through
-// the converter, checked against the plainer account of the conversion and
-// of the lines it ignores, and against properties that hold for any input.
+// converter and writer, with every kernel of the scanner and both paths
+// through the converter, checked against the reference model of the
+// conversion and of the lines it ignores, and against properties that hold
+// for any input.
 //
 //   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMERIVANE_FUZZ=ON
 //   cmake --build build-fuzz --target merivane_fuzz
@@ -20,12 +21,14 @@
 #include <vector>
 
 #include "convert/code_list_converter.h"
-#include "convert/plain_account.h"
+#include "convert/reference_model.h"
 #include "textfile/memory_stream.h"
+#include "textfile/test_support.h"
 #include "textfile/text_file.h"
 
 namespace {
 
+using merivane::ConvertPath;
 using merivane::kCR;
 using merivane::kCtrlZ;
 using merivane::kLF;
@@ -52,16 +55,22 @@ class Ignored : public merivane::LineObserver {
   std::vector<std::string> lines;
 };
 
-std::string convert(std::string_view input, std::size_t window,
+// How a conversion runs: the scanner's kernel and the converter's path.
+struct Run {
+  ScanKernel kernel;
+  ConvertPath path;
+};
+
+std::string convert(Run run, std::string_view input, std::size_t window,
                     std::size_t capacity, std::size_t chunk,
                     merivane::LineObserver* observer = nullptr) {
   merivane::StringSource source(input, chunk);
   merivane::StringSink sink;
   std::vector<char> in(merivane::TextLineReader::storageFor(window));
   std::vector<char> out(merivane::TextLineWriter::storageFor(capacity));
-  merivane::TextLineReader reader(&source, in.data(), in.size());
+  merivane::TextLineReader reader(&source, in.data(), in.size(), run.kernel);
   merivane::TextLineWriter writer(&sink, out.data(), out.size());
-  check(merivane::convertAll(&reader, &writer, observer) ==
+  check(merivane::convertAll(&reader, &writer, observer, run.path) ==
             merivane::ConvertStatus::Ok,
         "conversion in memory failed");
   check(writer.close() == merivane::IoStatus::Ok, "close in memory failed");
@@ -74,15 +83,12 @@ const std::size_t kSizes[] = {1, 2, 3, 63, 64, 65, 79, 80, 81, 4096};
 std::vector<ScanKernel> kernels() {
   const char* only = std::getenv("MERIVANE_FUZZ_KERNEL");
   std::vector<ScanKernel> all;
-  const struct {
-    const char* name;
-    ScanKernel kernel;
-  } known[] = {{"portable", ScanKernel::Portable},
-               {"sse2", ScanKernel::Sse2},
-               {"avx2", ScanKernel::Avx2}};
-  for (const auto& k : known) {
-    if (only != nullptr && std::strcmp(only, k.name) != 0) continue;
-    if (merivane::useScanKernel(k.kernel)) all.push_back(k.kernel);
+  for (ScanKernel kernel : merivane::testing_support::availableKernels()) {
+    if (only != nullptr &&
+        std::strcmp(only, merivane::testing_support::kernelName(kernel)) != 0) {
+      continue;
+    }
+    all.push_back(kernel);
   }
   check(!all.empty(),
         "MERIVANE_FUZZ_KERNEL names no kernel this processor has");
@@ -96,45 +102,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   static const std::vector<ScanKernel> kKernels = kernels();
   std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::string expected =
-      merivane::testing_support::plainConvert(std::string(input));
+      merivane::testing_support::referenceConvert(std::string(input));
 
   const std::vector<std::string> ignored =
-      merivane::testing_support::plainIgnored(std::string(input));
+      merivane::testing_support::referenceIgnored(std::string(input));
 
   for (ScanKernel kernel : kKernels) {
-    merivane::useScanKernel(kernel);
-    check(convert(input, kLarge, kLarge, size + 1) == expected,
-          "output differs from the plainer account");
-    // Both ways tell the lines the plainer account ignores, and telling
+    const Run fast{kernel, ConvertPath::Fast};
+    const Run pieces{kernel, ConvertPath::Pieces};
+    check(convert(fast, input, kLarge, kLarge, size + 1) == expected,
+          "output differs from the reference model");
+    // Both paths tell the lines the reference model ignores, and telling
     // changes nothing of the output.
-    for (merivane::ConvertWay way :
-         {merivane::ConvertWay::Window, merivane::ConvertWay::Pieces}) {
-      merivane::useConvertWay(way);
+    for (const Run& run : {fast, pieces}) {
       for (std::size_t window : {kLarge, std::size_t(80)}) {
         Ignored told;
-        check(convert(input, window, kLarge, size + 1, &told) == expected,
+        check(convert(run, input, window, kLarge, size + 1, &told) == expected,
               "an observer changes the output");
         check(told.lines == ignored, "the lines told differ");
       }
     }
-    merivane::useConvertWay(merivane::ConvertWay::Window);
     for (std::size_t s : kSizes) {
-      check(convert(input, s, kLarge, size + 1) == expected,
+      check(convert(fast, input, s, kLarge, size + 1) == expected,
             "output depends on the window size");
-      check(convert(input, kLarge, s, size + 1) == expected,
+      check(convert(fast, input, kLarge, s, size + 1) == expected,
             "output depends on the write buffer size");
-      check(convert(input, kLarge, kLarge, s) == expected,
+      check(convert(fast, input, kLarge, kLarge, s) == expected,
             "output depends on the read sizes");
     }
-    check(convert(input, 3, 80, 2) == expected &&
-              convert(input, 81, 2, 1) == expected,
+    check(convert(fast, input, 3, 80, 2) == expected &&
+              convert(fast, input, 81, 2, 1) == expected,
           "output depends on the buffer sizes");
-    // The way a piece at a time, which the window's way must agree with.
-    merivane::useConvertWay(merivane::ConvertWay::Pieces);
-    check(convert(input, kLarge, kLarge, size + 1) == expected &&
-              convert(input, 80, 81, 7) == expected,
-          "the way of pieces differs from the plainer account");
-    merivane::useConvertWay(merivane::ConvertWay::Window);
+    // The piece path, which the fast path must agree with.
+    check(convert(pieces, input, kLarge, kLarge, size + 1) == expected &&
+              convert(pieces, input, 80, 81, 7) == expected,
+          "the piece path differs from the reference model");
   }
 
   std::string header(merivane::FileHeader);
@@ -155,8 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (c == kLF) dos += kCR;
     dos += c;
   }
-  check(convert(bare, kLarge, kLarge, bare.size() + 1) ==
-            convert(dos, kLarge, kLarge, dos.size() + 1),
+  const Run best{merivane::bestScanKernel(), ConvertPath::Fast};
+  check(convert(best, bare, kLarge, kLarge, bare.size() + 1) ==
+            convert(best, dos, kLarge, kLarge, dos.size() + 1),
         "LF and CR LF line ends convert differently");
   return 0;
 }

@@ -85,7 +85,9 @@ ScanCarry scanSse2(const char* data, std::size_t* length, ScanCarry in,
 }
 #endif
 
-bool available(ScanKernel kernel) {
+}  // namespace
+
+bool scanKernelAvailable(ScanKernel kernel) {
   switch (kernel) {
     case ScanKernel::Portable:
       return true;
@@ -107,36 +109,28 @@ bool available(ScanKernel kernel) {
   return false;
 }
 
-// Chosen on the first scan: the fastest this processor has.
-bool chosen = false;
-ScanKernel active = ScanKernel::Portable;
-
-void choose() {
-  if (chosen) return;
-  chosen = true;
-  active = available(ScanKernel::Avx2)   ? ScanKernel::Avx2
-           : available(ScanKernel::Sse2) ? ScanKernel::Sse2
-                                         : ScanKernel::Portable;
-}
-
+namespace {
+// What the processor has does not change while the program runs: it is
+// asked once.
+bool bestFound = false;
+ScanKernel best = ScanKernel::Portable;
 }  // namespace
 
-bool useScanKernel(ScanKernel kernel) {
-  if (!available(kernel)) return false;
-  chosen = true;
-  active = kernel;
-  return true;
-}
-
-ScanKernel activeScanKernel() {
-  choose();
-  return active;
+ScanKernel bestScanKernel() {
+  if (!bestFound) {
+    bestFound = true;
+    best = scanKernelAvailable(ScanKernel::Avx2)   ? ScanKernel::Avx2
+           : scanKernelAvailable(ScanKernel::Sse2) ? ScanKernel::Sse2
+                                                   : ScanKernel::Portable;
+  }
+  return best;
 }
 
 // Made once a run, before the first scan: it visits the values of the set
 // alone, not all 256.
-BlockScanner::BlockScanner(const ByteSet& wholeLineStarts)
-    : starts_(wholeLineStarts) {
+BlockScanner::BlockScanner(const ByteSet& wholeLineStarts, ScanKernel kernel)
+    : starts_(wholeLineStarts),
+      kernel_(scanKernelAvailable(kernel) ? kernel : bestScanKernel()) {
   for (int h = 0; h < 8; ++h)
     byHighNibble_[h] = static_cast<unsigned char>(1u << h);
   int last = -2;  // the value before, if it is in the set
@@ -160,30 +154,20 @@ BlockScanner::BlockScanner(const ByteSet& wholeLineStarts)
 ScanCarry BlockScanner::scanWithKernel(const char* data, std::size_t* length,
                                        ScanCarry in,
                                        std::uint64_t* events) const {
-  choose();
-  if (rangeCount_ < 0 || active == ScanKernel::Portable) {
+  if (rangeCount_ < 0 || kernel_ == ScanKernel::Portable) {
     return scanPortably(data, length, in, events, starts_);
   }
 #if defined(MERIVANE_SCAN_AVX2)
-  if (active == ScanKernel::Avx2) {
+  if (kernel_ == ScanKernel::Avx2) {
     return scanWithAvx2(data, length, in, events, ranges_, rangeCount_,
                         nibblesHoldSet_ ? byLowNibble_ : nullptr,
                         byHighNibble_);
   }
 #endif
 #if defined(MERIVANE_SCAN_SSE2)
-  switch (rangeCount_) {
-    case 0:
-      return scanSse2<0>(data, length, in, events, ranges_);
-    case 1:
-      return scanSse2<1>(data, length, in, events, ranges_);
-    case 2:
-      return scanSse2<2>(data, length, in, events, ranges_);
-    case 3:
-      return scanSse2<3>(data, length, in, events, ranges_);
-    default:
-      return scanSse2<4>(data, length, in, events, ranges_);
-  }
+  return withRangeCount(rangeCount_, [&](auto ranges) {
+    return scanSse2<decltype(ranges)::value>(data, length, in, events, ranges_);
+  });
 #else
   return scanPortably(data, length, in, events, starts_);
 #endif

@@ -72,10 +72,10 @@ struct ScanCarry {
 // events; they differ in speed only.
 enum class ScanKernel { Portable, Sse2, Avx2 };
 
-// Makes |kernel| the one every scanner uses, if this processor and build
-// have it; false otherwise.  For tests: the program keeps the fastest.
-bool useScanKernel(ScanKernel kernel);
-ScanKernel activeScanKernel();
+// Whether this processor and build have |kernel|.
+bool scanKernelAvailable(ScanKernel kernel);
+// The fastest kernel this processor and build have, found once.
+ScanKernel bestScanKernel();
 
 class BlockScanner {
  public:
@@ -86,8 +86,14 @@ class BlockScanner {
   static constexpr int kMaxRanges = 4;
 
   // A scanner for which a line starting with a byte of |wholeLineStarts|
-  // needs no decision: it is copied whole.
-  explicit BlockScanner(const ByteSet& wholeLineStarts);
+  // needs no decision: it is copied whole.  It scans with |kernel|, or,
+  // where this processor lacks that one, with the best it has.  The program
+  // keeps the best; tests name each kernel in turn.
+  explicit BlockScanner(const ByteSet& wholeLineStarts,
+                        ScanKernel kernel = bestScanKernel());
+
+  // The kernel it scans with.
+  ScanKernel kernel() const { return kernel_; }
 
   // Words of events that scan writes for |length| bytes, the last of them
   // all ones.
@@ -117,6 +123,7 @@ class BlockScanner {
                            std::uint64_t* events) const;
 
   ByteSet starts_;
+  ScanKernel kernel_;
   Range ranges_[kMaxRanges] = {};
   int rangeCount_ = 0;  // -1: too many runs for the vector kernels
   // The set as two tables of sixteen, for a byte shuffle: the low nibble

@@ -125,18 +125,9 @@ ScanCarry scanWithAvx2(const char* data, std::size_t* length, ScanCarry in,
   if (byLowNibble != nullptr) {
     return scanByNibbles(data, length, in, events, byLowNibble, byHighNibble);
   }
-  switch (rangeCount) {
-    case 0:
-      return scan<0>(data, length, in, events, ranges);
-    case 1:
-      return scan<1>(data, length, in, events, ranges);
-    case 2:
-      return scan<2>(data, length, in, events, ranges);
-    case 3:
-      return scan<3>(data, length, in, events, ranges);
-    default:
-      return scan<4>(data, length, in, events, ranges);
-  }
+  return withRangeCount(rangeCount, [&](auto count) {
+    return scan<decltype(count)::value>(data, length, in, events, ranges);
+  });
 }
 
 }  // namespace merivane

@@ -7,31 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "textfile/test_support.h"
+
 namespace merivane {
 namespace {
 
-const ScanKernel kKernels[] = {ScanKernel::Portable, ScanKernel::Sse2,
-                               ScanKernel::Avx2};
-
-const char* name(ScanKernel kernel) {
-  switch (kernel) {
-    case ScanKernel::Portable:
-      return "portable";
-    case ScanKernel::Sse2:
-      return "sse2";
-    case ScanKernel::Avx2:
-      return "avx2";
-  }
-  return "?";
-}
-
-ByteSet codeStarts() {
-  ByteSet set;
-  for (char c : std::string("#0123456789ABCDEF")) {
-    set.add(static_cast<unsigned char>(c));
-  }
-  return set;
-}
+using testing_support::availableKernels;
+using testing_support::codeStarts;
+using testing_support::kernelName;
 
 // The events of |text|, worked out a byte at a time from the text rule,
 // as positions; the end of the text is one.
@@ -72,10 +55,12 @@ std::vector<std::size_t> withCuts(const std::string& text,
 
 // The scanner's events, scanning |text| in parts split at |cuts| and
 // handing each part the carry of the one before.
-std::vector<std::size_t> scannedEvents(const std::string& text,
+std::vector<std::size_t> scannedEvents(ScanKernel kernel,
+                                       const std::string& text,
                                        const ByteSet& starts,
                                        const std::vector<std::size_t>& cuts) {
-  BlockScanner scanner(starts);
+  BlockScanner scanner(starts, kernel);
+  EXPECT_EQ(scanner.kernel(), kernel);
   std::vector<std::size_t> events;
   ScanCarry carry;
   std::size_t from = 0;
@@ -117,15 +102,13 @@ TEST(BlockScannerTest, MarksWhereACopyStops) {
       {"#c\r\n.end\r\n", {4, 10}},
       {"8\r", {1, 2}},  // what follows a last CR is unknown
   };
-  for (ScanKernel kernel : kKernels) {
-    if (!useScanKernel(kernel)) continue;
+  for (ScanKernel kernel : availableKernels()) {
     for (const Case& c : cases) {
       EXPECT_EQ(plainEvents(c.text, codeStarts()), c.events) << c.text;
-      EXPECT_EQ(scannedEvents(c.text, codeStarts(), {}), c.events)
-          << name(kernel) << " '" << c.text << "'";
+      EXPECT_EQ(scannedEvents(kernel, c.text, codeStarts(), {}), c.events)
+          << kernelName(kernel) << " '" << c.text << "'";
     }
   }
-  useScanKernel(activeScanKernel());
 }
 
 // Every kernel, on random text in random parts, agrees with the byte rule;
@@ -140,8 +123,30 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
   for (int c = 0x80; c < 0x86; ++c)
     highBytes.add(static_cast<unsigned char>(c));
   highBytes.add('8');
-  const ByteSet sets[] = {codeStarts(), ByteSet(), manyRuns, highBytes};
-  const ScanKernel before = activeScanKernel();
+  // As many runs as the vector kernels match, and one more, which they
+  // leave to the portable one: bytes of the text, one run each, with a
+  // byte above 0x7F or without, which the AVX2 kernel matches by ranges or
+  // by nibble tables.
+  const char runValues[] = {'#', '8', 'A', 'x', '.', ' ', '\0', 'f'};
+  static_assert(BlockScanner::kMaxRanges + 1 <= sizeof runValues,
+                "a value of the text for each run the test's sets need");
+  const auto runs = [&runValues](int count, bool highByte) {
+    ByteSet set;
+    for (int r = 0; r < count - highByte; ++r)
+      set.add(static_cast<unsigned char>(runValues[r]));
+    if (highByte) set.add(0x80);
+    EXPECT_EQ(set.runs(), count);
+    return set;
+  };
+  const int most = BlockScanner::kMaxRanges;
+  const ByteSet sets[] = {codeStarts(),
+                          ByteSet(),
+                          manyRuns,
+                          highBytes,
+                          runs(most, false),
+                          runs(most, true),
+                          runs(most + 1, false),
+                          runs(most + 1, true)};
   for (int round = 0; round < 600; ++round) {
     std::string text(random() % 300, ' ');
     for (char& c : text) c = alphabet[random() % sizeof alphabet];
@@ -151,17 +156,17 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
     }
     for (const ByteSet& set : sets) {
       const std::vector<std::size_t> expected = plainEvents(text, set);
-      for (ScanKernel kernel : kKernels) {
-        if (!useScanKernel(kernel)) continue;
-        ASSERT_EQ(scannedEvents(text, set, cuts),
+      for (ScanKernel kernel : availableKernels()) {
+        ASSERT_EQ(scannedEvents(kernel, text, set, cuts),
                   withCuts(text, expected, cuts))
-            << name(kernel) << " round " << round;
-        ASSERT_EQ(scannedEvents(text, set, {}), expected)
-            << name(kernel) << " round " << round;
+            << kernelName(kernel) << " round " << round << " set "
+            << (&set - sets);
+        ASSERT_EQ(scannedEvents(kernel, text, set, {}), expected)
+            << kernelName(kernel) << " round " << round << " set "
+            << (&set - sets);
       }
     }
   }
-  useScanKernel(before);
 }
 
 // Around each edge between blocks, where a kernel's quick way and its
@@ -171,20 +176,17 @@ TEST(BlockScannerTest, AgreesAtBlockEdges) {
   const std::string patterns[] = {"\r\n",       "\r\r\n", "\r\r\r\n",
                                   "\r\r\r\r\n", "\r8",    "\r\r8",
                                   "\n\"",       "\n\n",   "\r\"\r\n"};
-  const ScanKernel before = activeScanKernel();
   for (const std::string& pattern : patterns) {
     for (std::size_t at = 2 * kScanBlock - 6; at <= 2 * kScanBlock + 2; ++at) {
       std::string text = std::string(at, '8') + pattern;
       text += std::string(3 * kScanBlock, 'A') + "\n";
       const std::vector<std::size_t> expected = plainEvents(text, codeStarts());
-      for (ScanKernel kernel : kKernels) {
-        if (!useScanKernel(kernel)) continue;
-        EXPECT_EQ(scannedEvents(text, codeStarts(), {}), expected)
-            << name(kernel) << " at " << at;
+      for (ScanKernel kernel : availableKernels()) {
+        EXPECT_EQ(scannedEvents(kernel, text, codeStarts(), {}), expected)
+            << kernelName(kernel) << " at " << at;
       }
     }
   }
-  useScanKernel(before);
 }
 
 // A Ctrl-Z ends a text file: the scan stops at the first, wherever it is
@@ -194,7 +196,6 @@ TEST(BlockScannerTest, StopsAtTheFirstCtrlZ) {
   for (int line = 0; line < 40; ++line) {
     text += line % 5 == 0 ? "\"Infinite Lives\"\r\n" : "80012345 0063\n";
   }
-  const ScanKernel before = activeScanKernel();
   for (std::size_t at = 0; at <= text.size(); at += 7) {
     std::string input = text;
     input.insert(at,
@@ -203,14 +204,13 @@ TEST(BlockScannerTest, StopsAtTheFirstCtrlZ) {
     input += std::string(kScanBlock, '\n');
     const std::vector<std::size_t> expected =
         plainEvents(text.substr(0, at), codeStarts());
-    for (ScanKernel kernel : kKernels) {
-      if (!useScanKernel(kernel)) continue;
-      BlockScanner scanner(codeStarts());
+    for (ScanKernel kernel : availableKernels()) {
+      BlockScanner scanner(codeStarts(), kernel);
       const std::size_t given = input.size() - kScanBlock;
       std::size_t length = given;
       std::vector<std::uint64_t> words(BlockScanner::eventWords(given));
       scanner.scan(input.data(), &length, ScanCarry(), words.data());
-      ASSERT_EQ(length, at) << name(kernel);
+      ASSERT_EQ(length, at) << kernelName(kernel);
       std::vector<std::size_t> events;
       for (std::size_t from = 0;; ++from) {
         from = nextEvent(words.data(), from);
@@ -218,21 +218,28 @@ TEST(BlockScannerTest, StopsAtTheFirstCtrlZ) {
         events.push_back(from);
       }
       events.push_back(length);
-      EXPECT_EQ(events, expected) << name(kernel) << " at " << at;
+      EXPECT_EQ(events, expected) << kernelName(kernel) << " at " << at;
     }
   }
-  useScanKernel(before);
 }
 
-TEST(BlockScannerTest, KernelsCanBeChosen) {
-  const ScanKernel before = activeScanKernel();
-  EXPECT_TRUE(useScanKernel(ScanKernel::Portable));
-  EXPECT_EQ(activeScanKernel(), ScanKernel::Portable);
+// A scanner scans with the kernel it is given, where the processor has
+// it, and with the best the processor has otherwise, as the program's do.
+TEST(BlockScannerTest, ScansWithTheKernelItIsGiven) {
+  EXPECT_TRUE(scanKernelAvailable(ScanKernel::Portable));
 #if defined(__x86_64__) || defined(_M_X64)
-  EXPECT_TRUE(useScanKernel(ScanKernel::Sse2));
-  EXPECT_EQ(activeScanKernel(), ScanKernel::Sse2);
+  EXPECT_TRUE(scanKernelAvailable(ScanKernel::Sse2));
 #endif
-  EXPECT_TRUE(useScanKernel(before));
+  const ScanKernel best = bestScanKernel();
+  EXPECT_TRUE(scanKernelAvailable(best));
+  EXPECT_EQ(best, availableKernels().back()) << "the fastest there is";
+  EXPECT_EQ(BlockScanner(codeStarts()).kernel(), best);
+  for (ScanKernel kernel :
+       {ScanKernel::Portable, ScanKernel::Sse2, ScanKernel::Avx2}) {
+    EXPECT_EQ(BlockScanner(codeStarts(), kernel).kernel(),
+              scanKernelAvailable(kernel) ? kernel : best)
+        << kernelName(kernel);
+  }
 }
 
 TEST(LowestBitTest, EveryBit) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "textfile/block_scanner.h"
 
@@ -114,6 +115,28 @@ inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
   events[blocks] = ~std::uint64_t{0};
   return carry;
 }
+
+// Calls |scan| with std::integral_constant<int, N>, N being |count|, a
+// number of ranges from 0 to BlockScanner::kMaxRanges: a kernel is
+// compiled for each number of ranges a scanner can have, however many
+// kMaxRanges allows.
+template <int N = 0, typename Scan>
+inline ScanCarry withRangeCount(int count, Scan scan) {
+  if constexpr (N < BlockScanner::kMaxRanges) {
+    if (count != N) return withRangeCount<N + 1>(count, scan);
+  }
+  return scan(std::integral_constant<int, N>());
+}
+
+// Each range takes two vector registers, and SSE2 has sixteen: with CR,
+// LF and Ctrl-Z, the bytes and two for the match, five ranges are the most
+// that stay in registers.
+static_assert(BlockScanner::kMaxRanges >= 1 && BlockScanner::kMaxRanges <= 5,
+              "BlockScanner::kMaxRanges is how many ranges the vector "
+              "kernels match in registers, 1 to 5: for a set of more runs, "
+              "leave it and let such a set be matched a byte at a time, or "
+              "add a kernel that matches it by nibble tables, as the AVX2 "
+              "kernel does for bytes below 0x80");
 
 }  // namespace
 }  // namespace merivane

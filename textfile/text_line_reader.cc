@@ -9,8 +9,11 @@ constexpr char kByteOrderMark[] = {'\xEF', '\xBB', '\xBF'};
 }  // namespace
 
 TextLineReader::TextLineReader(ByteSource* source, char* storage,
-                               std::size_t storageSize)
-    : source_(source), buffer_(storage), events_(nullptr), scanner_(ByteSet()) {
+                               std::size_t storageSize, ScanKernel kernel)
+    : source_(source),
+      buffer_(storage),
+      events_(nullptr),
+      scanner_(ByteSet(), kernel) {
   if (storageSize < storageFor(1)) return;
   // The largest window the storage holds; the guess is a little high.
   std::size_t window = (storageSize - storageFor(0)) / 9 * 8 + 16;
@@ -25,7 +28,7 @@ TextLineReader::TextLineReader(ByteSource* source, char* storage,
 
 void TextLineReader::copyWholeLinesStartingWith(const ByteSet& starts) {
   wholeLineStarts_ = starts;
-  scanner_ = BlockScanner(starts);
+  scanner_ = BlockScanner(starts, scanner_.kernel());
 }
 
 // The first read of the file: enough bytes to tell whether it begins with a

@@ -174,8 +174,11 @@ class TextLineReader {
   // A reader of |source|, which must outlive the reader, in the
   // |storageSize| bytes at |storage|, which the caller owns and which must
   // outlive the reader too.  The window is as large as the storage allows;
-  // storage too small for a window of one byte makes every read fail.
-  TextLineReader(ByteSource* source, char* storage, std::size_t storageSize);
+  // storage too small for a window of one byte makes every read fail.  The
+  // window is scanned with |kernel| (block_scanner.h): the program keeps
+  // the best this processor has, and tests name each in turn.
+  TextLineReader(ByteSource* source, char* storage, std::size_t storageSize,
+                 ScanKernel kernel = bestScanKernel());
   TextLineReader(const TextLineReader&) = delete;
   TextLineReader& operator=(const TextLineReader&) = delete;
 

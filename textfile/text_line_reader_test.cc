@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "textfile/memory_stream.h"
+#include "textfile/test_support.h"
 
 namespace merivane {
 namespace {
@@ -26,13 +27,9 @@ struct Reader {
   TextLineReader reader;
 };
 
-ByteSet codeStarts() {
-  ByteSet set;
-  for (char c : std::string("#0123456789ABCDEF")) {
-    set.add(static_cast<unsigned char>(c));
-  }
-  return set;
-}
+using testing_support::codeStarts;
+using testing_support::dos;
+using testing_support::dosFileText;
 
 // A piece as the tests write it: its bytes and the LF it carries, with a
 // '+' in front of one that continues its line.
@@ -131,20 +128,6 @@ TEST(TextLineReaderTest, PiecesAndByteRules) {
   }
 }
 
-// The text of |input| as the reader must see it, in the form a DOS text
-// file gives it: the CR rule applied, every LF as CR LF.
-std::string dosText(std::string input) {
-  if (input.compare(0, 3, "\xEF\xBB\xBF") == 0) input.erase(0, 3);
-  input = input.substr(0, input.find('\x1a'));
-  std::string out;
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    if (input[i] == '\r' && ++i == input.size()) break;
-    if (input[i] == '\n') out += '\r';
-    out += input[i];
-  }
-  return out;
-}
-
 // Runs of whole lines come out as the file must hold them: written one
 // after another with the pieces in text form, they give the input's text
 // in DOS form, whatever the window, the reads and the line kinds.
@@ -202,7 +185,7 @@ TEST(TextLineReaderTest, RunsAreTheTextInFileForm) {
       if (piece.endsLine()) written += "\r\n";
     }
     ASSERT_EQ(status, ReadStatus::End);
-    ASSERT_EQ(written, dosText(input))
+    ASSERT_EQ(written, dos(dosFileText(input)))
         << "round " << round << " window " << window << " chunk " << chunk;
     if (window >= 4096 && chunk > input.size() &&
         input.find("\r\n8000") < input.find('\x1a')) {
