@@ -36,7 +36,7 @@ constexpr bool openingsFitFixedText() {
 static_assert(openingsFitFixedText(),
               "a line opens with more than a block (kBlockSize bytes, each "
               "LF counted as CR LF), which is all a FixedText holds and "
-              "TextLineWriter::put copies: shorten the text in kLineRules, "
+              "TextLineWriter::put copies: shorten that text, "
               "or make FixedText longer and have put copy it whole");
 
 struct Steps {

@@ -348,9 +348,24 @@ TEST(CodeListConverterTest, AgreesOnRealisticLists) {
   }
 }
 
+// Collects what the converter reports, as "number:first piece".
+class IgnoredLines : public LineObserver {
+ public:
+  void ignoredLine(std::uint64_t number, std::string_view text,
+                   IgnoredBecause why) override {
+    lines.push_back(std::to_string(number) + ":" + std::string(text));
+    // The reason is the grammar's for the text told.
+    EXPECT_EQ(why, whyIgnored(text)) << lines.back();
+    EXPECT_NE(why, IgnoredBecause::NotIgnored) << lines.back();
+    EXPECT_NE(why, IgnoredBecause::Blank) << lines.back();
+  }
+  std::vector<std::string> lines;
+};
+
 // Each path through the converter reads the grammar from one place.  Every
 // first byte, in each state, with each kernel, goes through both paths,
-// which must write what the reference model writes: as a line of its own,
+// which must write what the reference model writes, and tell of the lines
+// it ignores: as a line of its own,
 // and in every block of a quoted line the fast path looks at, the first and
 // the second, at their edges and beyond them, and beyond a piece.  The
 // lines behind it show the state it left.
@@ -399,25 +414,20 @@ TEST(CodeListConverterTest, EveryFirstByteInEveryStateOnEveryPath) {
             ASSERT_EQ(fast, expected) << "byte " << b << " input '" << input
                                       << "' " << kernelName(kernel);
           }
+          // Both tell of the lines the reference model ignores.
+          const std::vector<std::string> ignored = referenceIgnored(input);
+          for (ConvertPath path : {ConvertPath::Fast, ConvertPath::Pieces}) {
+            IgnoredLines observer;
+            convert(input, 4096, 4096, &observer, path);
+            ASSERT_EQ(observer.lines, ignored)
+                << "byte " << b << " input '" << input << "' path "
+                << static_cast<int>(path);
+          }
         }
       }
     }
   }
 }
-
-// Collects what the converter reports, as "number:first piece".
-class IgnoredLines : public LineObserver {
- public:
-  void ignoredLine(std::uint64_t number, std::string_view text,
-                   IgnoredBecause why) override {
-    lines.push_back(std::to_string(number) + ":" + std::string(text));
-    // The reason is the grammar's for the text told.
-    EXPECT_EQ(why, whyIgnored(text)) << lines.back();
-    EXPECT_NE(why, IgnoredBecause::NotIgnored) << lines.back();
-    EXPECT_NE(why, IgnoredBecause::Blank) << lines.back();
-  }
-  std::vector<std::string> lines;
-};
 
 // The lines |path| tells of, through a window of |window| bytes, and
 // whether the output is what it is without an observer.
