@@ -338,9 +338,11 @@ test('upload examples/example.txt through #files', async () => {
   assert.equal(row.more, `\u2026 ${lines.length - 1 - 12} more lines`);
   if (inFirefox) return;
   await page.screenshot({path: path.join(outDir, 'screenshot.png'), fullPage: true});
+  await checkScreenshot(page, path.join(outDir, 'screenshot.png'));
   await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'dark'}]);
   const dark = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
   await page.screenshot({path: path.join(outDir, 'screenshot-dark.png'), fullPage: true});
+  await checkScreenshot(page, path.join(outDir, 'screenshot-dark.png'));
   await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'light'}]);
   const light = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
   assert.notEqual(dark, light, 'the page follows the system colour scheme');
@@ -405,14 +407,36 @@ async function rowsShown(page) {
   })));
 }
 
-// Screenshots of the page as it stands, light and dark, wide and narrow.
+// A whole page's screenshot in |file|: a PNG file, as wide as the
+// viewport and as tall as the page, or the viewport where the page is
+// shorter.  Gives its bytes.
+async function checkScreenshot(page, file) {
+  const bytes = fs.readFileSync(file);
+  const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  assert.ok(bytes.length > 33 && bytes.subarray(0, 8).equals(signature), `${file} is a PNG file`);
+  assert.equal(bytes.toString('latin1', 12, 16), 'IHDR', `${file} begins with its header`);
+  const expected = await page.evaluate(() => ({
+    width: window.innerWidth,
+    height: Math.max(window.innerHeight, Math.ceil(document.documentElement.scrollHeight)),
+  }));
+  assert.deepEqual({width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20)}, expected,
+                   `the size of ${file}`);
+  return bytes;
+}
+
+// Screenshots of the page as it stands, light and dark, wide and narrow:
+// each of the size of the page, and the dark one not the light one.
 async function screenshots(page, name) {
   for (const [width, size] of [[1000, 'wide'], [390, 'narrow']]) {
     await page.setViewport({width, height: 800});
+    const shots = [];
     for (const scheme of ['light', 'dark']) {
       await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
-      await page.screenshot({path: path.join(outDir, `${name}-${scheme}-${size}.png`), fullPage: true});
+      const file = path.join(outDir, `${name}-${scheme}-${size}.png`);
+      await page.screenshot({path: file, fullPage: true});
+      shots.push(await checkScreenshot(page, file));
     }
+    assert.ok(!shots[0].equals(shots[1]), `the ${size} screenshots differ in light and dark`);
   }
   await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'light'}]);
   await page.setViewport({width: 1000, height: 800});
@@ -554,6 +578,12 @@ test('screenshots of rows that warn and rows that do not', async () => {
   await (await page.$('#files')).uploadFile(mistakes, path.join(sourceDir, 'doc/page.png'),
                                             path.join(sourceDir, 'examples/example.txt'));
   await waitForRows(page, 3);
+  // The rows the screenshots show: two that warn and one that does not.
+  assert.deepEqual((await rowsShown(page)).map((r) => [r.name, r.outcome, r.warning, r.download]), [
+    ['mistakes.txt', 'completed sucessfully... bye!', true, 'mistakes.cht'],
+    ['page.png', 'completed sucessfully... bye!', true, 'page.cht'],
+    ['example.txt', 'completed sucessfully... bye!', false, 'example.cht'],
+  ]);
   await screenshots(page, 'rows');
 });
 
@@ -636,9 +666,23 @@ test('keyboard and labels', async () => {
   const page = await freshPage();
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'files');
-  await (await page.$('#files')).uploadFile(path.join(sourceDir, 'examples/example.txt'),
-                                            path.join(sourceDir, 'examples/example.cht'));
+  const uploaded = ['examples/example.txt', 'examples/example.cht'].map((name) => path.join(sourceDir, name));
+  await (await page.$('#files')).uploadFile(...uploaded);
   await waitForRows(page, 2);
+  // Each file has its row, converted as on the command line.
+  const rows = await rowsShown(page);
+  assert.deepEqual(rows.map((r) => [r.name, r.outcome, r.download]), [
+    ['example.txt', 'completed sucessfully... bye!', 'example.cht'],
+    ['example.cht', 'completed sucessfully... bye!', 'example (2).cht'],
+  ]);
+  const hrefs = await page.$$eval('#results .result a.download', (links) => links.map((a) => a.href));
+  for (const [i, file] of uploaded.entries()) {
+    const native = nativeConvert(fs.readFileSync(file), `upload${i}`);
+    assert.equal(native.status, 0);
+    assert.ok((await blobBytes(page, hrefs[i])).equals(native.output), `the download of ${rows[i].name}`);
+  }
+  assert.ok((await blobBytes(page, hrefs[0])).equals(fs.readFileSync(path.join(sourceDir, 'examples/example.cht'))),
+            'example.txt downloads as examples/example.cht');
   const focusable = [];
   for (let i = 0; i < 12; ++i) {
     await page.keyboard.press('Tab');
