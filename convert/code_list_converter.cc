@@ -16,6 +16,7 @@ struct Step {
   LineRest rest = LineRest::Drop;
   ConverterState next = ConverterState::AwaitingTitle;
 };
+
 // A line's opening text in the form it takes in the file: each LF as CR
 // LF.
 constexpr std::size_t dosLength(std::string_view text) {

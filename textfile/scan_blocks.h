@@ -128,9 +128,9 @@ inline ScanCarry withRangeCount(int count, Scan scan) {
   return scan(std::integral_constant<int, N>());
 }
 
-// Each range takes two vector registers, and SSE2 has sixteen: with CR,
-// LF and Ctrl-Z, the bytes and two for the match, five ranges are the most
-// that stay in registers.
+// Each range takes two vector registers, and SSE2 has sixteen: with three
+// for CR, LF and Ctrl-Z, one for the bytes and two for the match, five
+// ranges are the most that stay in registers.
 static_assert(BlockScanner::kMaxRanges >= 1 && BlockScanner::kMaxRanges <= 5,
               "BlockScanner::kMaxRanges is how many ranges the vector "
               "kernels match in registers, 1 to 5: for a set of more runs, "
