@@ -84,7 +84,7 @@ struct iovec partOf(std::string_view text) {
 
 }  // namespace
 
-void printText(std::string_view text) {
+void Console::print(std::string_view text) {
 #ifdef _WIN32
   std::size_t length = 0;
   widen(text, &length);
@@ -95,8 +95,8 @@ void printText(std::string_view text) {
 #endif
 }
 
-void printWithPath(std::string_view before, const PathChar* path,
-                   std::string_view after) {
+void Console::print(std::string_view before, const PathChar* path,
+                    std::string_view after) {
 #ifdef _WIN32
   std::size_t length = 0;
   widen(before, &length);
