@@ -66,12 +66,14 @@ class MemoryFile {
     open_ = true;
     return true;
   }
+  // Opens the file first, as a platform does, and only then sees which it
+  // is; empties it only when it may.
   WriteOpen openForWriting(const std::string& path, const MemoryFile* input) {
     name_ = disk->fileNamed(path);
+    if (disk->cannotCreate.count(name_) != 0) return WriteOpen::Failed;
+    disk->log.push_back("open " + name_ + " for writing");
     if (input != nullptr && input->name_ == name_) return WriteOpen::SameFile;
     if (name_ == disk->messagesGoTo) return WriteOpen::StandardOutput;
-    if (disk->cannotCreate.count(name_) != 0) return WriteOpen::Failed;
-    disk->log.push_back("create " + name_);
     disk->files[name_].clear();
     open_ = true;
     return WriteOpen::Opened;
@@ -181,7 +183,8 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
        [](Disk*) {},
        "completed sucessfully... bye!\n",
        0,
-       {"open in.txt", "create out.cht", "close out.cht", "close in.txt"},
+       {"open in.txt", "open out.cht for writing", "close out.cht",
+        "close in.txt"},
        true,
        kCheatFile},
       {"no input",
@@ -205,7 +208,7 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
        [](Disk* d) { d->otherNames["link.txt"] = "in.txt"; },
        "cant create <link.txt> same file as infile exiting\n",
        3,
-       {"open in.txt", "close in.txt unchecked"},
+       {"open in.txt", "open in.txt for writing", "close in.txt unchecked"},
        false,
        ""},
       {"the output where the messages go",
@@ -213,7 +216,7 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
        [](Disk* d) { d->messagesGoTo = "out.cht"; },
        "cant create <out.cht> same file as standard output exiting\n",
        3,
-       {"open in.txt", "close in.txt unchecked"},
+       {"open in.txt", "open out.cht for writing", "close in.txt unchecked"},
        false,
        ""},
       {"the output cannot be created",
@@ -229,7 +232,8 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
        [](Disk* d) { d->readFails = true; },
        "cant read <in.txt> exiting\n",
        4,
-       {"open in.txt", "create out.cht", "close out.cht", "close in.txt"},
+       {"open in.txt", "open out.cht for writing", "close out.cht",
+        "close in.txt"},
        true,
        kHeader},
       {"a write fails",
@@ -237,7 +241,8 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
        [](Disk* d) { d->writeFails = true; },
        "cant write <out.cht> exiting\n",
        5,
-       {"open in.txt", "create out.cht", "close out.cht", "close in.txt"},
+       {"open in.txt", "open out.cht for writing", "close out.cht",
+        "close in.txt"},
        true,
        ""},
       {"the close fails",
@@ -245,7 +250,8 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
        [](Disk* d) { d->closeFails = true; },
        "cant write <out.cht> exiting\n",
        5,
-       {"open in.txt", "create out.cht", "close out.cht", "close in.txt"},
+       {"open in.txt", "open out.cht for writing", "close out.cht",
+        "close in.txt"},
        true,
        kCheatFile},
   };
