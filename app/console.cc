@@ -32,7 +32,7 @@ void widen(std::string_view ascii, std::size_t* length) {
 
 // Messages are printed whole and unbuffered, so that they stand in the order
 // they were made whichever way they go out.
-void print(std::size_t length) {
+void printMessage(std::size_t length) {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   if (out == INVALID_HANDLE_VALUE || length == 0) return;
   DWORD mode;
@@ -84,19 +84,19 @@ struct iovec partOf(std::string_view text) {
 
 }  // namespace
 
-void printText(std::string_view text) {
+void Console::print(std::string_view text) {
 #ifdef _WIN32
   std::size_t length = 0;
   widen(text, &length);
-  print(length);
+  printMessage(length);
 #else
   struct iovec parts[] = {partOf(text)};
   writeOut(parts, 1);
 #endif
 }
 
-void printWithPath(std::string_view before, const PathChar* path,
-                   std::string_view after) {
+void Console::print(std::string_view before, const PathChar* path,
+                    std::string_view after) {
 #ifdef _WIN32
   std::size_t length = 0;
   widen(before, &length);
@@ -104,7 +104,7 @@ void printWithPath(std::string_view before, const PathChar* path,
     wideMessage[length++] = *path;
   }
   widen(after, &length);
-  print(length);
+  printMessage(length);
 #else
   struct iovec parts[] = {partOf(before), partOf(path), partOf(after)};
   writeOut(parts, 3);

@@ -9,14 +9,18 @@
 
 namespace merivane {
 
-// Prints |text|, ASCII with LF line ends.
-void printText(std::string_view text);
+// Standard output, the printer of a run's messages (convert/run.h).
+class Console {
+ public:
+  // Prints |text|, ASCII with LF line ends.
+  void print(std::string_view text);
 
-// Prints |before|, then |path| as the program received it, then |after|.
-// On Windows a path in any script shows as itself: through the console's
-// wide output on a console, as UTF-8 when output goes to a file or a pipe.
-void printWithPath(std::string_view before, const PathChar* path,
-                   std::string_view after);
+  // Prints |before|, then |path| as the program received it, then |after|.
+  // On Windows a path in any script shows as itself: through the console's
+  // wide output on a console, as UTF-8 when output goes to a file or a pipe.
+  void print(std::string_view before, const PathChar* path,
+             std::string_view after);
+};
 
 }  // namespace merivane
 

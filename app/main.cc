@@ -4,9 +4,8 @@
 
 #include <cstdlib>
 
-#include "app/banner.h"
 #include "app/console.h"
-#include "app/driver.h"
+#include "convert/run.h"
 #include "textfile/file.h"
 
 #ifdef _WIN32
@@ -17,26 +16,7 @@
 
 namespace {
 
-using merivane::NamedPath;
-using merivane::Outcome;
-using merivane::PathChar;
-using merivane::printText;
-using merivane::printWithPath;
-using merivane::RunStatus;
-
-// Prints the one message for how the conversion ended and gives the exit
-// status.
-int report(RunStatus status, const PathChar* infile, const PathChar* outfile) {
-  const Outcome outcome = merivane::outcomeOf(status);
-  if (outcome.path == NamedPath::None) {
-    printText(outcome.text);
-  } else {
-    printWithPath(outcome.text,
-                  outcome.path == NamedPath::Infile ? infile : outfile,
-                  outcome.after);
-  }
-  return outcome.exitStatus;
-}
+merivane::DesktopRunBuffers buffers;
 
 }  // namespace
 
@@ -44,11 +24,9 @@ int report(RunStatus status, const PathChar* infile, const PathChar* outfile) {
 // at once.  Defined here, the program needs no C++ runtime library for it.
 extern "C" void __cxa_pure_virtual() { std::abort(); }
 
-int MERIVANE_MAIN(int argc, PathChar** argv) {
-  printText(merivane::kBanner);
-  if (argc != 3) {
-    printText(merivane::kUsage);
-    return merivane::kUsageStatus;
-  }
-  return report(merivane::convertFile(argv[1], argv[2]), argv[1], argv[2]);
+int MERIVANE_MAIN(int argc, merivane::PathChar** argv) {
+  using merivane::PathChar;
+  merivane::Console console;
+  return merivane::runCommandLine<merivane::File, const PathChar*>(
+      argc, argv, &console, buffers.storage());
 }

@@ -83,8 +83,6 @@ class CodeListConverter {
   // it writes is what convertLine would write for the same lines.
   void convertWindow(TextLineReader* reader);
 
-  ConverterState state() const { return state_; }
-
  private:
   void convertOtherPiece(const LinePiece& piece);
   // Notes what a run of whole lines tells: whether a code line is among

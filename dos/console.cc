@@ -4,7 +4,7 @@
 
 namespace merivane {
 
-void printText(std::string_view text) {
+void Console::print(std::string_view text) {
   char line[128];
   std::size_t used = 0;
   for (char c : text) {
@@ -20,6 +20,13 @@ void printText(std::string_view text) {
   }
   std::size_t written;
   if (used > 0) (void)dos::write(dos::kStandardOutput, line, used, &written);
+}
+
+void Console::print(std::string_view before, const FilePath& path,
+                    std::string_view after) {
+  print(before);
+  print(path.c_str());
+  print(after);
 }
 
 }  // namespace merivane

@@ -5,12 +5,23 @@
 
 #include <string_view>
 
+#include "dos/file.h"
+
 namespace merivane {
 
-// Prints |text|, written with LF line ends, as the console wants it: each
-// LF as CR LF.  It goes through DOS standard output, so that the command
-// line can redirect it.
-void printText(std::string_view text);
+// Standard output, the printer of a run's messages (convert/run.h).  Texts
+// are written with LF line ends and printed as the console wants them:
+// each LF as CR LF.  They go through DOS standard output, so that the
+// command line can redirect them.
+class Console {
+ public:
+  // Prints |text|.
+  void print(std::string_view text);
+  // Prints |before|, the name |path| as the command line gave it, and
+  // |after|.
+  void print(std::string_view before, const FilePath& path,
+             std::string_view after);
+};
 
 }  // namespace merivane
 

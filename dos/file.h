@@ -57,11 +57,6 @@ class File {
   const char* name_ = nullptr;  // as it was opened
 };
 
-// The bytes of a file opened for reading, and a sink into a file opened
-// for writing; the file must outlive them.
-using FileSource = FileSourceOf<File>;
-using FileSink = FileSinkOf<File>;
-
 // True if |a| and |b| name one file.  DOS has no links, so a file has one
 // canonical name, which TRUENAME gives: drive, full path from the root,
 // capitals, backslashes, names cut to 8.3 as DOS cuts them when it opens

@@ -22,10 +22,6 @@
 
 #include "textfile/text_file.h"
 
-#if defined(_MSC_VER) && !defined(__clang__)
-#include <intrin.h>
-#endif
-
 namespace merivane {
 
 // The scanner looks at this many bytes at a time, a bit for each.
@@ -138,10 +134,6 @@ class BlockScanner {
 inline unsigned lowestBit(std::uint64_t bits) {
 #if defined(__GNUC__) || defined(__clang__)
   return static_cast<unsigned>(__builtin_ctzll(bits));
-#elif defined(_MSC_VER) && defined(_M_X64)
-  unsigned long index;
-  _BitScanForward64(&index, bits);
-  return static_cast<unsigned>(index);
 #else
   unsigned n = 0;
   while ((bits & 1) == 0) {

@@ -11,8 +11,11 @@ namespace merivane {
 enum class IoStatus { Ok, Error };
 
 // Sources and sinks are used through these interfaces and owned by their
-// makers, never deleted through them: no destructor of theirs is virtual,
-// so that no program needs a heap to be rid of one.
+// makers, never deleted through them, so their destructors are protected
+// and not virtual.  A virtual one would give every source and sink a
+// deleting destructor, which calls operator delete: MERIVANE.COM has no C++
+// runtime to take it from, and the command line would link libstdc++ for
+// it alone.
 class ByteSource {
  public:
   // Reads at most |capacity| bytes into |buffer| and sets |*length| to the

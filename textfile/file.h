@@ -1,7 +1,9 @@
 // Files by path, for the platforms with a C runtime: POSIX systems and
 // Windows.  Read and written in binary mode, so that no runtime changes a
-// byte.  The reader and the writer do not know of files; the driver makes
-// a file, then its source or sink, then the reader or writer over it.
+// byte.  The reader and the writer do not know of files; a run
+// (convert/run.h) makes a file, then its source or sink, then the reader or
+// writer over it.  What the system is asked, and how, is file_posix.cc's
+// or file_win32.cc's.
 
 #ifndef MERIVANE_TEXTFILE_FILE_H_
 #define MERIVANE_TEXTFILE_FILE_H_
@@ -49,6 +51,8 @@ class File {
   IoStatus readSome(char* buffer, std::size_t capacity, std::size_t* length);
   // Writes everything, looping on short writes and retrying on EINTR.
   IoStatus writeAll(const char* data, std::size_t length);
+  // Closes the file.  Any failure, EINTR included, is an error: what was
+  // written may not have reached the file.
   IoStatus close();
 
   // Which file an open file is: the device and inode on POSIX, the volume
@@ -65,11 +69,6 @@ class File {
   int fd_ = -1;
   Identity identity_;
 };
-
-// The bytes of a file opened for reading, and a sink into a file opened
-// for writing; the file must outlive them.
-using FileSource = FileSourceOf<File>;
-using FileSink = FileSinkOf<File>;
 
 }  // namespace merivane
 

@@ -1,7 +1,8 @@
 // Byte sources and sinks in memory, for running the reader and the writer
-// without files: in tests, in the fuzz target, and in pages and programs
-// that embed the converter.  They keep the promises of byte_stream.h and
-// stop the program, with a message, when a caller breaks one of them.
+// without files: in the tests and in the fuzz target.  (The page has a
+// source and a sink of its own, over the worker's input and output.)  They
+// keep the promises of byte_stream.h and stop the program, with a message,
+// when a caller breaks one of them.
 
 #ifndef MERIVANE_TEXTFILE_MEMORY_STREAM_H_
 #define MERIVANE_TEXTFILE_MEMORY_STREAM_H_

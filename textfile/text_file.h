@@ -18,8 +18,10 @@ constexpr char kCR = 0x0D;
 constexpr char kLF = 0x0A;
 constexpr char kCtrlZ = 0x1A;
 
-// A line piece holds at most kMaxPieceLength bytes, its LF counted: what a
-// line buffer of kLineBufferSize bytes holds with room for a terminator.
+// A line piece holds at most kMaxPieceLength bytes, its LF counted; a
+// longer line arrives as several pieces.  kLineBufferSize, one more, is the
+// farthest the reader looks for the LF that ends a piece: a CR in front of
+// that LF is dropped, and not counted.
 constexpr std::size_t kLineBufferSize = 80;
 constexpr std::size_t kMaxPieceLength = kLineBufferSize - 1;
 

@@ -18,8 +18,9 @@ class TextFileCheck {
 
   // NUL bytes, which no text holds.
   std::uint64_t nulBytes() const { return nulBytes_; }
-  // Control bytes but tab, CR, LF and Ctrl-Z, which a text file holds, and
-  // NUL, counted on its own.
+  // Control bytes: 0x01 to 0x1F and DEL (0x7F), but tab, CR and LF, which
+  // a text file holds, and the Ctrl-Z that ends the input.  NUL is counted
+  // on its own.
   std::uint64_t controlBytes() const { return controlBytes_; }
   // Where the Ctrl-Z that ends the input stands, counted from 1 for the
   // file's first byte; 0 when there is none.

@@ -228,9 +228,8 @@ class TextLineReader {
   // Next byte of input, or -1 at the end.
   int nextByte();
   // The general case, a byte at a time: a piece across a refill, a lone CR,
-  // the end of the input.  Leaves the piece in slowPiece_, so that the
-  // caller's piece, whose address never leaves readLine, can stay in
-  // registers.
+  // the end of the input.  Leaves the piece in slowPiece_, which readLine
+  // copies to the caller's.
   ReadStatus readPieceSlowly();
   void deliver(LinePiece* piece, const char* data, std::size_t length,
                bool endsLine);

@@ -9,17 +9,6 @@
   const kPreviewLines = 12;
   const kIgnoredShown = 500;
 
-  // Why a line was ignored, in words, by the reason the worker gives.
-  const kReasonWords = {
-    'lower-case-code': 'a code in lower-case hex: a code line begins with 0\u20139 or A\u2013F in capitals',
-    'placeholder': 'a placeholder to fill in: put the value you want in place of the question marks',
-    'indented': 'an indented line: take away the spaces or tabs in front of it',
-    'end-not-lower-case': '.end not in lower case: this game is not closed, so the next title ' +
-                          'becomes a cheat of this game',
-    'no-kind': 'none of the four kinds: not a # comment, a "quoted" title or description, a code ' +
-               'or .end',
-  };
-
   const workerSource = document.getElementById('merivane-worker').textContent;
   const workerUrl = URL.createObjectURL(new Blob([workerSource], {type: 'text/javascript'}));
   const worker = new Worker(workerUrl);
@@ -187,7 +176,7 @@
     for (const {line, text, reason} of ignored.slice(0, kIgnoredShown)) {
       const tr = element('tr');
       tr.append(element('td', 'number', String(line)), element('td', 'text', text),
-                element('td', 'reason', kReasonWords[reason] || reason));
+                element('td', 'reason', reason));
       table.append(tr);
     }
     const scroller = element('div', 'table');

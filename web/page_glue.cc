@@ -1,39 +1,53 @@
 // The converter as the page's worker runs it: the command line's own run
-// (convertStreams) and its own messages (outcomeOf), over the worker's
+// (convertStreams) and its own messages (reportOutcome), over the worker's
 // input and output.  The worker lends them through the functions of
 // Module.merivaneIo:
 //   read(buffer, capacity)  copies the next bytes of the input to |buffer|
 //                           and returns their number, 0 at the end and -1
 //                           when the browser fails to read the file;
 //   write(data, length)     takes bytes of the cheat file, 0 or -1;
-//   ignored(line, text, length, why)
+//   ignored(line, text, length, reason, reasonLength)
 //                           hears of a line the conversion ignored, and
-//                           why: an IgnoredBecause (convert/line_grammar.h).
+//                           why, in words (convert/ignored_reason.h);
+//   finished(summary)       hears what the conversion found, once it is
+//                           over: {counts: {games, cheats, codes, comments,
+//                           cheatsWithoutCode, lines}, input: {nulBytes,
+//                           controlBytes, ctrlZAt}}, as in
+//                           convert/output_line_counter.h and
+//                           textfile/text_file_check.h.
 
 #include <emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <string_view>
 
-#include "app/conversion.h"
-#include "app/outcome.h"
 #include "convert/code_list_converter.h"
+#include "convert/ignored_reason.h"
 #include "convert/output_line_counter.h"
+#include "convert/run.h"
 #include "textfile/byte_stream.h"
 #include "textfile/text_file_check.h"
-#include "textfile/text_line_reader.h"
-#include "textfile/text_line_writer.h"
 
 EM_JS(int, merivaneReadInput, (char* buffer, std::size_t capacity),
       { return Module.merivaneIo.read(buffer, capacity); });
 EM_JS(int, merivaneWriteOutput, (const char* data, std::size_t length),
       { return Module.merivaneIo.write(data, length); });
 EM_JS(void, merivaneReportIgnored,
-      (double line, const char* text, std::size_t length, int why),
-      { Module.merivaneIo.ignored(line, text, length, why); });
+      (double line, const char* text, std::size_t length, const char* reason,
+       std::size_t reasonLength),
+      { Module.merivaneIo.ignored(line, text, length, reason, reasonLength); });
+EM_JS(void, merivaneReportFinished,
+      (double games, double cheats, double codes, double comments,
+       double cheatsWithoutCode, double lines, double nulBytes,
+       double controlBytes, double ctrlZAt),
+      {
+        Module.merivaneIo.finished({
+          counts : {games, cheats, codes, comments, cheatsWithoutCode, lines},
+          input : {nulBytes, controlBytes, ctrlZAt},
+        });
+      });
 
 namespace merivane {
 
@@ -78,22 +92,31 @@ class PageObserver : public LineObserver {
  public:
   void ignoredLine(std::uint64_t lineNumber, std::string_view firstPiece,
                    IgnoredBecause why) override {
+    const std::string_view reason = reasonInWords(why);
     merivaneReportIgnored(static_cast<double>(lineNumber), firstPiece.data(),
-                          firstPiece.size(), static_cast<int>(why));
+                          firstPiece.size(), reason.data(), reason.size());
   }
 };
 
-// The command line's window and write buffer; the worker runs one
-// conversion at a time.
-constexpr std::size_t kWindow = 64 * 1024;
-constexpr std::size_t kWriteBuffer = 64 * 1024;
-char readStorage[TextLineReader::storageFor(kWindow)];
-char writeStorage[TextLineWriter::storageFor(kWriteBuffer)];
+// Builds the message, which the page shows as a line of its own.
+class MessageBuilder {
+ public:
+  void print(std::string_view text) { message.assign(text); }
+  void print(std::string_view before, const char* path,
+             std::string_view after) {
+    message.assign(before);
+    message += path;
+    message.append(after);
+  }
 
-// The last conversion's outcome, for the worker to fetch.
+  std::string message;
+};
+
+// The command line's storage; the worker runs one conversion at a time.
+DesktopRunBuffers buffers;
+
+// The last conversion's message, for the worker to fetch.
 std::string lastMessage;
-LineCounts lastCounts;
-TextFileCheck lastCheck;
 
 }  // namespace
 
@@ -106,50 +129,32 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
                                           const char* outName) {
   using namespace merivane;
-  lastCheck = TextFileCheck();
-  PageSource source(&lastCheck);
+  TextFileCheck check;
+  PageSource source(&check);
   OutputLineCounter counter;
   PageSink sink(&counter);
   PageObserver observer;
-  const Outcome outcome =
-      outcomeOf(convertStreams(&source, &sink, readStorage, sizeof readStorage,
-                               writeStorage, sizeof writeStorage, &observer));
-  lastCounts = counter.counts();
-  lastMessage.assign(outcome.text.data(), outcome.text.size());
-  if (outcome.path != NamedPath::None) {
-    lastMessage += outcome.path == NamedPath::Infile ? inName : outName;
-    lastMessage.append(outcome.after.data(), outcome.after.size());
-  }
-  // The page shows the message as a line of its own.
-  if (!lastMessage.empty() && lastMessage.back() == '\n')
+  const RunStatus status =
+      convertStreams(&source, &sink, buffers.storage(), &observer);
+  const LineCounts counts = counter.counts();
+  merivaneReportFinished(
+      static_cast<double>(counts.games), static_cast<double>(counts.cheats),
+      static_cast<double>(counts.codes), static_cast<double>(counts.comments),
+      static_cast<double>(counts.cheatsWithoutCode),
+      static_cast<double>(counts.lines), static_cast<double>(check.nulBytes()),
+      static_cast<double>(check.controlBytes()),
+      static_cast<double>(check.ctrlZAt()));
+  MessageBuilder builder;
+  const int exitStatus = reportOutcome(status, inName, outName, &builder);
+  lastMessage = builder.message;
+  if (!lastMessage.empty() && lastMessage.back() == '\n') {
     lastMessage.pop_back();
-  return outcome.exitStatus;
+  }
+  return exitStatus;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* merivane_message() {
   return merivane::lastMessage.c_str();
-}
-
-// A figure of the last conversion: its cheat file's count of games (0),
-// cheats (1), code lines (2), comment lines (3), cheats with no code line
-// (4) and lines (5); and its input's NUL bytes (6), other control bytes (7)
-// and the place of the Ctrl-Z that ended it, from 1, or 0 (8).
-EMSCRIPTEN_KEEPALIVE double merivane_figure(int which) {
-  const merivane::LineCounts& counts = merivane::lastCounts;
-  const merivane::TextFileCheck& check = merivane::lastCheck;
-  const std::uint64_t figures[] = {
-      counts.games,
-      counts.cheats,
-      counts.codes,
-      counts.comments,
-      counts.cheatsWithoutCode,
-      counts.lines,
-      check.nulBytes(),
-      check.controlBytes(),
-      check.ctrlZAt(),
-  };
-  if (which < 0 || which >= static_cast<int>(std::size(figures))) return 0;
-  return static_cast<double>(figures[which]);
 }
 
 }  // extern "C"

@@ -8,6 +8,8 @@
 // Out: {id, type: 'progress', done, total} while it reads, then
 //      {id, type: 'done', status, message, output: Blob, preview,
 //       ignored: [{line, text, reason}], counts, input}
+// where each reason is why the line was ignored, in the core's words, and
+// counts and input are as the core's glue gives them (page_glue.cc).
 'use strict';
 
 const kReadChunk = 4 << 20;  // bytes read from the input at a time
@@ -81,16 +83,12 @@ function writeOutput(heap, data, length) {
   return 0;
 }
 
-// Why a line is ignored, by the number of its IgnoredBecause
-// (convert/line_grammar.h); the page puts each in words.
-const kReasons = [null, null, 'lower-case-code', 'placeholder', 'indented', 'end-not-lower-case',
-                  'no-kind'];
-
-function reportIgnored(heap, line, text, length, why) {
+// |reason| is why the line was ignored, in the core's words, in UTF-8.
+function reportIgnored(heap, line, text, length, reason, reasonLength) {
   job.ignored.push({
     line,
     text: textDecoder.decode(heap.subarray(text, text + length)),
-    reason: kReasons[why] || 'no-kind',
+    reason: textDecoder.decode(heap.subarray(reason, reason + reasonLength)),
   });
 }
 
@@ -101,7 +99,11 @@ const ready = Promise.resolve(made.ready || made).then((core) => {
   core.merivaneIo = {
     read: (buffer, capacity) => readInput(core.HEAPU8, buffer, capacity),
     write: (data, length) => writeOutput(core.HEAPU8, data, length),
-    ignored: (line, text, length, why) => reportIgnored(core.HEAPU8, line, text, length, why),
+    ignored: (line, text, length, reason, reasonLength) =>
+      reportIgnored(core.HEAPU8, line, text, length, reason, reasonLength),
+    finished: (summary) => {
+      job.summary = summary;
+    },
   };
   return core;
 });
@@ -120,6 +122,7 @@ function convert(core, request) {
     preview: new Uint8Array(kPreviewBytes),
     previewLength: 0,
     ignored: [],
+    summary: null,
   };
   const status = core.ccall(
       'merivane_convert', 'number', ['string', 'string'],
@@ -132,19 +135,8 @@ function convert(core, request) {
     output: new Blob([job.output, ...job.parts, job.part.subarray(0, job.partLength)]),
     preview: job.preview.slice(0, job.previewLength),
     ignored: job.ignored,
-    counts: {
-      games: core._merivane_figure(0),
-      cheats: core._merivane_figure(1),
-      codes: core._merivane_figure(2),
-      comments: core._merivane_figure(3),
-      cheatsWithoutCode: core._merivane_figure(4),
-      lines: core._merivane_figure(5),
-    },
-    input: {
-      nulBytes: core._merivane_figure(6),
-      controlBytes: core._merivane_figure(7),
-      ctrlZAt: core._merivane_figure(8),
-    },
+    counts: job.summary.counts,
+    input: job.summary.input,
   };
   job = null;
   return result;

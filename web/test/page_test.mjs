@@ -369,18 +369,28 @@ test('counts of games, cheats, code lines and comment lines', async () => {
   }
 });
 
+// Why a line was ignored, in the words the core gives for each reason.
+const kReasonWords = {
+  lowerCaseCode: 'a code in lower-case hex: a code line begins with 0\u20139 or A\u2013F in capitals',
+  placeholder: 'a placeholder to fill in: put the value you want in place of the question marks',
+  indented: 'an indented line: take away the spaces or tabs in front of it',
+  endNotLowerCase: '.end not in lower case: this game is not closed, so the next title becomes a ' +
+                   'cheat of this game',
+  noKind: 'none of the four kinds: not a # comment, a "quoted" title or description, a code or .end',
+};
+
 test('ignored lines are reported with their line numbers', async () => {
   const page = await freshPage();
   const input = '"T"\r\n"A"\r\n????\r\n  80012345 0063\r\n\r\n \t\r\n80012345 0063\r\n.end\r\n';
   const reply = await pageConvert(page, Buffer.from(input));
-  assert.deepEqual(reply.ignored, [{line: 3, text: '????', reason: 'placeholder'},
-                                   {line: 4, text: '  80012345 0063', reason: 'indented'}]);
+  assert.deepEqual(reply.ignored, [{line: 3, text: '????', reason: kReasonWords.placeholder},
+                                   {line: 4, text: '  80012345 0063', reason: kReasonWords.indented}]);
   const long = Buffer.concat([Buffer.from('$' + 'é'.repeat(100) + '\n'), Buffer.from([0xff, 0x0a])]);
   const longReply = await pageConvert(page, long);
   // A long line is told by its first piece, 79 bytes; bytes that are not
   // UTF-8 become U+FFFD.
-  assert.deepEqual(longReply.ignored, [{line: 1, text: '$' + 'é'.repeat(39), reason: 'no-kind'},
-                                       {line: 2, text: '\ufffd', reason: 'no-kind'}]);
+  assert.deepEqual(longReply.ignored, [{line: 1, text: '$' + 'é'.repeat(39), reason: kReasonWords.noKind},
+                                       {line: 2, text: '\ufffd', reason: kReasonWords.noKind}]);
   const file = path.join(scratch, 'ignored.txt');
   fs.writeFileSync(file, input);
   await (await page.$('#files')).uploadFile(file);
@@ -464,7 +474,8 @@ test('a list with mistakes: the warning state, the counts and a reason for each 
   const page = await freshPage();
   const reply = await pageConvert(page, Buffer.from(kMistakes));
   assert.deepEqual(reply.ignored.map((i) => [i.line, i.reason]),
-                   [[3, 'lower-case-code'], [5, 'placeholder'], [7, 'indented'], [8, 'end-not-lower-case']]);
+                   [[3, kReasonWords.lowerCaseCode], [5, kReasonWords.placeholder], [7, kReasonWords.indented],
+                    [8, kReasonWords.endNotLowerCase]]);
   assert.deepEqual(reply.counts, {games: 1, cheats: 5, codes: 1, comments: 0, cheatsWithoutCode: 4, lines: 11});
   const file = path.join(scratch, 'mistakes.txt');
   fs.writeFileSync(file, kMistakes);
