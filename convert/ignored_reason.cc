@@ -8,7 +8,7 @@ std::string_view reasonInWords(IgnoredBecause why) {
     case IgnoredBecause::Blank:
       return {};
     case IgnoredBecause::LowerCaseCode:
-      return "a code in lower-case hex: a code line begins with 0–9 or A–F "
+      return "a code in lower-case hex: a code line begins with 0-9 or A-F "
              "in capitals";
     case IgnoredBecause::Placeholder:
       return "a placeholder to fill in: put the value you want in place of "

@@ -11,7 +11,7 @@
 namespace merivane {
 
 // What was wrong with a line ignored for |why|, and how to mend it: one
-// sentence, in UTF-8, with no line end.  Empty for NotIgnored and for
+// sentence, in ASCII, with no line end, so that a console of any code page shows it.  Empty for NotIgnored and for
 // Blank, which no one is told of.
 std::string_view reasonInWords(IgnoredBecause why);
 

@@ -19,7 +19,7 @@ TEST(IgnoredReasonTest, EachReasonToldHasWordsOfItsOwn) {
       {"# note", ""},
       {"  ", ""},
       {"d00a1b42 0001",
-       "a code in lower-case hex: a code line begins with 0–9 or A–F in "
+       "a code in lower-case hex: a code line begins with 0-9 or A-F in "
        "capitals"},
       {"???????? 0001",
        "a placeholder to fill in: put the value you want in place of the "

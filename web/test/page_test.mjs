@@ -371,7 +371,7 @@ test('counts of games, cheats, code lines and comment lines', async () => {
 
 // Why a line was ignored, in the words the core gives for each reason.
 const kReasonWords = {
-  lowerCaseCode: 'a code in lower-case hex: a code line begins with 0\u20139 or A\u2013F in capitals',
+  lowerCaseCode: 'a code in lower-case hex: a code line begins with 0-9 or A-F in capitals',
   placeholder: 'a placeholder to fill in: put the value you want in place of the question marks',
   indented: 'an indented line: take away the spaces or tabs in front of it',
   endNotLowerCase: '.end not in lower case: this game is not closed, so the next title becomes a ' +
@@ -489,7 +489,7 @@ test('a list with mistakes: the warning state, the counts and a reason for each 
   assert.deepEqual(row.ignored.map((cells) => cells.slice(0, 2)),
                    [['3', 'd009c4a8 0063'], ['5', '???????? 0001'], ['7', '  D00B2210 0000'], ['8', '.END']]);
   const reasons = row.ignored.map((cells) => cells[2]);
-  assert.match(reasons[0], /^a code in lower-case hex: a code line begins with 0–9 or A–F in capitals/);
+  assert.match(reasons[0], /^a code in lower-case hex: a code line begins with 0-9 or A-F in capitals/);
   assert.match(reasons[1], /^a placeholder to fill in/);
   assert.match(reasons[2], /^an indented line/);
   assert.match(reasons[3], /^\.end not in lower case: .*the next title becomes a cheat of this game/);
