@@ -1,4 +1,5 @@
-// Messages on standard output, in the platform's own line ends.
+// Messages on standard output or standard error, in the platform's own line
+// ends: console_posix.cc, console_win32.cc.
 
 #ifndef MERIVANE_APP_CONSOLE_H_
 #define MERIVANE_APP_CONSOLE_H_
@@ -9,9 +10,17 @@
 
 namespace merivane {
 
-// Standard output, the printer of a run's messages (convert/run.h).
+// Where a console's messages go: a run's messages to standard output, the
+// notes on what it left out to standard error.
+enum class ConsoleStream { Output, Errors };
+
+// A printer of messages (convert/run.h).  Each message is written whole and
+// unbuffered, so that messages stand in the order they were made whichever
+// way each stream goes out.  A failure to print has no one to be told to.
 class Console {
  public:
+  explicit Console(ConsoleStream stream) : stream_(stream) {}
+
   // Prints |text|, ASCII with LF line ends.
   void print(std::string_view text);
 
@@ -20,6 +29,9 @@ class Console {
   // wide output on a console, as UTF-8 when output goes to a file or a pipe.
   void print(std::string_view before, const PathChar* path,
              std::string_view after);
+
+ private:
+  ConsoleStream stream_;
 };
 
 }  // namespace merivane

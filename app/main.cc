@@ -26,7 +26,7 @@ extern "C" void __cxa_pure_virtual() { std::abort(); }
 
 int MERIVANE_MAIN(int argc, merivane::PathChar** argv) {
   using merivane::PathChar;
-  merivane::Console console;
+  merivane::Console console(merivane::ConsoleStream::Output);
   return merivane::runCommandLine<merivane::File, const PathChar*>(
       argc, argv, &console, buffers.storage());
 }
