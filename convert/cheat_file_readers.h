@@ -82,14 +82,13 @@ inline bool readBeetle(std::string_view code, std::vector<std::string>* codes,
     *problem = "Beetle PSX: more than 64 words";
     return false;
   }
-  for (std::size_t i = 0; i < words.size(); ++i) {
+  for (std::size_t i = 0; i < words.size(); i += 2) {
     if (words[i].size() != 8 || i + 1 == words.size() ||
         words[i + 1].size() != 4) {
       *problem = "Beetle PSX: a word that makes no 12 digits: " + words[i];
       return false;
     }
     codes->push_back(upper(words[i] + " " + words[i + 1]));
-    ++i;
   }
   return true;
 }
