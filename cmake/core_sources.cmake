@@ -9,9 +9,10 @@
 #                                 beyond its message: why each line was
 #                                 ignored, in words, the cheat file's counts
 #                                 and whether the input looks like text
-#   MERIVANE_CORE_HOSTED_SOURCES  need the C and C++ libraries: memory
-#                                 streams, and files by path over the
-#                                 system's calls
+#   MERIVANE_CORE_HOSTED_SOURCES  need the C and C++ libraries: the
+#                                 exports to other emulators' cheat files,
+#                                 memory streams, and files by path over
+#                                 the system's calls
 #   MERIVANE_CORE_SYSTEM_SOURCE   those calls, on POSIX or on Windows
 set(MERIVANE_CORE_SOURCES
   convert/code_list_converter.cc
@@ -26,6 +27,11 @@ set(MERIVANE_CORE_REPORT_SOURCES
   textfile/text_file_check.cc
 )
 set(MERIVANE_CORE_HOSTED_SOURCES
+  convert/cheat_export.cc
+  convert/duckstation_file.cc
+  convert/file_names.cc
+  convert/retroarch_file.cc
+  convert/text_encoding.cc
   textfile/file.cc
   textfile/memory_stream.cc
 )

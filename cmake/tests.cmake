@@ -38,6 +38,16 @@ include(GoogleTest)
 
 add_executable(merivane_unit_tests ${MERIVANE_UNIT_TEST_SOURCES})
 target_link_libraries(merivane_unit_tests PRIVATE merivane_core GTest::gtest_main)
+# The bundled example, built into the unit tests as a string, so that they
+# need no file of the source tree where they run (under wine, for one).
+set(MERIVANE_EXAMPLE ${PROJECT_SOURCE_DIR}/examples/example.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MERIVANE_EXAMPLE})
+file(READ ${MERIVANE_EXAMPLE} MERIVANE_EXAMPLE_HEX HEX)
+string(REGEX REPLACE "(..)" "\\\\x\\1" MERIVANE_EXAMPLE_ESCAPED "${MERIVANE_EXAMPLE_HEX}")
+file(WRITE ${PROJECT_BINARY_DIR}/example_list.h
+  "// Made by cmake/tests.cmake from examples/example.txt.\n"
+  "constexpr char kExampleList[] = \"${MERIVANE_EXAMPLE_ESCAPED}\";\n")
+target_include_directories(merivane_unit_tests PRIVATE ${PROJECT_BINARY_DIR})
 
 if(CMAKE_CROSSCOMPILING)
   # One run of the whole executable: each start of an emulator costs.

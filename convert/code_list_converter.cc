@@ -347,6 +347,67 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
   reader->resumeAt(at, true, false);
 }
 
+// An ignored line is told by tellIgnored, on every way, and a told role is
+// never Ignored.
+static_assert(
+    kTransitions.at(LineKind::OtherLine, ConverterState::AwaitingTitle).role ==
+            LineRole::Ignored &&
+        kTransitions.at(LineKind::OtherLine, ConverterState::CodesWritten)
+                .role == LineRole::Ignored,
+    "an ignored line plays no other role");
+
+void CodeListConverter::tellRoles(const LinePiece& piece) {
+  if (piece.inFileForm()) {
+    tellRun(piece.data(), piece.data() + piece.length(), piece.beginsLine());
+    return;
+  }
+  std::string_view text = piece.text();
+  LineRest rest = rest_;
+  if (piece.beginsLine()) {
+    const LineKind kind = kindOfLine(text);
+    const Transition& t = kTransitions.at(kind, state_);
+    if (t.role == LineRole::Ignored) return;
+    observer_->lineBegins(lines_ + 1, t.role);
+    rest = t.rest;
+    // A quoted text begins behind the opening quote.
+    if (rest == LineRest::Quoted) text.remove_prefix(1);
+  }
+  tellRest(text, rest);
+}
+
+void CodeListConverter::tellRest(std::string_view text, LineRest rest) {
+  if (rest == LineRest::Quoted) {
+    text = text.substr(0, findFirstOf(text.data(), text.data() + text.size(),
+                                      kQuotedTextEnds) -
+                              text.data());
+  } else if (rest == LineRest::Drop) {
+    return;
+  }
+  if (!text.empty()) observer_->lineText(text);
+}
+
+void CodeListConverter::tellRun(const char* p, const char* end,
+                                bool beginsLine) {
+  std::uint64_t number = lines_;
+  ConverterState state = state_;
+  bool atLineStart = beginsLine;
+  while (p < end) {
+    if (atLineStart) {
+      const Transition& t = kTransitions.at(firstByteKind(*p), state);
+      state = t.next;
+      observer_->lineBegins(++number, t.role);
+    }
+    const void* lf = std::memchr(p, kLF, end - p);
+    const char* lineEnd = lf == nullptr ? end : static_cast<const char*>(lf);
+    // In file form every line end is CR LF, and its CR is no text.
+    const char* textEnd = lf == nullptr ? end : lineEnd - 1;
+    if (textEnd > p) observer_->lineText(std::string_view(p, textEnd - p));
+    if (lf == nullptr) return;
+    p = lineEnd + 1;
+    atLineStart = true;
+  }
+}
+
 void CodeListConverter::tellIgnored(std::string_view firstPiece) {
   const IgnoredBecause why = whyIgnored(firstPiece);
   if (why == IgnoredBecause::Blank) return;
@@ -394,7 +455,8 @@ void CodeListConverter::writeQuoted(const LinePiece& piece, std::size_t from) {
 
 ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
                          LineObserver* observer, ConvertPath path) {
-  const bool window = path == ConvertPath::Fast;
+  const bool roles = observer != nullptr && observer->wantsRoles();
+  const bool window = path == ConvertPath::Fast && !roles;
   reader->copyWholeLinesStartingWith(wholeLineStarts());
   writer->writeText(FileHeader);
   CodeListConverter converter(writer, observer);
@@ -407,6 +469,7 @@ ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
     ReadStatus status = reader->readLine(&piece);
     if (status == ReadStatus::End) break;
     if (status == ReadStatus::Error) return ConvertStatus::ReadError;
+    if (roles) converter.tellRoles(piece);
     converter.convertLine(piece);
     if (writer->failed()) return ConvertStatus::WriteError;
   }

@@ -49,17 +49,51 @@ static_assert(wholeLineStarts().runs() <= BlockScanner::kMaxRanges,
 // tests hold each against the other.
 enum class ConvertPath { Fast, Pieces };
 
-// Told of the lines the conversion leaves out, for a report to the user.
-// Both paths through the converter tell the same lines.
+// Told of the lines of the list as the conversion reads them: by default
+// of the lines it leaves out, for a report to the user, and, for an
+// observer that wants them, of every line's role, for a reader of the list
+// that writes something else from it.  Each function does nothing unless
+// an observer overrides it.  Both paths through the converter report the
+// same lines left out.
 class LineObserver {
  public:
   virtual ~LineObserver() = default;
+
   // Line |lineNumber|, counted from 1, is ignored, for the reason |why|;
   // |firstPiece| is its first piece, without its line end.  A line whose
   // first piece is empty or spaces and tabs alone is not told: nothing is
-  // kept of a piece to judge the pieces behind it by.
+  // kept of a piece to judge the pieces behind it by.  Both paths through
+  // the converter report the same lines.
   virtual void ignoredLine(std::uint64_t lineNumber,
-                           std::string_view firstPiece, IgnoredBecause why) = 0;
+                           std::string_view firstPiece, IgnoredBecause why) {
+    (void)lineNumber;
+    (void)firstPiece;
+    (void)why;
+  }
+
+  // Whether the observer wants lineBegins and lineText.  Asked once, when
+  // a conversion starts; an observer that wants them is told them on the
+  // piece path, whatever path the conversion was given (ConvertPath).
+  virtual bool wantsRoles() const { return false; }
+
+  // Line |lineNumber|, counted from 1 as for ignoredLine, begins, and plays
+  // |role|, which is never LineRole::Ignored: an ignored line is told by
+  // ignoredLine alone, and a blank one not at all.  Lines are told in
+  // order.
+  virtual void lineBegins(std::uint64_t lineNumber, LineRole role) {
+    (void)lineNumber;
+    (void)role;
+  }
+  // The next part of the text of the line that began last; zero or more
+  // parts follow each lineBegins, none of them empty, and together they
+  // are the line's text: for a code line or a comment, the whole line; for
+  // a title or a description, the quoted text without its quotes, up to
+  // the closing quote or the line's end; for an end line, nothing.  A text
+  // holds no LF and not the CR of a CR LF, but the bytes as the reader
+  // reads them (text_line_reader.h): what the cheat file gets of the line
+  // between its fixed text and its line end.  |part| is valid during the
+  // call only.
+  virtual void lineText(std::string_view part) { (void)part; }
 };
 
 // Turns the line pieces of a code list into cheat-file text, one piece at a
@@ -83,6 +117,12 @@ class CodeListConverter {
   // it writes is what convertLine would write for the same lines.
   void convertWindow(TextLineReader* reader);
 
+  // Tells the observer, which wants roles, the roles and texts of the lines
+  // that |piece| begins or goes on with, but not the ignored ones, which
+  // convertLine tells.  Called for each piece just before convertLine, on
+  // the piece path.
+  void tellRoles(const LinePiece& piece);
+
  private:
   void convertOtherPiece(const LinePiece& piece);
   // Notes what a run of whole lines tells: whether a code line is among
@@ -95,6 +135,12 @@ class CodeListConverter {
   // with, to be written before anything of the line.
   const DosText<kBlockSize>& startLine(LineKind kind);
   void writeQuoted(const LinePiece& piece, std::size_t from);
+  // Tells the lines of a run of whole lines in file form, from |p| to
+  // |end|: each of their line ends is CR LF.
+  void tellRun(const char* p, const char* end, bool beginsLine);
+  // Tells |text|, the rest of a line after its first byte or a piece that
+  // goes on with it, as |rest| says: copied, or quoted.
+  void tellRest(std::string_view text, LineRest rest);
 
   TextLineWriter* writer_;
   LineObserver* observer_;
@@ -133,9 +179,11 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
 enum class ConvertStatus { Ok, ReadError, WriteError };
 
 // Converts the whole input along |path|: FileHeader first, then every
-// piece the reader delivers, telling |observer|, if there is one, of the
-// lines left out; it takes the same path with an observer as without.
-// Stops at the first read or write failure.  Closes nothing.
+// piece the reader delivers, reporting to |observer|, if there is one, the
+// lines left out; it takes the same path with such an observer as without.
+// An observer that wants roles is told them too, on the piece path, which
+// it then takes whatever |path| says.  Stops at the first read or write
+// failure.  Closes nothing.
 ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
                          LineObserver* observer = nullptr,
                          ConvertPath path = ConvertPath::Fast);

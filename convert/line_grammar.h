@@ -51,6 +51,17 @@ static_assert(static_cast<int>(ConverterState::CodesWritten) + 1 == kStates,
               "CodesWritten, the last: a new state is numbered behind it, "
               "counted in kStates and named the last here");
 
+// What a line is to the list it stands in, as the grammar decides it from
+// its kind and the state before it.
+enum class LineRole {
+  GameOpens,   // a title: a quoted line while no game is open
+  CheatOpens,  // a description: a quoted line in an open game
+  Code,
+  Comment,
+  GameCloses,  // an end line
+  Ignored,
+};
+
 // What becomes of the rest of a line, behind the fixed text it opens with.
 enum class LineRest {
   Copy,    // copied as it stands, with its line end
@@ -84,8 +95,8 @@ constexpr LineKind kindOfFirstByte(unsigned char c) {
 constexpr int kAnyState = -1;
 
 // One rule of the grammar: a line of |kind| after |before| opens with the
-// texts |opens| and |opensToo|, has its rest dealt with as |rest| says, and
-// leaves the converter in |after|.
+// texts |opens| and |opensToo|, has its rest dealt with as |rest| says,
+// leaves the converter in |after|, and plays |role| in the list.
 struct LineRule {
   LineKind kind;
   int before;  // a ConverterState, or kAnyState
@@ -93,6 +104,7 @@ struct LineRule {
   std::string_view opensToo;
   LineRest rest;
   int after;  // a ConverterState, or kAnyState for the one before
+  LineRole role;
 };
 
 constexpr int kAwaiting = static_cast<int>(ConverterState::AwaitingTitle);
@@ -100,20 +112,25 @@ constexpr int kTitle = static_cast<int>(ConverterState::TitleWritten);
 constexpr int kCodes = static_cast<int>(ConverterState::CodesWritten);
 
 constexpr LineRule kLineRules[] = {
-    {LineKind::CommentLine, kAnyState, "", "", LineRest::Copy, kAnyState},
+    {LineKind::CommentLine, kAnyState, "", "", LineRest::Copy, kAnyState,
+     LineRole::Comment},
     {LineKind::QuotedLine, kAwaiting, GameHeaderPrefix, "", LineRest::Quoted,
-     kTitle},
-    {LineKind::QuotedLine, kTitle, CheatPrefix, "", LineRest::Quoted, kTitle},
+     kTitle, LineRole::GameOpens},
+    {LineKind::QuotedLine, kTitle, CheatPrefix, "", LineRest::Quoted, kTitle,
+     LineRole::CheatOpens},
     // A description after codes closes the cheat before it.
     {LineKind::QuotedLine, kCodes, CheatTerminator, CheatPrefix,
-     LineRest::Quoted, kCodes},
-    {LineKind::CodeLine, kAnyState, "", "", LineRest::Copy, kCodes},
+     LineRest::Quoted, kCodes, LineRole::CheatOpens},
+    {LineKind::CodeLine, kAnyState, "", "", LineRest::Copy, kCodes,
+     LineRole::Code},
     {LineKind::EndLine, kCodes, CheatTerminator, GameTerminator, LineRest::Drop,
-     kAwaiting},
+     kAwaiting, LineRole::GameCloses},
     {LineKind::EndLine, kAwaiting, GameTerminator, "", LineRest::Drop,
-     kAwaiting},
-    {LineKind::EndLine, kTitle, GameTerminator, "", LineRest::Drop, kAwaiting},
-    {LineKind::OtherLine, kAnyState, "", "", LineRest::Drop, kAnyState},
+     kAwaiting, LineRole::GameCloses},
+    {LineKind::EndLine, kTitle, GameTerminator, "", LineRest::Drop, kAwaiting,
+     LineRole::GameCloses},
+    {LineKind::OtherLine, kAnyState, "", "", LineRest::Drop, kAnyState,
+     LineRole::Ignored},
 };
 
 // Every kind of line and every state the rules and the first bytes name is
@@ -144,6 +161,7 @@ struct Transition {
   std::string_view opensToo;
   LineRest rest = LineRest::Drop;
   ConverterState next = ConverterState::AwaitingTitle;
+  LineRole role = LineRole::Ignored;
   int rules = 0;  // how many rules say it: one, or the grammar is wrong
 };
 
@@ -159,6 +177,7 @@ struct Transitions {
         t.rest = rule.rest;
         t.next = static_cast<ConverterState>(
             rule.after == kAnyState ? s : rule.after);
+        t.role = rule.role;
         ++t.rules;
       }
     }

@@ -2,7 +2,8 @@
 // converter and writer, with every kernel of the scanner and both paths
 // through the converter, checked against the reference model of the
 // conversion and of the lines it ignores, and against properties that hold
-// for any input.
+// for any input; the roles of the lines against the cheat file's, and the
+// exports to RetroArch and DuckStation against the emulators' rules.
 //
 //   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMERIVANE_FUZZ=ON
 //   cmake --build build-fuzz --target merivane_fuzz
@@ -20,8 +21,12 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/cheat_file_readers.h"
 #include "convert/code_list_converter.h"
+#include "convert/duckstation_file.h"
+#include "convert/output_line_counter.h"
 #include "convert/reference_model.h"
+#include "convert/retroarch_file.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
 #include "textfile/text_file.h"
@@ -54,6 +59,54 @@ class Ignored : public merivane::LineObserver {
   }
   std::vector<std::string> lines;
 };
+
+// Counts the lines of each role the conversion tells.
+class Roles : public merivane::LineObserver {
+ public:
+  bool wantsRoles() const override { return true; }
+  void lineBegins(std::uint64_t, merivane::LineRole role) override {
+    switch (role) {
+      case merivane::LineRole::GameOpens:
+        ++counts.games;
+        break;
+      case merivane::LineRole::CheatOpens:
+        ++counts.cheats;
+        break;
+      case merivane::LineRole::Code:
+        ++counts.codes;
+        break;
+      case merivane::LineRole::Comment:
+        ++counts.comments;
+        break;
+      case merivane::LineRole::GameCloses:
+      case merivane::LineRole::Ignored:
+        break;
+    }
+  }
+  merivane::LineCounts counts;
+};
+
+// Exports |input| in |format|: every file is named safely and reads back
+// by the emulator's rules.
+void checkExport(
+    std::string_view input, const merivane::CheatFileFormat& format,
+    merivane::testing_support::ReadFile (*read)(std::string_view)) {
+  merivane::testing_support::InMemoryExport out;
+  check(merivane::testing_support::exportInMemory(input, format, &out) ==
+            merivane::ExportStatus::Ok,
+        "export in memory failed");
+  for (const auto& [name, file] : out.files) {
+    check(name.size() > 4 &&
+              name.find_first_of("<>:\"/\\|?*") == std::string::npos,
+          "a file named unsafely");
+    for (char c : name) {
+      check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f,
+            "a control byte in a file name");
+    }
+    check(name[0] != '.' && name[0] != ' ', "a name that begins with a dot");
+    check(read(file).problems.empty(), "an exported file breaks a rule");
+  }
+}
 
 // How a conversion runs: the scanner's kernel and the converter's path.
 struct Run {
@@ -138,6 +191,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
               convert(pieces, input, 80, 81, 7) == expected,
           "the piece path differs from the reference model");
   }
+
+  // The roles told are the lines of the cheat file.
+  {
+    Roles roles;
+    const Run best{merivane::bestScanKernel(), ConvertPath::Fast};
+    check(convert(best, input, kLarge, kLarge, size + 1, &roles) == expected,
+          "an observer of roles changes the output");
+    merivane::OutputLineCounter counter;
+    counter.see(expected.data(), expected.size());
+    counter.finish();
+    const merivane::LineCounts& counts = counter.counts();
+    check(roles.counts.games == counts.games &&
+              roles.counts.cheats == counts.cheats &&
+              roles.counts.codes == counts.codes &&
+              roles.counts.comments == counts.comments,
+          "the roles told differ from the cheat file's lines");
+  }
+  checkExport(input, merivane::RetroArchFile(),
+              merivane::testing_support::readRetroArch);
+  checkExport(input, merivane::DuckStationFile(),
+              merivane::testing_support::readDuckStation);
 
   std::string header(merivane::FileHeader);
   header.replace(header.size() - 1, 1, "\r\n");

@@ -1,0 +1,287 @@
+// The roles the converter tells an observer that wants them: rebuilt into a
+// cheat file by a small writer of the tests' own, they give the very bytes
+// of the conversion, on every way and every window size.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "convert/code_list_converter.h"
+#include "convert/reference_model.h"
+#include "textfile/memory_stream.h"
+#include "textfile/test_support.h"
+
+namespace merivane {
+namespace {
+
+constexpr std::size_t kLarge = 64 * 1024;
+
+// Keeps every report, and rebuilds the cheat file from the roles alone.
+class RoleRecorder : public LineObserver {
+ public:
+  bool wantsRoles() const override { return true; }
+  void lineBegins(std::uint64_t number, LineRole role) override {
+    EXPECT_NE(role, LineRole::Ignored);
+    EXPECT_GT(number, last_) << "lines are told in order";
+    last_ = number;
+    lines.push_back({number, role, ""});
+  }
+  void lineText(std::string_view part) override {
+    EXPECT_FALSE(part.empty());
+    EXPECT_EQ(part.find('\n'), std::string_view::npos);
+    ASSERT_FALSE(lines.empty());
+    lines.back().text += part;
+  }
+  void ignoredLine(std::uint64_t number, std::string_view firstPiece,
+                   IgnoredBecause why) override {
+    EXPECT_GT(number, last_);
+    last_ = number;
+    ignored.push_back(std::to_string(number) + ":" + std::string(firstPiece));
+    EXPECT_EQ(why, whyIgnored(firstPiece));
+  }
+
+  struct Line {
+    std::uint64_t number;
+    LineRole role;
+    std::string text;
+  };
+  std::vector<Line> lines;
+  std::vector<std::string> ignored;
+
+ private:
+  std::uint64_t last_ = 0;
+};
+
+// The PSEMU cheat file the roles make, with LF line ends.  Line
+// |unendedLine| of the list, its last, if not 0, has no line end of its own
+// and no closing quote to make one.
+std::string rebuild(const std::vector<RoleRecorder::Line>& lines,
+                    std::uint64_t unendedLine) {
+  std::string out(FileHeader);
+  bool codes = false;
+  for (const RoleRecorder::Line& line : lines) {
+    switch (line.role) {
+      case LineRole::GameOpens:
+        out += "*S????????|" + line.text;
+        break;
+      case LineRole::CheatOpens:
+        if (codes) out += "--\n";
+        out += "-" + line.text;
+        break;
+      case LineRole::Code:
+        codes = true;
+        out += line.text;
+        break;
+      case LineRole::Comment:
+        out += line.text;
+        break;
+      case LineRole::GameCloses:
+        if (codes) out += "--\n";
+        out += "**\n";
+        codes = false;
+        break;
+      case LineRole::Ignored:
+        ADD_FAILURE() << "an ignored line told as a role";
+        break;
+    }
+    if (line.number != unendedLine) out += "\n";
+  }
+  return out;
+}
+
+// The number of the list's last line if it has no line end that the
+// conversion writes: no LF, and, for a quoted line, no closing quote; or
+// 0.
+std::uint64_t unendedLastLine(const std::string& input) {
+  const std::string text = testing_support::dosFileText(input);
+  if (text.empty() || text.back() == '\n') return 0;
+  const std::size_t start = text.rfind('\n') + 1;  // npos + 1 is 0
+  const LineKind kind = kindOfLine(std::string_view(text).substr(start));
+  const bool unended = kind == LineKind::CodeLine ||
+                       kind == LineKind::CommentLine ||
+                       (kind == LineKind::QuotedLine &&
+                        text.find('"', start + 1) == std::string::npos);
+  return unended ? std::count(text.begin(), text.end(), '\n') + 1 : 0;
+}
+
+struct Told {
+  std::string output;
+  RoleRecorder recorder;
+};
+
+void convertTelling(std::string_view input, std::size_t window,
+                    std::size_t chunk, ConvertPath path, Told* told) {
+  StringSource source(input, chunk);
+  StringSink sink;
+  std::vector<char> in(TextLineReader::storageFor(window));
+  std::vector<char> out(TextLineWriter::storageFor(kLarge));
+  TextLineReader reader(&source, in.data(), in.size());
+  TextLineWriter writer(&sink, out.data(), out.size());
+  EXPECT_EQ(convertAll(&reader, &writer, &told->recorder, path),
+            ConvertStatus::Ok);
+  EXPECT_EQ(writer.close(), IoStatus::Ok);
+  told->output = sink.contents();
+}
+
+// Checks the roles told for |input| on every way and a few window and read
+// sizes against the conversion and against each other.
+void checkRoles(const std::string& input, const std::string& name) {
+  const std::string expected = testing_support::referenceConvert(input);
+  const std::vector<std::string> ignored =
+      testing_support::referenceIgnored(input);
+  const std::uint64_t unended = unendedLastLine(input);
+  std::string first;
+  for (ConvertPath path : {ConvertPath::Fast, ConvertPath::Pieces}) {
+    for (std::size_t window : {std::size_t(1), std::size_t(3), std::size_t(80),
+                               std::size_t(81), std::size_t(4096), kLarge}) {
+      for (std::size_t chunk : {std::size_t(7), static_cast<std::size_t>(-1)}) {
+        Told told;
+        convertTelling(input, window, chunk, path, &told);
+        const std::string where = name + ", window " + std::to_string(window) +
+                                  " chunk " + std::to_string(chunk) + " path " +
+                                  std::to_string(static_cast<int>(path));
+        ASSERT_EQ(told.output, expected)
+            << "telling roles changes the output: " << where;
+        ASSERT_EQ(testing_support::dos(rebuild(told.recorder.lines, unended)),
+                  expected)
+            << "the roles do not make the conversion: " << where << " input '"
+            << input << "'";
+        ASSERT_EQ(told.recorder.ignored, ignored) << where;
+        std::string all;
+        for (const auto& line : told.recorder.lines) {
+          all += std::to_string(line.number) + ":" +
+                 std::to_string(static_cast<int>(line.role)) + ":" + line.text +
+                 "\n";
+        }
+        if (first.empty()) first = all;
+        ASSERT_EQ(all, first) << "the roles differ: " << where;
+      }
+    }
+  }
+}
+
+TEST(LineRolesTest, RolesAsTheGrammarDecidesThem) {
+  const std::string input =
+      "# top\r\n\"Game\" (PAL)\r\n\"Cheat\"\r\n80012345 0063\r\n"
+      "\"Second\r\n.END\r\n\r\n.end\r\n";
+  Told told;
+  convertTelling(input, kLarge, static_cast<std::size_t>(-1), ConvertPath::Fast,
+                 &told);
+  const auto& lines = told.recorder.lines;
+  ASSERT_EQ(lines.size(), 6u);
+  const struct {
+    std::uint64_t number;
+    LineRole role;
+    const char* text;
+  } expected[] = {
+      {1, LineRole::Comment, "# top"},     {2, LineRole::GameOpens, "Game"},
+      {3, LineRole::CheatOpens, "Cheat"},  {4, LineRole::Code, "80012345 0063"},
+      {5, LineRole::CheatOpens, "Second"}, {8, LineRole::GameCloses, ""},
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].number, expected[i].number) << i;
+    EXPECT_EQ(lines[i].role, expected[i].role) << i;
+    EXPECT_EQ(lines[i].text, expected[i].text) << i;
+  }
+  EXPECT_EQ(told.recorder.ignored, std::vector<std::string>{"6:.END"});
+}
+
+TEST(LineRolesTest, HandMadeListsRebuildTheConversion) {
+  const std::string x200 = std::string(200, 'x');
+  const struct {
+    const char* name;
+    std::string input;
+  } cases[] = {
+      {"empty", ""},
+      {"worked game",
+       "\"Game\"\n\"Cheat one\"\n80012345 0063\n80012346 0001\n\"Cheat two\"\n"
+       "D0012345 FFFF\n.end\n"},
+      {"codes before any title", "80012345 0063\n\"G\"\n1\n.end\n\"H\"\n"},
+      {"descriptions without codes", "\"G\"\n\"one\"\n\"two\"\n.end\n"},
+      {"no closing quote and no line end", "\"G\"\n\"c"},
+      {"a code line without a line end", "\"G\"\n\"c\"\n80012345 0063"},
+      {"empty quotes", "\"\"\n\"\"\n1\n"},
+      {"long lines of every kind", "\"" + x200 + "\"\n\"" + x200 + "\n8" +
+                                       x200 + "\n#" + x200 + "\n.end" + x200 +
+                                       "\n\"" + x200 + "\"r" + x200 + "\n"},
+      {"CR bytes", "\"G\"\r\n\"c\"\r\n1\r\r\n\"d\rx\"\r\n2\r\n.end\r\n"},
+      {"CR CR LF in a quoted line", "\"G\r\r\n\"c\"\r\n"},
+      {"byte-order mark", "\xEF\xBB\xBF\"T\"\n\"A\"\n80012345 0063\n.end\n"},
+      {"NUL and high bytes", std::string("\"G\0\xe9\"\n1\0 2\n", 11)},
+      {"Ctrl-Z", "\"G\"\n1\n\x1a\"H\"\n"},
+  };
+  for (const auto& c : cases) checkRoles(c.input, c.name);
+}
+
+std::string randomList(std::mt19937& rng) {
+  static const char* const kLines[] = {"\"Game\"",
+                                       "\"Infinite Health\" (hold L1)",
+                                       "\"",
+                                       "\"\"",
+                                       "\"unclosed",
+                                       "80012345 0063",
+                                       "D0012345 FFFF",
+                                       "a0012345 0000",
+                                       "# a comment",
+                                       ".end",
+                                       ".endx",
+                                       ".END",
+                                       "",
+                                       " 8001",
+                                       "\t\"tab\"",
+                                       "G",
+                                       "9"};
+  static const char kBytes[] = {'\r', '\n', '\x1a', '\0', '"',    '#',   '.',
+                                'e',  'A',  '0',    ' ',  '\xff', '\x80'};
+  static const char* const kEnds[] = {"\r\n", "\n", "\r\r\n", "\r", ""};
+  std::string out;
+  for (int i = std::uniform_int_distribution<int>(0, 30)(rng); i > 0; --i) {
+    switch (rng() % 8) {
+      case 0:
+        out += kLines[rng() % std::size(kLines)];
+        out += std::string(rng() % 250, "x\"0#\r"[rng() % 5]);
+        break;
+      case 1:
+        for (int k = rng() % 6; k > 0; --k) {
+          out += kBytes[rng() % std::size(kBytes)];
+        }
+        break;
+      default:
+        out += kLines[rng() % std::size(kLines)];
+    }
+    out += kEnds[rng() % 8 < 4 ? rng() % 2 : rng() % std::size(kEnds)];
+  }
+  return out;
+}
+
+TEST(LineRolesTest, RandomListsRebuildTheConversion) {
+  std::mt19937 rng(20261224);
+  for (int i = 0; i < 400; ++i) {
+    checkRoles(randomList(rng), "case " + std::to_string(i));
+    if (HasFatalFailure()) return;
+  }
+}
+
+// An observer that wants no roles is told none.
+TEST(LineRolesTest, NoRolesUnlessWanted) {
+  struct Quiet : LineObserver {
+    void lineBegins(std::uint64_t, LineRole) override { ++told; }
+    void lineText(std::string_view) override { ++told; }
+    int told = 0;
+  } quiet;
+  StringSource source("\"G\"\n\"c\"\n1\n.end\n");
+  StringSink sink;
+  std::vector<char> in(TextLineReader::storageFor(kLarge));
+  std::vector<char> out(TextLineWriter::storageFor(kLarge));
+  TextLineReader reader(&source, in.data(), in.size());
+  TextLineWriter writer(&sink, out.data(), out.size());
+  EXPECT_EQ(convertAll(&reader, &writer, &quiet), ConvertStatus::Ok);
+  EXPECT_EQ(writer.close(), IoStatus::Ok);
+  EXPECT_EQ(quiet.told, 0);
+}
+
+}  // namespace
+}  // namespace merivane
