@@ -1,6 +1,8 @@
-# Puts the page together: index.html.in with the styles, the page's script
-# and the worker's script (the compiled core and worker.js) in place, so
-# that index.html is the one file the page needs.
+# Puts the page together: index.html.in with the styles, the page's script,
+# the worker's script (the compiled core and worker.js) and the example
+# list in place, so that index.html is the one file the page needs.  The
+# example goes in as hex, so that its bytes, CR LF line ends included, come
+# out as they are.
 
 file(READ ${SOURCE_DIR}/index.html.in page)
 file(READ ${SOURCE_DIR}/page.css style)
@@ -8,6 +10,7 @@ file(READ ${SOURCE_DIR}/page.js script)
 file(READ ${CORE_JS} core)
 file(READ ${SOURCE_DIR}/worker.js worker)
 set(worker "${core}\n${worker}")
+file(READ ${EXAMPLE} example HEX)
 
 # Inlined text must not end its element early, or open a comment that
 # changes how the rest of the element is parsed.
@@ -25,6 +28,7 @@ endforeach()
 # the ${...} and @...@ of the scripts.
 string(REPLACE "@MERIVANE_STYLE@" "${style}" page "${page}")
 string(REPLACE "@MERIVANE_VERSION@" "${VERSION}" page "${page}")
+string(REPLACE "@MERIVANE_EXAMPLE_HEX@" "${example}" page "${page}")
 string(REPLACE "@MERIVANE_PAGE_SCRIPT@" "${script}" page "${page}")
 string(REPLACE "@MERIVANE_WORKER_SCRIPT@" "${worker}" page "${page}")
 file(WRITE ${OUTPUT} "${page}")

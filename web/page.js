@@ -1,13 +1,16 @@
 // The page: hands each chosen file to the worker, which converts it with
 // merivane's own core, and shows a row per file with the outcome and what
 // needs the user's eye, the counts, a download link, the start of the
-// output and the ignored lines with the reason for each.
+// output and the ignored lines with the reason for each; over several
+// lists, how many converted cleanly and which need a look.  The help's
+// "Try the example" converts the example list the page carries.
 // Also window.merivane.convert(bytes), the same conversion for scripts.
 'use strict';
 (() => {
   const kProgressFrom = 2 << 20;  // files this large show a progress bar
   const kPreviewLines = 12;
   const kIgnoredShown = 500;
+  const kNamesTold = 5;  // the names of the chosen lists the status gives
 
   const workerSource = document.getElementById('merivane-worker').textContent;
   const workerUrl = URL.createObjectURL(new Blob([workerSource], {type: 'text/javascript'}));
@@ -41,6 +44,39 @@
     });
   }
 
+  // The text of a line of the list, for the eye: UTF-8 where its bytes are
+  // UTF-8, else Windows-1252, which most lists not in UTF-8 are written in
+  // (and which takes every byte).  A line that |mayBeCut| may end inside a
+  // character; it is still UTF-8 when what comes before the cut is, and
+  // holds more than ASCII.
+  const utf8 = new TextDecoder('utf-8', {fatal: true, ignoreBOM: true});
+  const windows1252 = new TextDecoder('windows-1252');
+  function decodeLine(bytes, mayBeCut) {
+    try {
+      return utf8.decode(bytes);
+    } catch (notUtf8) {
+      // Read on below.
+    }
+    if (mayBeCut) {
+      try {
+        const text = new TextDecoder('utf-8', {fatal: true, ignoreBOM: true})
+                         .decode(bytes, {stream: true});
+        if (/[^\x00-\x7f]/.test(text)) return text;
+      } catch (notUtf8) {
+        // Read on below.
+      }
+    }
+    return windows1252.decode(bytes);
+  }
+
+  // The ignored lines as the worker gives them, with their text for the
+  // eye.  Each text is the line's first piece, which may cut the line.
+  function ignoredLines(reply) {
+    return reply.ignored.map(({line, text, reason}) => ({
+      line, text: decodeLine(text, true), reason,
+    }));
+  }
+
   window.merivane = {
     // bytes: Uint8Array -> Promise<{status, message, output, ignored, counts,
     // input}>
@@ -50,7 +86,7 @@
         status: reply.status,
         message: reply.message,
         output: new Uint8Array(await reply.output.arrayBuffer()),
-        ignored: reply.ignored,
+        ignored: ignoredLines(reply),
         counts: reply.counts,
         input: reply.input,
       };
@@ -88,10 +124,19 @@
   // The start of the cheat file, and what of it is left out: the lines
   // past the first few, and the rest of a line the preview's bytes cut.
   function preview(bytes, outputSize, fileLines) {
-    const lines = new TextDecoder('utf-8').decode(bytes).split('\r\n');
+    // Lines end in CR LF; only the last one may be cut.
+    const lines = [];
+    let start = 0;
+    for (let at = bytes.indexOf(0x0a); at >= 0; at = bytes.indexOf(0x0a, at + 1)) {
+      if (at > start && bytes[at - 1] === 0x0d) {
+        lines.push(decodeLine(bytes.subarray(start, at - 1), false));
+        start = at + 1;
+      }
+    }
+    lines.push(decodeLine(bytes.subarray(start), bytes.length < outputSize));
     // The file's last line end begins no line; bytes that stop short of
     // the file's end stop inside a line, or just behind one.
-    const cutInLine = bytes.length < outputSize && lines[lines.length - 1] !== '';
+    const cutInLine = bytes.length < outputSize && start < bytes.length;
     if (lines[lines.length - 1] === '') lines.pop();
     const shown = lines.slice(0, kPreviewLines);
     const partShown = cutInLine && shown.length === lines.length;
@@ -110,16 +155,32 @@
     const signs = [];
     if (nulBytes > 0) signs.push(counted(nulBytes, '1 NUL byte', 'NUL bytes'));
     if (controlBytes > 0) signs.push(counted(controlBytes, '1 control byte', 'control bytes'));
-    if (ctrlZAt > 0 && games + cheats + codes + comments === 0) {
-      signs.push(`a Ctrl-Z at byte ${ctrlZAt}, before any line`);
-    }
-    return signs.length ? 'this does not look like a text file: ' + signs.join(', ') : null;
+    const endedEarly = ctrlZAt > 0 && games + cheats + codes + comments === 0;
+    if (signs.length === 0 && !endedEarly) return null;
+    const warning = 'this looks like a picture or other binary file, not a code list';
+    return signs.length ? `${warning} (it holds ${signs.join(' and ')}, which text does not)` : warning;
+  }
+
+  // Why nothing came of the list, or null: the cheat file is its header
+  // line alone.
+  function nothingWarning(reply) {
+    if (reply.counts.lines > 1) return null;
+    return reply.ignored.length === 0
+        ? 'the list is empty: there is nothing to convert'
+        : 'nothing was converted: the list holds only lines that are ignored';
   }
 
   const results = document.getElementById('results');
   const actions = document.getElementById('actions');
   const downloadAll = document.getElementById('download-all');
+  const overview = document.getElementById('overview');
+  const overviewText = document.getElementById('overview-text');
+  const overviewRows = document.getElementById('overview-rows');
   let links = [];
+  // The rows whose conversion is over, in order: {row, name, clean,
+  // why}, where |why| is what a row that is not clean needs a look for.
+  let finished = [];
+  let nextRow = 1;
   // Rows of an earlier generation were cleared; their conversions are not
   // shown.
   let generation = 0;
@@ -129,13 +190,44 @@
     downloadAll.hidden = links.length < 2;
   }
 
-  function showSummary(row, reply) {
+  // Over more than one list: how many converted cleanly, and a link to
+  // each row that needs a look.
+  function showOverview() {
+    overview.hidden = finished.length < 2;
+    if (overview.hidden) return;
+    const lists = finished.length;
+    const looks = finished.filter((done) => !done.clean);
+    const clean = lists - looks.length;
+    overviewText.textContent =
+        looks.length === 0
+            ? `All ${lists} lists converted cleanly.`
+            : `${lists} lists: ${clean === 0 ? 'none' : clean} converted cleanly, ` +
+                  `${looks.length} ${looks.length === 1 ? 'needs' : 'need'} a look:`;
+    overviewRows.replaceChildren(...looks.map(({row, name, why}) => {
+      const item = element('li');
+      const link = element('a', null, name);
+      link.href = '#' + row.id;
+      item.append(link, ' \u2013 ' + why);
+      return item;
+    }));
+  }
+
+  function rowDone(row, name, why) {
+    finished.push({row, name, clean: why === null, why});
+    showOverview();
+  }
+
+  // The notes under the outcome: what was ignored and left without code,
+  // and a warning when the input does not look like a code list.  Gives
+  // the first note that warns, or null.
+  function showNotes(row, reply) {
     const ignored = reply.ignored.length;
     const {cheats, cheatsWithoutCode} = reply.counts;
     const notes = element('ul', 'notes');
+    let firstWarning = null;
     const note = (text, warns) => {
-      const item = element('li', warns ? 'warns' : null, text);
-      notes.append(item);
+      notes.append(element('li', warns ? 'warns' : null, text));
+      if (warns && firstWarning === null) firstWarning = text;
     };
     note(ignored === 0 ? 'No line was ignored.'
                        : counted(ignored, '1 line was ignored.', 'lines were ignored.'), ignored > 0);
@@ -145,10 +237,12 @@
                                              'cheats have no code line.'),
            cheatsWithoutCode > 0);
     }
-    const notText = notTextWarning(reply);
-    if (notText) note(notText, true);
+    // A file that is not text converts to nothing too; the one warning
+    // says why.
+    const warning = notTextWarning(reply) || nothingWarning(reply);
+    if (warning) note(warning, true);
     row.append(notes);
-    return ignored > 0 || cheatsWithoutCode > 0 || notText !== null;
+    return firstWarning;
   }
 
   function showCounts(row, counts) {
@@ -163,7 +257,35 @@
     row.append(list);
   }
 
-  function showIgnored(row, ignored) {
+  // A box that may scroll sideways: Tab reaches it, so that the arrow keys
+  // scroll it, and its label says what it holds.
+  function scrollBox(box, label) {
+    box.tabIndex = 0;
+    box.setAttribute('role', 'group');
+    box.setAttribute('aria-label', label);
+    return box;
+  }
+
+  // The cheat file's link, under the name |outName|.
+  function showDownload(row, output, outName) {
+    const link = element('a', 'download', 'Download ' + outName);
+    link.href = URL.createObjectURL(output);
+    link.download = outName;
+    row.append(link);
+    links.push(link);
+  }
+
+  function showPreview(row, reply, outName) {
+    const start = preview(reply.preview, reply.output.size, reply.counts.lines);
+    const details = element('details', 'preview');
+    details.open = true;
+    details.append(element('summary', null, 'Start of ' + outName),
+                   scrollBox(element('pre', null, start.text), 'Start of ' + outName));
+    if (start.more) details.append(element('p', 'more', start.more));
+    row.append(details);
+  }
+
+  function showIgnored(row, ignored, name) {
     if (ignored.length === 0) return;
     const section = element('details', 'ignored');
     section.open = true;
@@ -179,7 +301,7 @@
                 element('td', 'reason', reason));
       table.append(tr);
     }
-    const scroller = element('div', 'table');
+    const scroller = scrollBox(element('div', 'table'), 'Lines of ' + name + ' ignored');
     scroller.append(table);
     section.append(scroller);
     if (ignored.length > kIgnoredShown) {
@@ -188,14 +310,36 @@
     row.append(section);
   }
 
+  // A row for |file|, its name and the conversion's outcome to come.  Its
+  // id is the overview's link to it.
+  function startRow(file) {
+    const row = element('li', 'result');
+    row.id = 'row-' + nextRow++;
+    row.tabIndex = -1;
+    row.append(element('h2', 'name', file.name));
+    results.append(row);
+    return row;
+  }
+
+  // What a conversion that ran shows: the notes, the counts, the download,
+  // the start of the cheat file and the ignored lines.  Gives what the row
+  // needs a look for, or null.
+  function showConverted(row, reply, name, outName) {
+    const why = showNotes(row, reply);
+    if (why !== null) row.classList.add('warning');
+    showCounts(row, reply.counts);
+    showDownload(row, reply.output, outName);
+    showPreview(row, reply, outName);
+    showIgnored(row, ignoredLines(reply), name);
+    return why;
+  }
+
   async function convertFile(file, queuedIn) {
     if (queuedIn !== generation) return;
     const outName = takeName(outputName(file.name));
-    const row = element('li', 'result');
-    row.append(element('h2', 'name', file.name));
+    const row = startRow(file);
     const outcome = element('p', 'outcome', 'converting\u2026');
     row.append(outcome);
-    results.append(row);
     showActions();
     let progress = null;
     if (file.size >= kProgressFrom) {
@@ -215,6 +359,7 @@
       outcome.textContent = 'the converter stopped: ' + error.message;
       row.classList.add('failed');
       if (progress) progress.remove();
+      rowDone(row, file.name, outcome.textContent);
       return;
     }
     if (queuedIn !== generation) return;
@@ -224,35 +369,36 @@
     if (reply.status !== 0) {
       row.classList.add('failed');
       namesTaken.delete(outName);
+      rowDone(row, file.name, reply.message);
       return;
     }
-    if (showSummary(row, reply)) row.classList.add('warning');
-    showCounts(row, reply.counts);
-    const link = element('a', 'download', 'Download ' + outName);
-    link.href = URL.createObjectURL(reply.output);
-    link.download = outName;
-    row.append(link);
-    links.push(link);
+    const why = showConverted(row, reply, file.name, outName);
     showActions();
-    const start = preview(reply.preview, reply.output.size, reply.counts.lines);
-    const details = element('details', 'preview');
-    details.open = true;
-    details.append(element('summary', null, 'Start of ' + outName), element('pre', null, start.text));
-    if (start.more) details.append(element('p', 'more', start.more));
-    row.append(details);
-    showIgnored(row, reply.ignored);
+    rowDone(row, file.name, why);
+  }
+
+  // What was chosen, where the picker is: the native picker's own text
+  // does not know of lists dropped, or of the example.
+  const chosen = document.getElementById('chosen');
+  const nothingChosen = chosen.textContent;
+  function tellChosen(files, how) {
+    const names = files.slice(0, kNamesTold).map((file) => file.name);
+    if (files.length > kNamesTold) names.push(`and ${files.length - kNamesTold} more`);
+    chosen.textContent = `${counted(files.length, '1 list', 'lists')} ${how}: ${names.join(', ')}`;
   }
 
   // One after the other, in the order given; the worker takes them so too.
   let queue = Promise.resolve();
-  function convertFiles(files) {
+  function convertFiles(files, how) {
+    if (files.length === 0) return;
+    tellChosen(files, how);
     const queuedIn = generation;
     for (const file of files) queue = queue.then(() => convertFile(file, queuedIn));
   }
 
   const input = document.getElementById('files');
   input.addEventListener('change', () => {
-    convertFiles(Array.from(input.files));
+    convertFiles(Array.from(input.files), 'chosen');
     input.value = '';
   });
 
@@ -268,7 +414,16 @@
   zone.addEventListener('dragleave', () => zone.classList.remove('over'));
   zone.addEventListener('drop', (event) => {
     zone.classList.remove('over');
-    convertFiles(Array.from(event.dataTransfer.files));
+    convertFiles(Array.from(event.dataTransfer.files), 'dropped');
+  });
+
+  // The example list the page carries, as hex, converted as a list chosen.
+  const example = document.getElementById('merivane-example');
+  document.getElementById('try-example').addEventListener('click', () => {
+    const hexText = example.textContent.trim();
+    const bytes = new Uint8Array(hexText.length / 2);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hexText.substr(2 * i, 2), 16);
+    convertFiles([new File([bytes], example.dataset.name)], 'chosen');
   });
 
   // Each link in turn, under its own name; the browser may ask once
@@ -286,9 +441,12 @@
     ++generation;
     for (const link of links) URL.revokeObjectURL(link.href);
     links = [];
+    finished = [];
     namesTaken.clear();
     results.replaceChildren();
+    chosen.textContent = nothingChosen;
     showActions();
+    showOverview();
     input.focus();
   });
 })();

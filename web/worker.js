@@ -8,8 +8,10 @@
 // Out: {id, type: 'progress', done, total} while it reads, then
 //      {id, type: 'done', status, message, output: Blob, preview,
 //       ignored: [{line, text, reason}], counts, input}
-// where each reason is why the line was ignored, in the core's words, and
-// counts and input are as the core's glue gives them (page_glue.cc).
+// where each text is the bytes of the ignored line's first piece (the page
+// decodes them for the eye), each reason is why the line was ignored, in
+// the core's words, and counts and input are as the core's glue gives
+// them (page_glue.cc).
 'use strict';
 
 const kReadChunk = 4 << 20;  // bytes read from the input at a time
@@ -18,7 +20,7 @@ const kFoldParts = 16;  // parts gathered into the output's Blob at a time
 const kPreviewBytes = 16384;  // the start of the output, for the preview
 
 const fileReader = new FileReaderSync();
-const textDecoder = new TextDecoder('utf-8', {ignoreBOM: true});
+const textDecoder = new TextDecoder('utf-8');
 let job = null;
 const part = new Uint8Array(kOutputPart);
 
@@ -87,7 +89,7 @@ function writeOutput(heap, data, length) {
 function reportIgnored(heap, line, text, length, reason, reasonLength) {
   job.ignored.push({
     line,
-    text: textDecoder.decode(heap.subarray(text, text + length)),
+    text: heap.slice(text, text + length),
     reason: textDecoder.decode(heap.subarray(reason, reason + reasonLength)),
   });
 }

@@ -388,9 +388,9 @@ test('ignored lines are reported with their line numbers', async () => {
   const long = Buffer.concat([Buffer.from('$' + 'é'.repeat(100) + '\n'), Buffer.from([0xff, 0x0a])]);
   const longReply = await pageConvert(page, long);
   // A long line is told by its first piece, 79 bytes; bytes that are not
-  // UTF-8 become U+FFFD.
+  // UTF-8 are read as Windows-1252.
   assert.deepEqual(longReply.ignored, [{line: 1, text: '$' + 'é'.repeat(39), reason: kReasonWords.noKind},
-                                       {line: 2, text: '\ufffd', reason: kReasonWords.noKind}]);
+                                       {line: 2, text: '\u00ff', reason: kReasonWords.noKind}]);
   const file = path.join(scratch, 'ignored.txt');
   fs.writeFileSync(file, input);
   await (await page.$('#files')).uploadFile(file);
@@ -410,7 +410,10 @@ async function rowsShown(page) {
     warning: li.classList.contains('warning'),
     notes: [...li.querySelectorAll('.notes li')].map((n) => n.textContent),
     warns: [...li.querySelectorAll('.notes li.warns')].map((n) => n.textContent),
+    id: li.id,
     download: li.querySelector('a.download')?.getAttribute('download') ?? null,
+    href: li.querySelector('a.download')?.href ?? null,
+    preview: li.querySelector('.preview pre')?.textContent ?? null,
     more: li.querySelector('.preview .more')?.textContent ?? null,
     ignored: [...li.querySelectorAll('.ignored tr')].slice(1).map((tr) =>
       [...tr.querySelectorAll('td')].map((td) => td.textContent)),
@@ -507,10 +510,12 @@ test('a picture picked by mistake, and bytes no text holds, are not taken for te
   const rows = await rowsShown(page);
   assert.deepEqual(rows.map((r) => [r.name, r.outcome, r.warning, r.warns]), [
     // Its first line, "\x89PNG", is one of none of the kinds.
+    // Its Ctrl-Z at byte 7 ends it before any line.
     ['page.png', 'completed sucessfully... bye!', true,
-     ['1 line was ignored.', 'this does not look like a text file: a Ctrl-Z at byte 7, before any line']],
+     ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list']],
     ['controls.txt', 'completed sucessfully... bye!', true,
-     ['this does not look like a text file: 2 NUL bytes, 1 control byte']],
+     ['this looks like a picture or other binary file, not a code list ' +
+      '(it holds 2 NUL bytes and 1 control byte, which text does not)']],
     // A Ctrl-Z behind the lines is how DOS ends a text file.
     ['ended.txt', 'completed sucessfully... bye!', false, []],
   ]);
@@ -662,6 +667,238 @@ test(`a ${kBigListBytes / 1e6} MB list through the page, its memory bounded`, as
   await waitForDownloads(['fifty.cht']);
   assert.equal(sha256(fs.readFileSync(path.join(downloadDir, 'fifty.cht'))),
                sha256(nativeConvert(fs.readFileSync(big), 'fifty').output));
+});
+
+// Files of |contents| ({name: text or bytes}) in the scratch folder, in
+// that order; gives their paths.
+function scratchFiles(contents) {
+  return Object.entries(contents).map(([name, bytes]) => {
+    const file = path.join(scratch, name);
+    fs.writeFileSync(file, typeof bytes === 'string' ? Buffer.from(bytes, 'latin1') : bytes);
+    return file;
+  });
+}
+
+test('warnings for a list with nothing to convert and for a file that is not text', async () => {
+  const page = await freshPage();
+  const cases = [
+    ['empty.txt', '', ['the list is empty: there is nothing to convert']],
+    // Blank lines are not told as ignored: the list is as good as empty.
+    ['blank.txt', '\r\n  \r\n\t\r\n', ['the list is empty: there is nothing to convert']],
+    ['ignored only.txt', '  80012345 0063\r\n???? 0001\r\nd0012345 0063\r\n',
+     ['3 lines were ignored.', 'nothing was converted: the list holds only lines that are ignored']],
+    ['picture.png', fs.readFileSync(path.join(sourceDir, 'doc/page.png')),
+     ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list']],
+    // Something came of each of these: no warning of their own.
+    ['comment.txt', '# only a comment\r\n', []],
+    ['end only.txt', '.end\r\n', []],
+    ['title only.txt', '"T"\r\n', []],
+  ];
+  const files = scratchFiles(Object.fromEntries(cases.map(([name, text]) => [name, text])));
+  await (await page.$('#files')).uploadFile(...files);
+  await waitForRows(page, files.length);
+  const rows = await rowsShown(page);
+  assert.deepEqual(rows.map((r) => [r.name, r.warns]), cases.map(([name, , warns]) => [name, warns]));
+  for (const row of rows) assert.equal(row.warning, row.warns.length > 0, row.name);
+  for (const [i, file] of files.entries()) {
+    const native = nativeConvert(fs.readFileSync(file), `warned${i}`);
+    assert.ok((await blobBytes(page, rows[i].href)).equals(native.output), `the download of ${rows[i].name}`);
+  }
+}, true);
+
+test('previews and ignored lines read as UTF-8 where they are, else as Windows-1252', async () => {
+  const page = await freshPage();
+  // The preview's bytes end 16384 bytes into the cheat file: the long
+  // title below has its cut inside an "é".
+  const header = nativeConvert('', 'header').output.length;
+  const longTitle = 'é'.repeat(9000);
+  const contents = {
+    'latin.txt': '"Caf\xe9 Racer"\r\n"Vie \xe0 l\'infini"\r\n80012345 0063\r\nd0012345 \xe9\r\n.end\r\n',
+    'utf8.txt': Buffer.from('"Café Racer"\r\n"Vie à l\'infini"\r\n80012345 0063\r\nd0012345 é\r\n.end\r\n'),
+    'mixed.txt': Buffer.concat([Buffer.from('"Pokémon"\r\n'), Buffer.from('"Caf\xe9"\r\n80012345 0063\r\n', 'latin1')]),
+    'cp1252.txt': '"\x93Quoted\x94 \x80 \x85"\r\n"A"\r\n80012345 0063\r\n',
+    'cut.txt': Buffer.from(`"${longTitle}"\r\n"A"\r\n80012345 0063\r\n`),
+    'long ignored.txt': Buffer.concat([Buffer.from('$$' + 'é'.repeat(60) + '\r\n'),
+                                       Buffer.from('$Caf\xe9\r\n', 'latin1')]),
+  };
+  const files = scratchFiles(contents);
+  await (await page.$('#files')).uploadFile(...files);
+  await waitForRows(page, files.length);
+  const rows = await page.$$eval('#results .result', (items) => items.map((li) => ({
+    preview: li.querySelector('.preview pre').textContent.split('\n').slice(1),
+    ignored: [...li.querySelectorAll('.ignored td.text')].map((td) => td.textContent),
+    href: li.querySelector('a.download').href,
+  })));
+  assert.deepEqual(rows.map((r) => [r.preview, r.ignored]), [
+    [['*S????????|Café Racer', "-Vie à l'infini", '80012345 0063', '--', '**', ''], ['d0012345 é']],
+    [['*S????????|Café Racer', "-Vie à l'infini", '80012345 0063', '--', '**', ''], ['d0012345 é']],
+    [['*S????????|Pokémon', '-Café', '80012345 0063'], []],
+    [['*S????????|\u201cQuoted\u201d \u20ac \u2026', '-A', '80012345 0063'], []],
+    // The cut "é" is left out, not shown as another character.
+    [['*S????????|' + 'é'.repeat((16384 - header - '*S????????|'.length) >> 1)], []],
+    // The first piece of a long line is its first 79 bytes, cut inside an
+    // "é" too.
+    [[], ['$$' + 'é'.repeat(38), '$Café']],
+  ]);
+  for (const [i, file] of files.entries()) {
+    const native = nativeConvert(fs.readFileSync(file), `decoded${i}`);
+    assert.ok((await blobBytes(page, rows[i].href)).equals(native.output), `the download of ${files[i]}`);
+  }
+}, true);
+
+test('the help: what a code list looks like, what the cheat file is for, and the example to try', async () => {
+  const page = await freshPage();
+  const help = await page.$eval('#help', (section) => ({
+    heading: section.querySelector('h2').textContent,
+    sample: section.querySelector('pre').textContent,
+    text: section.textContent,
+  }));
+  assert.equal(help.heading, 'What it takes, and what it gives');
+  const example = fs.readFileSync(path.join(sourceDir, 'examples/example.txt'), 'latin1').split('\r\n');
+  const sample = help.sample.split('\n');
+  assert.equal(sample.length, 5);
+  // The sample is a game of examples/example.txt: a title, a description,
+  // two codes and .end, as they stand there.
+  assert.deepEqual(sample, ['"Harbour Racer 2 (PAL)"', '"Always First Place"', '800A1B3C 0001', '800A1B3E 0000',
+                            '.end']);
+  for (const line of sample) assert.ok(example.includes(line), `${line} is a line of examples/example.txt`);
+  assert.match(help.text, /PSEMU format, which PlayStation emulators that read PSEMU cheat files load/);
+  // The example's row, as the row of examples/example.txt chosen.
+  await page.click('#try-example');
+  await waitForRows(page, 1);
+  await (await page.$('#files')).uploadFile(path.join(sourceDir, 'examples/example.txt'));
+  await waitForRows(page, 2);
+  const rows = await rowsShown(page);
+  const native = nativeConvert(fs.readFileSync(path.join(sourceDir, 'examples/example.txt')), 'example');
+  assert.equal(rows[0].name, 'example.txt');
+  assert.equal(rows[0].outcome, native.message);
+  assert.equal(rows[0].download, 'example.cht');
+  assert.ok((await blobBytes(page, rows[0].href)).equals(native.output), 'the example downloads as the command line writes it');
+  const same = (row) => ({...row, download: null, href: null, id: null});
+  assert.deepEqual(same(rows[0]), same(rows[1]));
+  assert.equal(rows[0].preview, native.output.toString('latin1').split('\r\n').slice(0, 12).join('\n'));
+}, true);
+
+test('over several lists: how many converted cleanly, and a link to each row that needs a look', async () => {
+  const page = await freshPage();
+  const files = scratchFiles({
+    'clean one.txt': '"T"\r\n"A"\r\n80012345 0063\r\n.end\r\n',
+    'lower case.txt': '"T"\r\n"A"\r\nd0012345 0063\r\n80012345 0063\r\n.end\r\n',
+    'clean two.txt': '# nothing wrong\r\n"U"\r\n"B"\r\n80000000 0001\r\n.end\r\n',
+    'no code.txt': '"T"\r\n"A"\r\n.end\r\n',
+    'empty.txt': '',
+  });
+  await (await page.$('#files')).uploadFile(files[0]);
+  await waitForRows(page, 1);
+  // One list is its row alone.
+  assert.equal(await page.$eval('#overview', (section) => section.hidden), true);
+  await (await page.$('#files')).uploadFile(...files.slice(1));
+  await waitForRows(page, files.length);
+  const overview = await page.$eval('#overview', (section) => ({
+    hidden: section.hidden,
+    text: section.querySelector('p').textContent,
+    items: [...section.querySelectorAll('li')].map((li) => [li.textContent, li.querySelector('a').getAttribute('href')]),
+  }));
+  const ids = await page.$$eval('#results .result', (items) => items.map((li) => li.id));
+  assert.equal(new Set(ids).size, files.length, `each row has its own id: ${ids}`);
+  assert.deepEqual(overview, {
+    hidden: false,
+    text: '5 lists: 2 converted cleanly, 3 need a look:',
+    items: [['lower case.txt \u2013 1 line was ignored.', '#' + ids[1]],
+            ['no code.txt \u2013 1 cheat has no code line.', '#' + ids[3]],
+            ['empty.txt \u2013 the list is empty: there is nothing to convert', '#' + ids[4]]],
+  });
+  // The link leads to the row.
+  await page.click('#overview li:nth-child(2) a');
+  assert.equal(await page.evaluate(() => location.hash), '#' + ids[3]);
+  assert.equal(await page.evaluate(() => document.activeElement.id), ids[3]);
+  await page.click('#clear');
+  assert.equal(await page.$eval('#overview', (section) => section.hidden), true);
+  await (await page.$('#files')).uploadFile(files[0], files[2]);
+  await waitForRows(page, 2);
+  assert.equal(await page.$eval('#overview p', (p) => p.textContent), 'All 2 lists converted cleanly.');
+  assert.equal(await page.$$eval('#overview li', (items) => items.length), 0);
+}, true);
+
+test('the picker\'s status says what was chosen', async () => {
+  const page = await freshPage();
+  const status = () => page.$eval('#chosen', (p) => [p.textContent, p.getAttribute('role'),
+                                                      getComputedStyle(p).display !== 'none']);
+  assert.deepEqual(await status(), ['No list chosen yet.', 'status', true]);
+  // The native picker, whose own text would still say "No file chosen",
+  // is out of sight; its label is the button seen.
+  assert.deepEqual(await page.$eval('#files', (input) => [input.getBoundingClientRect().width <= 1,
+                                                          input.getAttribute('aria-describedby')]),
+                   [true, 'chosen']);
+  const files = scratchFiles({'a.txt': '"T"\r\n', 'b.txt': '"U"\r\n', 'c.txt': '"V"\r\n'});
+  await (await page.$('#files')).uploadFile(...files);
+  await waitForRows(page, 3);
+  assert.deepEqual(await status(), ['3 lists chosen: a.txt, b.txt, c.txt', 'status', true]);
+  const seven = scratchFiles(Object.fromEntries('defghij'.split('').map((c) => [`${c}.txt`, '"T"\r\n'])));
+  await (await page.$('#files')).uploadFile(...seven);
+  assert.deepEqual(await status(), ['7 lists chosen: d.txt, e.txt, f.txt, g.txt, h.txt, and 2 more', 'status', true]);
+  await waitForRows(page, 10);
+  await page.click('#clear');
+  assert.deepEqual(await status(), ['No list chosen yet.', 'status', true]);
+  await page.click('#try-example');
+  assert.deepEqual(await status(), ['1 list chosen: example.txt', 'status', true]);
+  await waitForRows(page, 1);
+}, true);
+
+// The page with rows of each kind, for the checks of its look.
+async function pageOfRows() {
+  const page = await freshPage();
+  const files = scratchFiles({
+    'mistakes.txt': kMistakes,
+    'latin.txt': '"Caf\xe9 Racer"\r\n"Infinite \xe9"\r\n80012345 0063\r\n.end\r\n',
+    'empty.txt': '',
+  });
+  await (await page.$('#files')).uploadFile(...files, path.join(sourceDir, 'doc/page.png'),
+                                            path.join(sourceDir, 'examples/example.txt'));
+  await waitForRows(page, 5);
+  return page;
+}
+
+const axeSource = fs.readFileSync(path.join(sourceDir, 'web/test/node_modules/axe-core/axe.min.js'), 'utf8');
+
+test('axe-core finds nothing wrong, 1280 and 390 px wide, light and dark', async () => {
+  const page = await pageOfRows();
+  await page.evaluate(axeSource);
+  for (const width of [1280, 390]) {
+    await page.setViewport({width, height: 800});
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+      const violations = await page.evaluate(async () => (await window.axe.run(document)).violations.map(
+          (v) => `${v.id}: ${v.nodes.length} (${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')})`));
+      assert.deepEqual(violations, [], `${width} px, ${scheme}`);
+      await page.screenshot({path: path.join(outDir, `page-${scheme}-${width}.png`), fullPage: true});
+    }
+  }
+  await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'light'}]);
+  await page.setViewport({width: 1000, height: 800});
+});
+
+test('the previews and the table of ignored lines scroll by keyboard', async () => {
+  const page = await pageOfRows();
+  await page.setViewport({width: 390, height: 800});
+  const boxes = await page.$$eval('#results .preview pre, #results .ignored .table', (items) => items.map(
+      (box) => [box.tabIndex, box.getAttribute('role'), box.getAttribute('aria-label'),
+                box.scrollWidth > box.clientWidth]));
+  // Each row's preview, and the ignored lines of mistakes.txt and
+  // page.png.
+  assert.equal(boxes.length, 7);
+  for (const [tabIndex, role, label] of boxes) {
+    assert.deepEqual([tabIndex, role], [0, 'group']);
+    assert.match(label, /^(Start of .*\.cht|Lines of .* ignored)$/);
+  }
+  assert.ok(boxes.filter((box) => box[3]).length >= 5, 'at 390 px the previews scroll');
+  const pre = await page.$('#results .result:last-child .preview pre');
+  await pre.focus();
+  assert.equal(await pre.evaluate((box) => box.scrollLeft), 0);
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
+  await page.waitForFunction((box) => box.scrollLeft > 0, {timeout: 5000}, pre);
+  await page.setViewport({width: 1000, height: 800});
 });
 
 test('from a static host, too', async () => {
