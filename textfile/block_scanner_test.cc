@@ -130,7 +130,9 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
   const char runValues[] = {'#', '8', 'A', 'x', '.', ' ', '\0', 'f'};
   static_assert(BlockScanner::kMaxRanges + 1 <= sizeof runValues,
                 "a value of the text for each run the test's sets need");
-  const auto runs = [&runValues](int count, bool highByte) {
+  enum class HighByte { Without, With };
+  const auto runs = [&runValues](int count, HighByte high) {
+    const bool highByte = high == HighByte::With;
     ByteSet set;
     for (int r = 0; r < count - highByte; ++r)
       set.add(static_cast<unsigned char>(runValues[r]));
@@ -143,10 +145,10 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
                           ByteSet(),
                           manyRuns,
                           highBytes,
-                          runs(most, false),
-                          runs(most, true),
-                          runs(most + 1, false),
-                          runs(most + 1, true)};
+                          runs(most, HighByte::Without),
+                          runs(most, HighByte::With),
+                          runs(most + 1, HighByte::Without),
+                          runs(most + 1, HighByte::With)};
   for (int round = 0; round < 600; ++round) {
     std::string text(random() % 300, ' ');
     for (char& c : text) c = alphabet[random() % sizeof alphabet];
