@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/random_code_list.h"
 #include "convert/reference_model.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
@@ -48,6 +49,7 @@ std::string convert(std::string_view input, std::size_t readSize = kLarge,
 using testing_support::availableKernels;
 using testing_support::dos;
 using testing_support::kernelName;
+using testing_support::randomCodeList;
 using testing_support::referenceConvert;
 using testing_support::referenceIgnored;
 
@@ -218,50 +220,6 @@ TEST(CodeListConverterTest, LongLinesKeepTheirPieces) {
   for (const Case& c : cases) {
     EXPECT_EQ(convert(c.input), dos(kHeader + c.output)) << c.name;
   }
-}
-
-std::string randomCodeList(std::mt19937& rng) {
-  static const char* const kLines[] = {"\"Game\"",
-                                       "\"Infinite Health\" (hold L1)",
-                                       ("\"Infinite Health, Ammo and Lives "
-                                        "for Player One\" (hold L1 + R1)"),
-                                       "\"",
-                                       "\"\"",
-                                       "\"unclosed",
-                                       "80012345 0063",
-                                       "D0012345 FFFF",
-                                       "a0012345 0000",
-                                       "# a comment",
-                                       ".end",
-                                       ".endx",
-                                       ".END",
-                                       "",
-                                       " 8001",
-                                       "\t\"tab\"",
-                                       "G",
-                                       "9"};
-  static const char kBytes[] = {'\r', '\n', '\x1a', '\0', '"',    '#',   '.',
-                                'e',  'A',  '0',    ' ',  '\xff', '\x80'};
-  std::string out;
-  int lines = std::uniform_int_distribution<int>(0, 30)(rng);
-  for (int i = 0; i < lines; ++i) {
-    switch (rng() % 8) {
-      case 0:  // a long line of any kind
-        out += kLines[rng() % std::size(kLines)];
-        out += std::string(rng() % 250, "x\"0#"[rng() % 4]);
-        break;
-      case 1:  // a few raw bytes
-        for (int k = rng() % 6; k > 0; --k)
-          out += kBytes[rng() % std::size(kBytes)];
-        break;
-      default:
-        out += kLines[rng() % std::size(kLines)];
-    }
-    static const char* const kEnds[] = {"\r\n", "\n", "\r\r\n", "\r", ""};
-    out += kEnds[rng() % 8 < 4 ? rng() % 2 : rng() % std::size(kEnds)];
-    if (rng() % 200 == 0) out += '\x1a';
-  }
-  return out;
 }
 
 // Every kernel of the scanner, every window and buffer size, and reads of

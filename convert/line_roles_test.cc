@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/code_list_converter.h"
+#include "convert/random_code_list.h"
 #include "convert/reference_model.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
@@ -217,51 +218,11 @@ TEST(LineRolesTest, HandMadeListsRebuildTheConversion) {
   for (const auto& c : cases) checkRoles(c.input, c.name);
 }
 
-std::string randomList(std::mt19937& rng) {
-  static const char* const kLines[] = {"\"Game\"",
-                                       "\"Infinite Health\" (hold L1)",
-                                       "\"",
-                                       "\"\"",
-                                       "\"unclosed",
-                                       "80012345 0063",
-                                       "D0012345 FFFF",
-                                       "a0012345 0000",
-                                       "# a comment",
-                                       ".end",
-                                       ".endx",
-                                       ".END",
-                                       "",
-                                       " 8001",
-                                       "\t\"tab\"",
-                                       "G",
-                                       "9"};
-  static const char kBytes[] = {'\r', '\n', '\x1a', '\0', '"',    '#',   '.',
-                                'e',  'A',  '0',    ' ',  '\xff', '\x80'};
-  static const char* const kEnds[] = {"\r\n", "\n", "\r\r\n", "\r", ""};
-  std::string out;
-  for (int i = std::uniform_int_distribution<int>(0, 30)(rng); i > 0; --i) {
-    switch (rng() % 8) {
-      case 0:
-        out += kLines[rng() % std::size(kLines)];
-        out += std::string(rng() % 250, "x\"0#\r"[rng() % 5]);
-        break;
-      case 1:
-        for (int k = rng() % 6; k > 0; --k) {
-          out += kBytes[rng() % std::size(kBytes)];
-        }
-        break;
-      default:
-        out += kLines[rng() % std::size(kLines)];
-    }
-    out += kEnds[rng() % 8 < 4 ? rng() % 2 : rng() % std::size(kEnds)];
-  }
-  return out;
-}
-
 TEST(LineRolesTest, RandomListsRebuildTheConversion) {
   std::mt19937 rng(20261224);
   for (int i = 0; i < 400; ++i) {
-    checkRoles(randomList(rng), "case " + std::to_string(i));
+    checkRoles(testing_support::randomCodeList(rng),
+               "case " + std::to_string(i));
     if (HasFatalFailure()) return;
   }
 }
