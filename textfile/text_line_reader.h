@@ -22,8 +22,8 @@ namespace merivane {
 // the file.
 enum class PieceKind : unsigned char { OfOneLine, RunOfLines };
 
-// What readLine hands out: most often a piece of one input line, and on the
-// fast path through a code list a whole run of lines that are copied as
+// What readLine hands out: most often a piece of one input line, and, where
+// the caller names the lines that are copied whole, a run of such lines as
 // they stand.  Only a TextLineReader makes pieces: the bytes lie in its
 // memory, which has kShortCopy - 1 bytes of room behind every piece, and
 // stay valid until the next readLine.
