@@ -35,7 +35,7 @@ namespace {
 struct Program {
   std::string name;
   std::vector<std::string> words;  // the program and its arguments
-  std::vector<double> seconds;     // one figure a round
+  std::vector<double> seconds;     // one time a round
 };
 
 double now() {
@@ -51,7 +51,7 @@ double median(std::vector<double> values) {
 }
 
 // Runs |program| on |in| and |out|; the seconds from the spawn to the end
-// of the wait, or a negative figure if it did not end with status 0.
+// of the wait, or a negative number if it did not end with status 0.
 double runOnce(const Program& program, const std::string& in,
                const std::string& out,
                const posix_spawn_file_actions_t* actions) {

@@ -3,7 +3,7 @@
 // roles gather each game's cheats, and each game becomes one file in the
 // format a CheatFileFormat writes (retroarch_file.h, duckstation_file.h).
 //
-// What a format cannot hold is left out whole, and told: a cheat is never
+// What a format cannot hold is left out whole, and reported: a cheat is never
 // half written, since each of its code lines may govern the next.  Memory
 // holds one game's cheats at a time, and the names of the files written.
 
@@ -109,7 +109,7 @@ class CheatFiles {
   ~CheatFiles() = default;
 };
 
-// What the user is told of a list's export.
+// What is reported to the user of a list's export.
 class ExportNotes {
  public:
   // Line |lineNumber| of the list is ignored (LineObserver::ignoredLine).

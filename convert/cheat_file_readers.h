@@ -93,6 +93,26 @@ inline bool readBeetle(std::string_view code, std::vector<std::string>* codes,
   return true;
 }
 
+// The codes of |words| taken two at a time, an address of 8 hex digits and
+// a value of 4, as PCSX-ReARMed and SwanStation both read them; or false,
+// with |problem| naming |emulator|.
+inline bool pairsOfWords(const std::vector<std::string>& words,
+                         const char* emulator, std::vector<std::string>* codes,
+                         std::string* problem) {
+  if (words.size() % 2 != 0) {
+    *problem = std::string(emulator) + ": an odd number of words";
+    return false;
+  }
+  for (std::size_t i = 0; i < words.size(); i += 2) {
+    if (words[i].size() != 8 || words[i + 1].size() != 4) {
+      *problem = std::string(emulator) + ": words not of 8 and 4 digits";
+      return false;
+    }
+    codes->push_back(upper(words[i] + " " + words[i + 1]));
+  }
+  return true;
+}
+
 // PCSX-ReARMed: exactly one separator byte between words.
 inline bool readRearmed(std::string_view code, std::vector<std::string>* codes,
                         std::string* problem) {
@@ -107,18 +127,7 @@ inline bool readRearmed(std::string_view code, std::vector<std::string>* codes,
       words.emplace_back();
     }
   }
-  if (words.size() % 2 != 0) {
-    *problem = "PCSX-ReARMed: an odd number of words";
-    return false;
-  }
-  for (std::size_t i = 0; i < words.size(); i += 2) {
-    if (words[i].size() != 8 || words[i + 1].size() != 4) {
-      *problem = "PCSX-ReARMed: words not of 8 and 4 digits";
-      return false;
-    }
-    codes->push_back(upper(words[i] + " " + words[i + 1]));
-  }
-  return true;
+  return pairsOfWords(words, "PCSX-ReARMed", codes, problem);
 }
 
 // SwanStation: "+" or a blank between words, nothing else.
@@ -136,18 +145,7 @@ inline bool readSwanStation(std::string_view code,
       return false;
     }
   }
-  if (words.size() % 2 != 0) {
-    *problem = "SwanStation: an odd number of words";
-    return false;
-  }
-  for (std::size_t i = 0; i < words.size(); i += 2) {
-    if (words[i].size() != 8 || words[i + 1].size() != 4) {
-      *problem = "SwanStation: words not of 8 and 4 digits";
-      return false;
-    }
-    codes->push_back(upper(words[i] + " " + words[i + 1]));
-  }
-  return true;
+  return pairsOfWords(words, "SwanStation", codes, problem);
 }
 
 // RetroArch's config-file parser and cheat manager: "key = value" lines,

@@ -209,7 +209,7 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
         // It ends at the start of a line, as in a file of CR LF lines.
         if (!fits(span, next - at)) break;
         state = afterRun(state, bytes + at, next - at);
-        TextLineWriter::put(&span, view, at, next, false);
+        TextLineWriter::put(&span, view, at, next, LineEnd::None);
         at = next;
       } else {
         // Lines that end in an LF alone, as in a file with no CRs: each
@@ -224,7 +224,7 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
         }
         // CR LF lines may follow, up to the start of a line.
         if (at < next && bytes[next - 1] == kLF && fits(span, next - at)) {
-          TextLineWriter::put(&span, view, at, next, false);
+          TextLineWriter::put(&span, view, at, next, LineEnd::None);
           at = next;
         }
         state = afterRun(state, bytes + first, at - first);
@@ -274,10 +274,10 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
       const bool lineStart = bytes[next - 1] == kLF;
       const bool bareLf = !lineStart && bytes[next] == kLF;
       if (fits(span, next - at)) {
-        TextLineWriter::put(&span, view, at, next, bareLf);
+        TextLineWriter::put(&span, view, at, next, lineEndIf(bareLf));
       } else {
         writer_->closeSpan(span);
-        writer_->writeSpan(view, at, next, bareLf);
+        writer_->writeSpan(view, at, next, lineEndIf(bareLf));
         span = writer_->openSpan();
       }
       if (lineStart) {
@@ -329,13 +329,13 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     if (fits(span, to - from)) {
       TextLineWriter::put(&span, fixed);
       if (kind == LineKind::QuotedLine) {
-        TextLineWriter::put(&span, view, from, to, true);
+        TextLineWriter::put(&span, view, from, to, LineEnd::CrLf);
       }
     } else {
       writer_->closeSpan(span);
       writer_->writeBytes(fixed.bytes());
       if (kind == LineKind::QuotedLine)
-        writer_->writeSpan(view, from, to, true);
+        writer_->writeSpan(view, from, to, LineEnd::CrLf);
       span = writer_->openSpan();
     }
     at = lineEnd + 1;
@@ -357,7 +357,7 @@ static_assert(
     "an ignored line plays no other role");
 
 void CodeListConverter::tellRoles(const LinePiece& piece) {
-  if (piece.inFileForm()) {
+  if (piece.isLineRun()) {
     tellRun(piece.data(), piece.data() + piece.length(), piece.beginsLine());
     return;
   }

@@ -107,7 +107,7 @@ class CodeListConverter {
 
   // Writes what |piece| makes.  A piece that continues a line goes where its
   // line goes: copied, part of a quoted text, or dropped.  A run of whole
-  // lines (LinePiece::inFileForm) is copied.
+  // lines (LinePiece::isLineRun) is copied.
   void convertLine(const LinePiece& piece);
 
   // Converts, straight from the reader's window, the lines that lie whole
@@ -155,7 +155,7 @@ class CodeListConverter {
 inline void CodeListConverter::convertLine(const LinePiece& piece) {
   // Code lines are most of a code list: in runs, or alone, they take the
   // shortest way.
-  if (piece.inFileForm()) {
+  if (piece.isLineRun()) {
     writer_->writePiece(piece);
     rest_ = LineRest::Copy;
     if (state_ != ConverterState::CodesWritten || observer_ != nullptr) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/random_code_list.h"
 #include "convert/reference_model.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
@@ -48,6 +49,7 @@ std::string convert(std::string_view input, std::size_t readSize = kLarge,
 using testing_support::availableKernels;
 using testing_support::dos;
 using testing_support::kernelName;
+using testing_support::randomCodeList;
 using testing_support::referenceConvert;
 using testing_support::referenceIgnored;
 
@@ -220,50 +222,6 @@ TEST(CodeListConverterTest, LongLinesKeepTheirPieces) {
   }
 }
 
-std::string randomCodeList(std::mt19937& rng) {
-  static const char* const kLines[] = {"\"Game\"",
-                                       "\"Infinite Health\" (hold L1)",
-                                       ("\"Infinite Health, Ammo and Lives "
-                                        "for Player One\" (hold L1 + R1)"),
-                                       "\"",
-                                       "\"\"",
-                                       "\"unclosed",
-                                       "80012345 0063",
-                                       "D0012345 FFFF",
-                                       "a0012345 0000",
-                                       "# a comment",
-                                       ".end",
-                                       ".endx",
-                                       ".END",
-                                       "",
-                                       " 8001",
-                                       "\t\"tab\"",
-                                       "G",
-                                       "9"};
-  static const char kBytes[] = {'\r', '\n', '\x1a', '\0', '"',    '#',   '.',
-                                'e',  'A',  '0',    ' ',  '\xff', '\x80'};
-  std::string out;
-  int lines = std::uniform_int_distribution<int>(0, 30)(rng);
-  for (int i = 0; i < lines; ++i) {
-    switch (rng() % 8) {
-      case 0:  // a long line of any kind
-        out += kLines[rng() % std::size(kLines)];
-        out += std::string(rng() % 250, "x\"0#"[rng() % 4]);
-        break;
-      case 1:  // a few raw bytes
-        for (int k = rng() % 6; k > 0; --k)
-          out += kBytes[rng() % std::size(kBytes)];
-        break;
-      default:
-        out += kLines[rng() % std::size(kLines)];
-    }
-    static const char* const kEnds[] = {"\r\n", "\n", "\r\r\n", "\r", ""};
-    out += kEnds[rng() % 8 < 4 ? rng() % 2 : rng() % std::size(kEnds)];
-    if (rng() % 200 == 0) out += '\x1a';
-  }
-  return out;
-}
-
 // Every kernel of the scanner, every window and buffer size, and reads of
 // any size give what the reference model gives.
 TEST(CodeListConverterTest, AgreesWithTheReferenceModelOnRandomLists) {
@@ -326,7 +284,7 @@ std::string realisticCodeList(std::mt19937& rng, const std::string& ends) {
   return out;
 }
 
-// Realistic lists take the quick ways through the window, which write
+// Realistic lists take the fast path through the window, which writes
 // straight into the writer's buffer: with either line end or both, and at
 // every place they come near the buffer's end, what they write is the
 // conversion, and nothing lands past the buffer.
@@ -354,7 +312,7 @@ class IgnoredLines : public LineObserver {
   void ignoredLine(std::uint64_t number, std::string_view text,
                    IgnoredBecause why) override {
     lines.push_back(std::to_string(number) + ":" + std::string(text));
-    // The reason is the grammar's for the text told.
+    // The reason is the grammar's for the text reported.
     EXPECT_EQ(why, whyIgnored(text)) << lines.back();
     EXPECT_NE(why, IgnoredBecause::NotIgnored) << lines.back();
     EXPECT_NE(why, IgnoredBecause::Blank) << lines.back();
@@ -364,7 +322,7 @@ class IgnoredLines : public LineObserver {
 
 // Each path through the converter reads the grammar from one place.  Every
 // first byte, in each state, with each kernel, goes through both paths,
-// which must write what the reference model writes, and tell of the lines
+// which must write what the reference model writes, and report the lines
 // it ignores: as a line of its own,
 // and in every block of a quoted line the fast path looks at, the first and
 // the second, at their edges and beyond them, and beyond a piece.  The
@@ -414,7 +372,7 @@ TEST(CodeListConverterTest, EveryFirstByteInEveryStateOnEveryPath) {
             ASSERT_EQ(fast, expected) << "byte " << b << " input '" << input
                                       << "' " << kernelName(kernel);
           }
-          // Both tell of the lines the reference model ignores.
+          // Both report the lines the reference model ignores.
           const std::vector<std::string> ignored = referenceIgnored(input);
           for (ConvertPath path : {ConvertPath::Fast, ConvertPath::Pieces}) {
             IgnoredLines observer;
@@ -429,20 +387,20 @@ TEST(CodeListConverterTest, EveryFirstByteInEveryStateOnEveryPath) {
   }
 }
 
-// The lines |path| tells of, through a window of |window| bytes, and
+// The lines |path| reports, through a window of |window| bytes, and
 // whether the output is what it is without an observer.
 std::vector<std::string> ignoredBy(ConvertPath path, std::string_view input,
                                    std::size_t window, std::size_t capacity,
                                    bool* sameOutput) {
   IgnoredLines observer;
-  const std::string told = convert(input, window, capacity, &observer, path);
-  *sameOutput = told == convert(input, window, capacity, nullptr, path);
+  const std::string output = convert(input, window, capacity, &observer, path);
+  *sameOutput = output == convert(input, window, capacity, nullptr, path);
   return observer.lines;
 }
 
-// Both paths tell the same lines, by the same numbers, with an observer as
+// Both paths report the same lines, by the same numbers, with an observer as
 // without it: the fast path counts lines only for an observer.
-TEST(CodeListConverterTest, TellsTheIgnoredLines) {
+TEST(CodeListConverterTest, ReportsTheIgnoredLines) {
   const std::string x90 = std::string(90, 'x');
   const std::string x79 = std::string(79, 'x');
   const std::string title = "\"" + std::string(70, 't') + "\"";
@@ -490,7 +448,7 @@ TEST(CodeListConverterTest, TellsTheIgnoredLines) {
       {"an ignored first line behind a byte-order mark",
        "\xEF\xBB\xBFx\r\n1\r\n",
        {"1:x"}},
-      {"a Ctrl-Z ends the lines told", "x\r\n1\r\n\x1ay\r\n", {"1:x"}},
+      {"a Ctrl-Z ends the lines reported", "x\r\n1\r\n\x1ay\r\n", {"1:x"}},
   };
   for (const Case& c : cases) {
     for (std::size_t window :
@@ -505,16 +463,16 @@ TEST(CodeListConverterTest, TellsTheIgnoredLines) {
             << c.name << ": the fast path, window " << window;
         EXPECT_EQ(byPieces, c.ignored)
             << c.name << ": the piece path, window " << window;
-        // Telling changes nothing of the output.
+        // Reporting changes nothing of the output.
         EXPECT_TRUE(sameByWindow && sameByPieces) << c.name;
       }
     }
   }
 }
 
-// The walk through the window tells of the lines it drops itself, where
+// The walk through the window reports the lines it drops itself, where
 // it decides them, and counts the lines it passes.
-TEST(CodeListConverterTest, TheWindowWalkTellsTheLinesItDrops) {
+TEST(CodeListConverterTest, TheWindowWalkReportsTheLinesItDrops) {
   const std::string input =
       "\"G\"\r\n\"c\"\r\n80012345 0063\r\n  80012346 0001\r\n\"d\"\r\n"
       "d0012345 0001\r\n1\r\n.END\r\n";
@@ -534,8 +492,8 @@ TEST(CodeListConverterTest, TheWindowWalkTellsTheLinesItDrops) {
 }
 
 // On random lists, and on realistic ones with lines to ignore among their
-// codes, both paths tell what the reference model tells.
-TEST(CodeListConverterTest, TellsTheIgnoredLinesOnRandomLists) {
+// codes, both paths report what the reference model reports.
+TEST(CodeListConverterTest, ReportsTheIgnoredLinesOnRandomLists) {
   std::mt19937 rng(1219);
   const std::size_t sizes[] = {1, 3, 64, 79, 80, 81, 4096, kLarge};
   for (int i = 0; i < 2000; ++i) {

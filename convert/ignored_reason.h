@@ -11,8 +11,8 @@
 namespace merivane {
 
 // What was wrong with a line ignored for |why|, and how to mend it: one
-// sentence, in ASCII, with no line end, so that a console of any code page shows it.  Empty for NotIgnored and for
-// Blank, which no one is told of.
+// sentence, in ASCII, with no line end, so that a console of any code page
+// shows it.  Empty for NotIgnored and for Blank, which is not reported.
 std::string_view reasonInWords(IgnoredBecause why);
 
 }  // namespace merivane

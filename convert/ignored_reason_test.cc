@@ -9,9 +9,9 @@
 namespace merivane {
 namespace {
 
-// The words for each reason a line is told for, and none for the lines no
-// one is told of.
-TEST(IgnoredReasonTest, EachReasonToldHasWordsOfItsOwn) {
+// The words for each reason a line is reported for, and none for the lines
+// that are not reported.
+TEST(IgnoredReasonTest, EachReasonReportedHasWordsOfItsOwn) {
   struct Case {
     std::string line;
     std::string_view words;

@@ -2,9 +2,10 @@
 // data: the kind of line each first byte makes, what each kind of line
 // writes in each state and the state it leaves, and the bytes that end a
 // quoted text.  Every path through the converter reads these tables, and so
-// does the page's count of the cheat file's lines.  What a quick way takes
-// for granted of them is checked here, when the program is compiled.  Why
-// a line of none of the kinds is ignored, for its users, is told here too.
+// does the page's count of the cheat file's lines.  What the fast paths
+// take for granted of them is checked here, when the program is compiled.
+// Why a line of none of the kinds is ignored, for its users, is decided
+// here too.
 //
 // To change the grammar, change a rule below and the reference model in
 // reference_model.h, which the tests hold every path against.
@@ -19,8 +20,10 @@
 
 namespace merivane {
 
-// The fixed texts of the cheat file.
-// "coverted" is fixed: stored files and scripts compare it, so keep it.
+// The fixed texts of the cheat file.  They keep the names the format's own
+// description gives them, rather than kCamelCase constant names, so that
+// the code reads as that description does.  "coverted" is fixed: stored
+// files and scripts compare it, so keep it.
 constexpr std::string_view FileHeader =
     "# cheat codes coverted from Action Replay format to PSEMU format by "
     "merivane Quillet\n";
@@ -29,7 +32,7 @@ constexpr std::string_view CheatPrefix = "-";
 constexpr std::string_view CheatTerminator = "--\n";
 constexpr std::string_view GameTerminator = "**\n\n";
 
-// What a line of the code list is, told by its first bytes.  OtherLine
+// What a line of the code list is, known by its first bytes.  OtherLine
 // stays the last: kLineKinds counts the kinds up to it.
 enum class LineKind { CommentLine, QuotedLine, CodeLine, EndLine, OtherLine };
 constexpr int kLineKinds = 5;
@@ -267,7 +270,8 @@ constexpr LineKind kindOfLine(std::string_view firstPiece) {
 // put in words for the user in convert/ignored_reason.h.
 enum class IgnoredBecause {
   NotIgnored = 0,  // a line of one of the kinds
-  Blank = 1,       // a first piece empty, or of spaces and tabs alone; not told
+  // A first piece empty, or of spaces and tabs alone; not reported.
+  Blank = 1,
   // A code in lower-case hex, "d00a1b42 0001", as lists copied from web
   // pages have them: its first word would be a code in capitals.
   LowerCaseCode = 2,
@@ -343,8 +347,9 @@ constexpr bool everyCaseHasOneRule() {
   return true;
 }
 
-// What the quick ways take for granted of the rules.
-constexpr bool quickWaysHold() {
+// What the fast paths take for granted of the rules: the window walk, and
+// the reader's runs of lines copied whole, which both paths read.
+constexpr bool fastPathsHold() {
   for (int k = 0; k < kLineKinds; ++k) {
     const LineKind kind = static_cast<LineKind>(k);
     for (int s = 0; s < kStates; ++s) {
@@ -368,7 +373,7 @@ constexpr bool quickWaysHold() {
   return true;
 }
 
-// The quick ways know a quoted line by the one byte kQuote, and an end
+// The fast paths know a quoted line by the one byte kQuote, and an end
 // line by more than its first byte, which is never copied whole.
 constexpr bool firstBytesHold() {
   for (int c = 0; c < 256; ++c) {
@@ -395,8 +400,8 @@ constexpr bool ownLinesStandApart() {
 
 static_assert(everyCaseHasOneRule(),
               "one rule, no more, for each kind of line in each state");
-static_assert(quickWaysHold(), "a rule that the quick ways cannot follow");
-static_assert(firstBytesHold(), "a first byte that the quick ways misread");
+static_assert(fastPathsHold(), "a rule that the fast paths cannot follow");
+static_assert(firstBytesHold(), "a first byte that the fast paths misread");
 static_assert(ownLinesStandApart(),
               "a fixed text that begins as a copied line does");
 

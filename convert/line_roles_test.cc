@@ -1,6 +1,6 @@
-// The roles the converter tells an observer that wants them: rebuilt into a
-// cheat file by a small writer of the tests' own, they give the very bytes
-// of the conversion, on every way and every window size.
+// The roles the converter reports to an observer that wants them: rebuilt
+// into a cheat file by a small writer of the tests' own, they give the very
+// bytes of the conversion, on every path and every window size.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/code_list_converter.h"
+#include "convert/random_code_list.h"
 #include "convert/reference_model.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
@@ -25,7 +26,7 @@ class RoleRecorder : public LineObserver {
   bool wantsRoles() const override { return true; }
   void lineBegins(std::uint64_t number, LineRole role) override {
     EXPECT_NE(role, LineRole::Ignored);
-    EXPECT_GT(number, last_) << "lines are told in order";
+    EXPECT_GT(number, last_) << "lines are reported in order";
     last_ = number;
     lines.push_back({number, role, ""});
   }
@@ -84,7 +85,7 @@ std::string rebuild(const std::vector<RoleRecorder::Line>& lines,
         codes = false;
         break;
       case LineRole::Ignored:
-        ADD_FAILURE() << "an ignored line told as a role";
+        ADD_FAILURE() << "an ignored line reported as a role";
         break;
     }
     if (line.number != unendedLine) out += "\n";
@@ -107,26 +108,26 @@ std::uint64_t unendedLastLine(const std::string& input) {
   return unended ? std::count(text.begin(), text.end(), '\n') + 1 : 0;
 }
 
-struct Told {
+struct Reported {
   std::string output;
   RoleRecorder recorder;
 };
 
-void convertTelling(std::string_view input, std::size_t window,
-                    std::size_t chunk, ConvertPath path, Told* told) {
+void convertReporting(std::string_view input, std::size_t window,
+                      std::size_t chunk, ConvertPath path, Reported* reported) {
   StringSource source(input, chunk);
   StringSink sink;
   std::vector<char> in(TextLineReader::storageFor(window));
   std::vector<char> out(TextLineWriter::storageFor(kLarge));
   TextLineReader reader(&source, in.data(), in.size());
   TextLineWriter writer(&sink, out.data(), out.size());
-  EXPECT_EQ(convertAll(&reader, &writer, &told->recorder, path),
+  EXPECT_EQ(convertAll(&reader, &writer, &reported->recorder, path),
             ConvertStatus::Ok);
   EXPECT_EQ(writer.close(), IoStatus::Ok);
-  told->output = sink.contents();
+  reported->output = sink.contents();
 }
 
-// Checks the roles told for |input| on every way and a few window and read
+// Checks the roles reported for |input| on every path and a few window and read
 // sizes against the conversion and against each other.
 void checkRoles(const std::string& input, const std::string& name) {
   const std::string expected = testing_support::referenceConvert(input);
@@ -138,20 +139,21 @@ void checkRoles(const std::string& input, const std::string& name) {
     for (std::size_t window : {std::size_t(1), std::size_t(3), std::size_t(80),
                                std::size_t(81), std::size_t(4096), kLarge}) {
       for (std::size_t chunk : {std::size_t(7), static_cast<std::size_t>(-1)}) {
-        Told told;
-        convertTelling(input, window, chunk, path, &told);
+        Reported reported;
+        convertReporting(input, window, chunk, path, &reported);
         const std::string where = name + ", window " + std::to_string(window) +
                                   " chunk " + std::to_string(chunk) + " path " +
                                   std::to_string(static_cast<int>(path));
-        ASSERT_EQ(told.output, expected)
-            << "telling roles changes the output: " << where;
-        ASSERT_EQ(testing_support::dos(rebuild(told.recorder.lines, unended)),
-                  expected)
+        ASSERT_EQ(reported.output, expected)
+            << "reporting roles changes the output: " << where;
+        ASSERT_EQ(
+            testing_support::dos(rebuild(reported.recorder.lines, unended)),
+            expected)
             << "the roles do not make the conversion: " << where << " input '"
             << input << "'";
-        ASSERT_EQ(told.recorder.ignored, ignored) << where;
+        ASSERT_EQ(reported.recorder.ignored, ignored) << where;
         std::string all;
-        for (const auto& line : told.recorder.lines) {
+        for (const auto& line : reported.recorder.lines) {
           all += std::to_string(line.number) + ":" +
                  std::to_string(static_cast<int>(line.role)) + ":" + line.text +
                  "\n";
@@ -167,10 +169,10 @@ TEST(LineRolesTest, RolesAsTheGrammarDecidesThem) {
   const std::string input =
       "# top\r\n\"Game\" (PAL)\r\n\"Cheat\"\r\n80012345 0063\r\n"
       "\"Second\r\n.END\r\n\r\n.end\r\n";
-  Told told;
-  convertTelling(input, kLarge, static_cast<std::size_t>(-1), ConvertPath::Fast,
-                 &told);
-  const auto& lines = told.recorder.lines;
+  Reported reported;
+  convertReporting(input, kLarge, static_cast<std::size_t>(-1),
+                   ConvertPath::Fast, &reported);
+  const auto& lines = reported.recorder.lines;
   ASSERT_EQ(lines.size(), 6u);
   const struct {
     std::uint64_t number;
@@ -186,7 +188,7 @@ TEST(LineRolesTest, RolesAsTheGrammarDecidesThem) {
     EXPECT_EQ(lines[i].role, expected[i].role) << i;
     EXPECT_EQ(lines[i].text, expected[i].text) << i;
   }
-  EXPECT_EQ(told.recorder.ignored, std::vector<std::string>{"6:.END"});
+  EXPECT_EQ(reported.recorder.ignored, std::vector<std::string>{"6:.END"});
 }
 
 TEST(LineRolesTest, HandMadeListsRebuildTheConversion) {
@@ -216,61 +218,21 @@ TEST(LineRolesTest, HandMadeListsRebuildTheConversion) {
   for (const auto& c : cases) checkRoles(c.input, c.name);
 }
 
-std::string randomList(std::mt19937& rng) {
-  static const char* const kLines[] = {"\"Game\"",
-                                       "\"Infinite Health\" (hold L1)",
-                                       "\"",
-                                       "\"\"",
-                                       "\"unclosed",
-                                       "80012345 0063",
-                                       "D0012345 FFFF",
-                                       "a0012345 0000",
-                                       "# a comment",
-                                       ".end",
-                                       ".endx",
-                                       ".END",
-                                       "",
-                                       " 8001",
-                                       "\t\"tab\"",
-                                       "G",
-                                       "9"};
-  static const char kBytes[] = {'\r', '\n', '\x1a', '\0', '"',    '#',   '.',
-                                'e',  'A',  '0',    ' ',  '\xff', '\x80'};
-  static const char* const kEnds[] = {"\r\n", "\n", "\r\r\n", "\r", ""};
-  std::string out;
-  for (int i = std::uniform_int_distribution<int>(0, 30)(rng); i > 0; --i) {
-    switch (rng() % 8) {
-      case 0:
-        out += kLines[rng() % std::size(kLines)];
-        out += std::string(rng() % 250, "x\"0#\r"[rng() % 5]);
-        break;
-      case 1:
-        for (int k = rng() % 6; k > 0; --k) {
-          out += kBytes[rng() % std::size(kBytes)];
-        }
-        break;
-      default:
-        out += kLines[rng() % std::size(kLines)];
-    }
-    out += kEnds[rng() % 8 < 4 ? rng() % 2 : rng() % std::size(kEnds)];
-  }
-  return out;
-}
-
 TEST(LineRolesTest, RandomListsRebuildTheConversion) {
   std::mt19937 rng(20261224);
   for (int i = 0; i < 400; ++i) {
-    checkRoles(randomList(rng), "case " + std::to_string(i));
+    checkRoles(testing_support::randomCodeList(rng),
+               "case " + std::to_string(i));
     if (HasFatalFailure()) return;
   }
 }
 
-// An observer that wants no roles is told none.
+// An observer that wants no roles is reported none.
 TEST(LineRolesTest, NoRolesUnlessWanted) {
   struct Quiet : LineObserver {
-    void lineBegins(std::uint64_t, LineRole) override { ++told; }
-    void lineText(std::string_view) override { ++told; }
-    int told = 0;
+    void lineBegins(std::uint64_t, LineRole) override { ++reported; }
+    void lineText(std::string_view) override { ++reported; }
+    int reported = 0;
   } quiet;
   StringSource source("\"G\"\n\"c\"\n1\n.end\n");
   StringSink sink;
@@ -280,7 +242,7 @@ TEST(LineRolesTest, NoRolesUnlessWanted) {
   TextLineWriter writer(&sink, out.data(), out.size());
   EXPECT_EQ(convertAll(&reader, &writer, &quiet), ConvertStatus::Ok);
   EXPECT_EQ(writer.close(), IoStatus::Ok);
-  EXPECT_EQ(quiet.told, 0);
+  EXPECT_EQ(quiet.reported, 0);
 }
 
 }  // namespace

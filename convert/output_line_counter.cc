@@ -43,21 +43,21 @@ void OutputLineCounter::see(const char* data, std::size_t length) {
     }
     char c = *p++;
     if (c == '\n') {
-      countLine(true);
+      countLine(Held::WholeLine);
       lineStarted_ = false;
       held_ = 0;
       continue;
     }
     prefix_[held_++] = c;
     if (held_ == kPrefixLength) {
-      countLine(false);
+      countLine(Held::StartOfLine);
       counted_ = true;
     }
   }
 }
 
 void OutputLineCounter::finish() {
-  if (lineStarted_ && !counted_) countLine(true);
+  if (lineStarted_ && !counted_) countLine(Held::WholeLine);
   if (cheatOpen_) ++counts_.cheatsWithoutCode;
   cheatOpen_ = false;
   lineStarted_ = false;
@@ -65,7 +65,8 @@ void OutputLineCounter::finish() {
   held_ = 0;
 }
 
-void OutputLineCounter::countLine(bool whole) {
+void OutputLineCounter::countLine(Held held) {
+  const bool whole = held == Held::WholeLine;
   std::size_t n = held_;
   // Every line end the writer makes is CR LF.
   if (whole && n > 0 && prefix_[n - 1] == '\r') --n;
@@ -94,7 +95,7 @@ void OutputLineCounter::countLine(bool whole) {
       } else if (line.substr(0, CheatPrefix.size()) == CheatPrefix) {
         // "--" closes a cheat only once codes have been written in the
         // game, and then a cheat line or a game's end always follows it;
-        // so a cheat whose description is "-" is told from the close
+        // so a cheat whose description is "-" is told apart from the close
         // before it.
         if (whole && line == kCheatEnd && codesWritten_ && !afterCheatEnd_) {
           cheatEnd = true;

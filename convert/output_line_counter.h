@@ -18,9 +18,10 @@ struct LineCounts {
   std::uint64_t cheats = 0;
   std::uint64_t codes = 0;
   std::uint64_t comments = 0;  // the file's own header line not among them
-  std::uint64_t cheatsWithoutCode =
-      0;                    // of the cheats, those with no code line
-  std::uint64_t lines = 0;  // all of the file's, a last one without its end too
+  // Of the cheats, those with no code line.
+  std::uint64_t cheatsWithoutCode = 0;
+  // All of the file's, a last one without its line end too.
+  std::uint64_t lines = 0;
 };
 
 class OutputLineCounter {
@@ -36,9 +37,11 @@ class OutputLineCounter {
   // Enough of a line to tell its kind: a game line's prefix.
   static constexpr std::size_t kPrefixLength = GameHeaderPrefix.size();
 
-  // Counts the line whose first bytes are held; |whole| when they are all
-  // of it.
-  void countLine(bool whole);
+  // What the held bytes are of the line they begin.
+  enum class Held { StartOfLine, WholeLine };
+
+  // Counts the line whose first bytes are held.
+  void countLine(Held held);
 
   LineCounts counts_;
   char prefix_[kPrefixLength] = {};

@@ -123,8 +123,8 @@ using DesktopRunBuffers = RunBuffers<64 * 1024, 64 * 1024>;
 // Converts the code list that |source| gives into the cheat file that |sink|
 // takes, through a reader and a writer in |storage|, and closes |sink|.  The
 // input is the caller's to close, after.  |observer|, if there is one, is
-// told of the lines left out; the conversion goes the same way with it as
-// without.  Returns Converted, CantRead or CantWrite.
+// given a report of the lines left out; the conversion writes the same
+// bytes with it as without.  Returns Converted, CantRead or CantWrite.
 RunStatus convertStreams(ByteSource* source, ByteSink* sink,
                          const RunStorage& storage,
                          LineObserver* observer = nullptr);

@@ -46,7 +46,7 @@ void check(bool ok, const char* what) {
   }
 }
 
-// Keeps the lines a conversion tells of, as "number:first piece".
+// Keeps the lines a conversion reports, as "number:first piece".
 class Ignored : public merivane::LineObserver {
  public:
   void ignoredLine(std::uint64_t number, std::string_view text,
@@ -54,13 +54,13 @@ class Ignored : public merivane::LineObserver {
     check(why == merivane::whyIgnored(text) &&
               why != merivane::IgnoredBecause::NotIgnored &&
               why != merivane::IgnoredBecause::Blank,
-          "a line told for a reason its text does not give");
+          "a line reported for a reason its text does not give");
     lines.push_back(std::to_string(number) + ":" + std::string(text));
   }
   std::vector<std::string> lines;
 };
 
-// Counts the lines of each role the conversion tells.
+// Counts the lines of each role the conversion reports.
 class Roles : public merivane::LineObserver {
  public:
   bool wantsRoles() const override { return true; }
@@ -165,14 +165,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const Run pieces{kernel, ConvertPath::Pieces};
     check(convert(fast, input, kLarge, kLarge, size + 1) == expected,
           "output differs from the reference model");
-    // Both paths tell the lines the reference model ignores, and telling
-    // changes nothing of the output.
+    // Both paths report the lines the reference model ignores, and
+    // reporting changes nothing of the output.
     for (const Run& run : {fast, pieces}) {
       for (std::size_t window : {kLarge, std::size_t(80)}) {
-        Ignored told;
-        check(convert(run, input, window, kLarge, size + 1, &told) == expected,
+        Ignored reported;
+        check(convert(run, input, window, kLarge, size + 1, &reported) ==
+                  expected,
               "an observer changes the output");
-        check(told.lines == ignored, "the lines told differ");
+        check(reported.lines == ignored, "the lines reported differ");
       }
     }
     for (std::size_t s : kSizes) {
@@ -192,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
           "the piece path differs from the reference model");
   }
 
-  // The roles told are the lines of the cheat file.
+  // The roles reported are the lines of the cheat file.
   {
     Roles roles;
     const Run best{merivane::bestScanKernel(), ConvertPath::Fast};
@@ -206,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
               roles.counts.cheats == counts.cheats &&
               roles.counts.codes == counts.codes &&
               roles.counts.comments == counts.comments,
-          "the roles told differ from the cheat file's lines");
+          "the roles reported differ from the cheat file's lines");
   }
   checkExport(input, merivane::RetroArchFile(),
               merivane::testing_support::readRetroArch);

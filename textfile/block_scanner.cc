@@ -8,8 +8,9 @@
 #endif
 
 // The C library has asked the processor already, as it starts every
-// program; the compiler's own way would ask again, in a constructor that
-// runs before main whether a file is scanned or not.
+// program; the compiler's own check, __builtin_cpu_supports, would ask
+// again, in a constructor that runs before main whether a file is scanned or
+// not.
 #if defined(MERIVANE_SCAN_AVX2) && defined(__GLIBC__) && \
     __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>

@@ -59,9 +59,9 @@ class ByteSet {
 // What the scanner needs to know of the byte in front of the bytes it is
 // given.  The start of a file is a line start with no CR in front of it.
 struct ScanCarry {
-  bool lf = true;        // an LF, or no byte at all: a line starts here
-  bool cr = false;       // a CR
-  bool dropper = false;  // a CR that is dropped
+  bool lf = true;          // an LF, or no byte at all: a line starts here
+  bool cr = false;         // a CR
+  bool droppedCr = false;  // a CR that the CR rule drops, not keeps
 };
 
 // The instruction sets the scanner can use.  Every kernel marks the same

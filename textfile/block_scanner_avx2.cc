@@ -71,7 +71,7 @@ ScanCarry scanWith(const char* data, std::size_t* length, ScanCarry in,
         _mm256_andnot_si256(_mm256_cmpeq_epi8(behind, lfs), cr);
     return _mm256_or_si256(lineStart, _mm256_or_si256(bareLf, loneCr));
   };
-  const auto quick = [&](const char* p, std::uint64_t* found) {
+  const auto fastPath = [&](const char* p, std::uint64_t* found) {
     __m256i pairs = _mm256_setzero_si256();
     const __m256i low = half(p, &pairs);
     const __m256i high = half(p + 32, &pairs);
@@ -79,7 +79,7 @@ ScanCarry scanWith(const char* data, std::size_t* length, ScanCarry in,
     *found = bits(low, high);
     return true;
   };
-  return scanBlocks(data, length, in, events, classify, quick);
+  return scanBlocks(data, length, in, events, classify, fastPath);
 }
 
 // The set by runs of byte values.

@@ -16,10 +16,10 @@ using testing_support::availableKernels;
 using testing_support::codeStarts;
 using testing_support::kernelName;
 
-// The events of |text|, worked out a byte at a time from the text rule,
-// as positions; the end of the text is one.
-std::vector<std::size_t> plainEvents(const std::string& text,
-                                     const ByteSet& starts) {
+// The events of |text|, as positions, worked out a byte at a time from the
+// text rule: the scanner's reference model.  The end of the text is one.
+std::vector<std::size_t> referenceEvents(const std::string& text,
+                                         const ByteSet& starts) {
   std::vector<std::size_t> events;
   bool lineStart = true;
   bool prevDropped = false;
@@ -104,7 +104,7 @@ TEST(BlockScannerTest, MarksWhereACopyStops) {
   };
   for (ScanKernel kernel : availableKernels()) {
     for (const Case& c : cases) {
-      EXPECT_EQ(plainEvents(c.text, codeStarts()), c.events) << c.text;
+      EXPECT_EQ(referenceEvents(c.text, codeStarts()), c.events) << c.text;
       EXPECT_EQ(scannedEvents(kernel, c.text, codeStarts(), {}), c.events)
           << kernelName(kernel) << " '" << c.text << "'";
     }
@@ -130,7 +130,9 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
   const char runValues[] = {'#', '8', 'A', 'x', '.', ' ', '\0', 'f'};
   static_assert(BlockScanner::kMaxRanges + 1 <= sizeof runValues,
                 "a value of the text for each run the test's sets need");
-  const auto runs = [&runValues](int count, bool highByte) {
+  enum class HighByte { Without, With };
+  const auto runs = [&runValues](int count, HighByte high) {
+    const bool highByte = high == HighByte::With;
     ByteSet set;
     for (int r = 0; r < count - highByte; ++r)
       set.add(static_cast<unsigned char>(runValues[r]));
@@ -143,10 +145,10 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
                           ByteSet(),
                           manyRuns,
                           highBytes,
-                          runs(most, false),
-                          runs(most, true),
-                          runs(most + 1, false),
-                          runs(most + 1, true)};
+                          runs(most, HighByte::Without),
+                          runs(most, HighByte::With),
+                          runs(most + 1, HighByte::Without),
+                          runs(most + 1, HighByte::With)};
   for (int round = 0; round < 600; ++round) {
     std::string text(random() % 300, ' ');
     for (char& c : text) c = alphabet[random() % sizeof alphabet];
@@ -155,7 +157,7 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
       if (at > 0) cuts.push_back(at);
     }
     for (const ByteSet& set : sets) {
-      const std::vector<std::size_t> expected = plainEvents(text, set);
+      const std::vector<std::size_t> expected = referenceEvents(text, set);
       for (ScanKernel kernel : availableKernels()) {
         ASSERT_EQ(scannedEvents(kernel, text, set, cuts),
                   withCuts(text, expected, cuts))
@@ -169,7 +171,7 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
   }
 }
 
-// Around each edge between blocks, where a kernel's quick way and its
+// Around each edge between blocks, where a kernel's fast path and its
 // carries meet: every short pattern of CRs, LFs and line starts, at every
 // place near the edge, with blocks before and behind it.
 TEST(BlockScannerTest, AgreesAtBlockEdges) {
@@ -180,7 +182,8 @@ TEST(BlockScannerTest, AgreesAtBlockEdges) {
     for (std::size_t at = 2 * kScanBlock - 6; at <= 2 * kScanBlock + 2; ++at) {
       std::string text = std::string(at, '8') + pattern;
       text += std::string(3 * kScanBlock, 'A') + "\n";
-      const std::vector<std::size_t> expected = plainEvents(text, codeStarts());
+      const std::vector<std::size_t> expected =
+          referenceEvents(text, codeStarts());
       for (ScanKernel kernel : availableKernels()) {
         EXPECT_EQ(scannedEvents(kernel, text, codeStarts(), {}), expected)
             << kernelName(kernel) << " at " << at;
@@ -203,7 +206,7 @@ TEST(BlockScannerTest, StopsAtTheFirstCtrlZ) {
                  "8\x1A\n");
     input += std::string(kScanBlock, '\n');
     const std::vector<std::size_t> expected =
-        plainEvents(text.substr(0, at), codeStarts());
+        referenceEvents(text.substr(0, at), codeStarts());
     for (ScanKernel kernel : availableKernels()) {
       BlockScanner scanner(codeStarts(), kernel);
       const std::size_t given = input.size() - kScanBlock;

@@ -44,7 +44,7 @@ class File {
 
   // Whether |path| names this open file, when it is a regular file: by the
   // same name, another spelling of it, or a link to it.  Two names of one
-  // device or FIFO are not told: nothing of them is ever truncated.
+  // device or FIFO are not told apart: nothing of them is ever truncated.
   bool isNamedBy(const PathChar* path) const;
 
   // Reads as much as one call gives, retrying on EINTR.

@@ -16,7 +16,7 @@ namespace file_calls {
 
 using Identity = File::Identity;
 
-// What opening a file tells of it.
+// What opening a file reports of it.
 struct Facts {
   Identity id;
   bool directory = false;

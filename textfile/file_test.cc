@@ -87,7 +87,7 @@ TEST_F(FileTest, WhatCannotBeOpened) {
   EXPECT_FALSE(file.isOpen());
 }
 
-// Every name of the input is told, by the name before the output is
+// Every name of the input is recognized, by the name before the output is
 // opened and by the open output itself; and the input keeps every byte.
 TEST_F(FileTest, TheInputUnderAnyNameIsNeverTruncated) {
   const std::string text = "\"G\"\r\n80012345 0063\r\n";

@@ -21,8 +21,8 @@ int openPath(const PathChar* path, int flags) {
   return _wopen(path, flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
-// The volume serial number and the file index tell a file on every name
-// and link it has.  A console or another device has none.
+// The volume serial number and the file index identify a file under every
+// name and link it has.  A console or another device has none.
 Identity identityOf(HANDLE handle) {
   Identity id;
   if (handle == INVALID_HANDLE_VALUE) return id;

@@ -1,7 +1,7 @@
 // Inside the block scanner: the bit logic that turns the CR, LF and
 // line-start masks of each block into events.  Each kernel of
-// block_scanner.cc and block_scanner_avx2.cc compiles it with its own way of
-// making the masks, for its own instruction set; it has internal linkage so
+// block_scanner.cc and block_scanner_avx2.cc compiles it with its own code
+// for making the masks, for its own instruction set; it has internal linkage so
 // that no kernel's copy stands in for another's.
 
 #ifndef MERIVANE_TEXTFILE_SCAN_BLOCKS_H_
@@ -24,12 +24,12 @@ struct BlockMasks {
   std::uint64_t ctrlZ;
 };
 
-// No block takes a quick way: every one is worked out from its masks.
-struct NoQuickWay {
+// No block takes a fast path: every one is worked out from its masks.
+struct NoFastPath {
   bool operator()(const char*, std::uint64_t*) const { return false; }
 };
 
-// |classify(p)| gives the masks of the block at p.  |quick(p, events)| may
+// |classify(p)| gives the masks of the block at p.  |fastPath(p, events)| may
 // mark the events of a block at p with a kernel's own instructions instead,
 // and return true, where every CR of the block is dropped: it sees the byte
 // in front of the block and the byte behind it, and is only asked where
@@ -39,10 +39,10 @@ struct NoQuickWay {
 //
 // At the first Ctrl-Z the scan stops: |*length| becomes its position, and
 // the events are not all marked.
-template <typename Classify, typename Quick = NoQuickWay>
+template <typename Classify, typename FastPath = NoFastPath>
 inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
                             ScanCarry in, std::uint64_t* events,
-                            Classify classify, Quick quick = Quick()) {
+                            Classify classify, FastPath fastPath = FastPath()) {
   const std::size_t length = *lengthInOut;
   constexpr std::uint64_t kEven = 0x5555555555555555u;
   const std::size_t blocks = (length + kScanBlock - 1) / kScanBlock;
@@ -51,15 +51,15 @@ inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
       tail == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << tail) - 1;
   ScanCarry carry = in;  // of the byte in front of the block
   for (std::size_t b = 0; b < blocks; ++b) {
-    if (b > 0 && (carry.dropper || !carry.cr)) {
-      // Blocks that take the quick way, one after another, up to one that
+    if (b > 0 && (carry.droppedCr || !carry.cr)) {
+      // Blocks that take the fast path, one after another, up to one that
       // does not or the last.
       const std::size_t from = b;
-      while (b + 1 < blocks && quick(data + b * kScanBlock, events + b)) ++b;
+      while (b + 1 < blocks && fastPath(data + b * kScanBlock, events + b)) ++b;
       if (b > from) {
         const char before = data[b * kScanBlock - 1];
         carry.lf = before == kLF;
-        carry.cr = carry.dropper = before == kCR;
+        carry.cr = carry.droppedCr = before == kCR;
       }
     }
     const char* p = data + b * kScanBlock;
@@ -73,20 +73,20 @@ inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
     const std::uint64_t cr = m.cr & valid;
     const std::uint64_t lf = m.lf & valid;
     const std::uint64_t prevLf = carry.lf, prevCr = carry.cr,
-                        prevDropper = carry.dropper;
+                        prevDroppedCr = carry.droppedCr;
 
     // In a run of CRs every other one is dropped, from the first on: the
     // runs that start on an even bit drop their even bits, the others
     // their odd bits.  Adding a run's first bit to the mask clears the
     // run, which the exclusive or then gives back.  A run from the block
     // before goes on with the parity it had.  Most blocks have no run.
-    std::uint64_t dropper = cr;  // a lone CR is dropped
+    std::uint64_t dropped = cr;  // the CRs dropped; a lone one always is
     if ((cr & ((cr << 1) | prevCr)) != 0) {
       std::uint64_t starts = cr & ~((cr << 1) | prevCr);
       std::uint64_t evenStarts = starts & kEven;
       std::uint64_t oddStarts = starts & ~kEven;
       if (prevCr & cr & 1) {
-        if (prevDropper) {
+        if (prevDroppedCr) {
           oddStarts |= 1;
         } else {
           evenStarts |= 1;
@@ -94,7 +94,7 @@ inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
       }
       const std::uint64_t inEven = ((cr + evenStarts) ^ cr) & cr;
       const std::uint64_t inOdd = ((cr + oddStarts) ^ cr) & cr;
-      dropper = (inEven & kEven) | (inOdd & ~kEven);
+      dropped = (inEven & kEven) | (inOdd & ~kEven);
     }
 
     // What follows the last byte of the scan is not known yet, so a
@@ -102,15 +102,15 @@ inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
     const std::uint64_t nextLf = !last && p[kScanBlock] == kLF;
     const std::uint64_t lineStarts = (lf << 1) | prevLf;
     std::uint64_t found = (lineStarts & ~m.starts) |
-                          (lf & ~((dropper << 1) | prevDropper)) |
-                          (dropper & ~((lf >> 1) | (nextLf << 63)));
+                          (lf & ~((dropped << 1) | prevDroppedCr)) |
+                          (dropped & ~((lf >> 1) | (nextLf << 63)));
     if (last) found |= ~valid;
     events[b] = found;
     const unsigned top =
         last ? static_cast<unsigned>((length - 1) % kScanBlock) : 63;
     carry.lf = (lf >> top) & 1;
     carry.cr = (cr >> top) & 1;
-    carry.dropper = (dropper >> top) & 1;
+    carry.droppedCr = (dropped >> top) & 1;
   }
   events[blocks] = ~std::uint64_t{0};
   return carry;

@@ -1,4 +1,4 @@
-// For tests: what several tests of the core share, written a plain way,
+// For tests: what several tests of the core share, written the simple way,
 // byte by byte, apart from the code it checks.
 
 #ifndef MERIVANE_TEXTFILE_TEST_SUPPORT_H_

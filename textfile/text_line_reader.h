@@ -18,23 +18,27 @@
 
 namespace merivane {
 
-// What readLine hands out: most often one piece of an input line, and on the
-// way through a code list a whole run of lines that are copied as they
-// stand.  Only a TextLineReader makes pieces: the bytes lie in its memory,
-// which has kShortCopy - 1 bytes of room behind every piece, and stay valid
-// until the next readLine.
+// What a piece holds: part of one line, or a run of lines as they stand in
+// the file.
+enum class PieceKind : unsigned char { OfOneLine, RunOfLines };
+
+// What readLine hands out: most often a piece of one input line, and, where
+// the caller names the lines that are copied whole, a run of such lines as
+// they stand.  Only a TextLineReader makes pieces: the bytes lie in its
+// memory, which has kShortCopy - 1 bytes of room behind every piece, and
+// stay valid until the next readLine.
 //
-// A piece in text form holds at most kMaxPieceLength bytes of one line, its
+// A piece of one line holds at most kMaxPieceLength bytes of the line, its
 // LF counted, with the CR bytes of the file dropped; the LF itself is not
-// among the bytes but told by endsLine.  A line longer than a piece arrives
-// as several pieces, the first of which begins the line.  NUL is a byte like
-// any other, so length() is the measure.
+// among the bytes but reported by endsLine.  A line longer than a piece
+// arrives as several pieces, the first of which begins the line.  NUL is a
+// byte like any other, so length() is the measure.
 //
-// A piece in file form is a run of lines, each beginning with a byte the
-// reader was told is copied whole, whose bytes are already as a DOS text
-// file holds them: every line end among them is CR LF.  It may begin or end
-// in the middle of a line.  endsLine says that its last line ends with an LF
-// that has no CR, which is not among the bytes.
+// A run of lines holds lines as they stand in the file, CR LF kept: each
+// begins with a byte the reader was asked to copy whole, and every line
+// end among its bytes is already CR LF.  It may begin or end in the middle
+// of a line.  endsLine says that its last line ends with an LF that has no
+// CR, which is not among the bytes.
 class LinePiece {
  public:
   LinePiece() = default;
@@ -44,23 +48,25 @@ class LinePiece {
   std::string_view text() const { return std::string_view(data_, length_); }
   bool beginsLine() const { return beginsLine_; }
   bool endsLine() const { return endsLine_; }
-  bool inFileForm() const { return fileForm_; }
+  // Whether the piece is a run of lines as they stand in the file, rather
+  // than a piece of one line.
+  bool isLineRun() const { return kind_ == PieceKind::RunOfLines; }
 
  private:
   friend class TextLineReader;
   LinePiece(const char* data, std::size_t length, bool beginsLine,
-            bool endsLine, bool fileForm)
+            bool endsLine, PieceKind kind)
       : data_(data),
         length_(length),
         beginsLine_(beginsLine),
         endsLine_(endsLine),
-        fileForm_(fileForm) {}
+        kind_(kind) {}
 
   const char* data_ = nullptr;
   std::size_t length_ = 0;
   bool beginsLine_ = false;
   bool endsLine_ = false;
-  bool fileForm_ = false;
+  PieceKind kind_ = PieceKind::OfOneLine;
 };
 
 enum class ReadStatus { Piece, End, Error };
@@ -182,9 +188,10 @@ class TextLineReader {
   TextLineReader(const TextLineReader&) = delete;
   TextLineReader& operator=(const TextLineReader&) = delete;
 
-  // Lines that begin with a byte of |starts| are handed out in file form,
-  // as runs, wherever the input allows.  Without it, and for every other
-  // line, pieces come in text form.  Set before the first readLine.
+  // Lines that begin with a byte of |starts| are handed out as runs of
+  // lines, as they stand in the file, wherever the input allows.  Without
+  // it, and for every other line, pieces are pieces of one line.  Set
+  // before the first readLine.
   void copyWholeLinesStartingWith(const ByteSet& starts);
 
   // Delivers the next piece in |*piece|: a piece of a line, or a run of
@@ -257,7 +264,8 @@ inline void TextLineReader::deliver(LinePiece* piece, const char* data,
   if (atLineStart_ && length > 0) {
     lineCopies_ = wholeLineStarts_.has(data[0]);
   }
-  *piece = LinePiece(data, length, atLineStart_, endsLine, false);
+  *piece =
+      LinePiece(data, length, atLineStart_, endsLine, PieceKind::OfOneLine);
   atLineStart_ = endsLine;
 }
 
@@ -276,7 +284,8 @@ inline bool TextLineReader::tryRun(LinePiece* piece) {
   // piece then carries it.  Any other event is left to the next call.
   const bool bareLf =
       next < end_ && buffer_[next] == kLF && buffer_[next - 1] != kLF;
-  *piece = LinePiece(buffer_ + pos_, next - pos_, atLineStart_, bareLf, true);
+  *piece = LinePiece(buffer_ + pos_, next - pos_, atLineStart_, bareLf,
+                     PieceKind::RunOfLines);
   lineCopies_ = true;
   atLineStart_ = bareLf || buffer_[next - 1] == kLF;
   pos_ = next + bareLf;
@@ -303,7 +312,8 @@ inline bool TextLineReader::tryInPlace(LinePiece* piece) {
     if (avail < kLineBufferSize || p[0] == kCR) return false;
   }
   if (eventBefore(events_, pos_ + 1, pos_ + n)) return false;
-  *piece = LinePiece(p, length, atLineStart_, lf != nullptr, false);
+  *piece =
+      LinePiece(p, length, atLineStart_, lf != nullptr, PieceKind::OfOneLine);
   if (atLineStart_) lineCopies_ = false;
   atLineStart_ = lf != nullptr;
   pos_ += lf != nullptr ? n + 1 : n;

@@ -46,7 +46,7 @@ std::vector<std::string> readAll(std::string_view input, std::size_t window,
   std::vector<std::string> pieces;
   LinePiece piece;
   while ((*last = r.reader.readLine(&piece)) == ReadStatus::Piece) {
-    EXPECT_FALSE(piece.inFileForm());
+    EXPECT_FALSE(piece.isLineRun());
     EXPECT_LE(piece.length() + piece.endsLine(), kMaxPieceLength);
     pieces.push_back(describe(piece));
   }
@@ -129,9 +129,9 @@ TEST(TextLineReaderTest, PiecesAndByteRules) {
 }
 
 // Runs of whole lines come out as the file must hold them: written one
-// after another with the pieces in text form, they give the input's text
+// after another with the pieces of one line, they give the input's text
 // in DOS form, whatever the window, the reads and the line kinds.
-TEST(TextLineReaderTest, RunsAreTheTextInFileForm) {
+TEST(TextLineReaderTest, RunsAreTheTextAsADosFileHoldsIt) {
   std::mt19937 random(8);
   const std::string parts[] = {"\r\n",
                                "\n",
@@ -162,7 +162,7 @@ TEST(TextLineReaderTest, RunsAreTheTextInFileForm) {
     ReadStatus status;
     while ((status = r.reader.readLine(&piece)) == ReadStatus::Piece) {
       ASSERT_EQ(piece.beginsLine(), atLineStart) << round;
-      if (piece.inFileForm()) {
+      if (piece.isLineRun()) {
         runSeen = true;
         ASSERT_GT(piece.length(), 0u);
         std::string_view bytes = piece.text();

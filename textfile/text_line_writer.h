@@ -47,6 +47,14 @@ struct BufferSpan {
   char* end;
 };
 
+// Whether bytes written as they stand are followed by a line end, CR LF.
+enum class LineEnd { None, CrLf };
+
+// LineEnd::CrLf where |ends|, LineEnd::None otherwise.
+constexpr LineEnd lineEndIf(bool ends) {
+  return ends ? LineEnd::CrLf : LineEnd::None;
+}
+
 // Writes a DOS text file: every LF of a text goes out as CR LF, and no other
 // byte is changed.  The first failure is kept; after it nothing more is
 // written, and close reports it.
@@ -71,13 +79,13 @@ class TextLineWriter {
   // Writes a piece as the reader delivered it, with the line end it
   // carries.
   void writePiece(const LinePiece& piece);
-  // Writes bytes |from| to |to| of a piece in text form, and, where |to| is
+  // Writes bytes |from| to |to| of a piece of one line, and, where |to| is
   // its end, the line end it carries.
   void writePiece(const LinePiece& piece, std::size_t from, std::size_t to);
-  // Writes bytes |from| to |to| of a reader's window as they stand, then a
-  // CR LF if |lineEnd|.
+  // Writes bytes |from| to |to| of a reader's window as they stand, then
+  // |lineEnd|.
   void writeSpan(const WindowView& view, std::size_t from, std::size_t to,
-                 bool lineEnd);
+                 LineEnd lineEnd);
 
   // The free part of the buffer, emptied first if little of it is free; no
   // room at all after a failure.  No other write until closeSpan.
@@ -87,9 +95,9 @@ class TextLineWriter {
     if (span.next != nullptr) used_ = span.next - buffer_;
   }
   // Puts bytes |from| to |to| of |view| into |span| as they stand, then
-  // CR LF if |lineEnd|.  The caller has seen that they fit.
+  // |lineEnd|.  The caller has seen that they fit.
   static void put(BufferSpan* span, const WindowView& view, std::size_t from,
-                  std::size_t to, bool lineEnd);
+                  std::size_t to, LineEnd lineEnd);
   // Puts bytes |from| to |to| of |view|, a line that is not a run and
   // most often one block long, into |span|, then CR LF; the caller has seen
   // that they fit.
@@ -118,15 +126,15 @@ class TextLineWriter {
   void append(const char* data, std::size_t length);
   void flush();
   // Copies |length| bytes to |out| in whole blocks, |AtOnce| of them with
-  // no count, then CR LF if |lineEnd|, and gives the end; the caller has
-  // made room for them.
+  // no count, then |lineEnd|, and gives the end; the caller has made room
+  // for them.
   template <std::size_t AtOnce = kShortCopy>
   static char* copyBlocks(char* out, const char* in, std::size_t length,
-                          bool lineEnd);
-  // Writes |length| bytes as they stand, then CR LF if |lineEnd|: in
-  // blocks where the buffer has room, the ordinary way where it has not.
-  // The bytes are a reader's, with the room for a block copy behind them.
-  void writeAsIs(const char* in, std::size_t length, bool lineEnd);
+                          LineEnd lineEnd);
+  // Writes |length| bytes as they stand, then |lineEnd|: in blocks where
+  // the buffer has room, through append where it has not.  The bytes are a
+  // reader's, with the room for a block copy behind them.
+  void writeAsIs(const char* in, std::size_t length, LineEnd lineEnd);
 
   ByteSink* sink_;
   char* buffer_;  // capacity_ bytes, and kWriteSlack behind them
@@ -147,7 +155,7 @@ inline void TextLineWriter::writeBytes(std::string_view bytes) {
 
 template <std::size_t AtOnce>
 inline char* TextLineWriter::copyBlocks(char* out, const char* in,
-                                        std::size_t length, bool lineEnd) {
+                                        std::size_t length, LineEnd lineEnd) {
   // Whole blocks: a piece or a window has kShortCopy - 1 bytes of room
   // behind it in the reader, and the buffer as much behind its capacity.
   static_assert(kWriteSlack >= kShortCopy - 1, "block copy room");
@@ -158,7 +166,7 @@ inline char* TextLineWriter::copyBlocks(char* out, const char* in,
     std::memcpy(out + i, in + i, kBlockSize);
   }
   out += length;
-  if (lineEnd) {
+  if (lineEnd == LineEnd::CrLf) {
     out[0] = kCR;
     out[1] = kLF;
     out += 2;
@@ -167,10 +175,10 @@ inline char* TextLineWriter::copyBlocks(char* out, const char* in,
 }
 
 inline void TextLineWriter::writeAsIs(const char* in, std::size_t length,
-                                      bool lineEnd) {
+                                      LineEnd lineEnd) {
   if (capacity_ - used_ < length + 2) {
     append(in, length);
-    if (lineEnd) writeBytes(std::string_view("\r\n", 2));
+    if (lineEnd == LineEnd::CrLf) writeBytes(std::string_view("\r\n", 2));
     return;
   }
   used_ = copyBlocks(buffer_ + used_, in, length, lineEnd) - buffer_;
@@ -185,8 +193,8 @@ inline void TextLineWriter::put(BufferSpan* span, const DosText<N>& text) {
 
 inline void TextLineWriter::putLine(BufferSpan* span, const WindowView& view,
                                     std::size_t from, std::size_t to) {
-  span->next =
-      copyBlocks<kBlockSize>(span->next, view.bytes() + from, to - from, true);
+  span->next = copyBlocks<kBlockSize>(span->next, view.bytes() + from,
+                                      to - from, LineEnd::CrLf);
 }
 
 inline void TextLineWriter::put(BufferSpan* span,
@@ -207,24 +215,24 @@ inline BufferSpan TextLineWriter::openSpan() {
 
 inline void TextLineWriter::put(BufferSpan* span, const WindowView& view,
                                 std::size_t from, std::size_t to,
-                                bool lineEnd) {
+                                LineEnd lineEnd) {
   span->next = copyBlocks(span->next, view.bytes() + from, to - from, lineEnd);
 }
 
 inline void TextLineWriter::writeSpan(const WindowView& view, std::size_t from,
-                                      std::size_t to, bool lineEnd) {
+                                      std::size_t to, LineEnd lineEnd) {
   writeAsIs(view.bytes() + from, to - from, lineEnd);
 }
 
 inline void TextLineWriter::writePiece(const LinePiece& piece) {
-  writeAsIs(piece.data(), piece.length(), piece.endsLine());
+  writeAsIs(piece.data(), piece.length(), lineEndIf(piece.endsLine()));
 }
 
-// A piece in text form holds no LF, so its bytes go out as they stand too.
+// A piece of one line holds no LF, so its bytes go out as they stand too.
 inline void TextLineWriter::writePiece(const LinePiece& piece, std::size_t from,
                                        std::size_t to) {
   writeAsIs(piece.data() + from, to - from,
-            to == piece.length() && piece.endsLine());
+            lineEndIf(to == piece.length() && piece.endsLine()));
 }
 
 }  // namespace merivane
