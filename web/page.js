@@ -14,6 +14,7 @@
   const kProgressFrom = 2 << 20;  // files this large show a progress bar
   const kPreviewLines = 12;
   const kIgnoredShown = 500;
+  const kFilesShown = 500;  // game files of a list with a link of their own
   const kNamesTold = 5;  // the names of the chosen lists the status gives
   const kZipName = 'merivane cheat files.zip';
   const kFormatKey = 'merivane-format';  // in sessionStorage
@@ -114,10 +115,10 @@
     // cheats}], leftOut, gamesLeftOut, ignored, input}>
     async exportList(bytes, format, listName = 'codes.txt') {
       const reply = await exportBlob(new Blob([bytes]), listName, format);
-      const files = [];
-      for (const {name, output, cheats} of reply.files) {
-        files.push({name, bytes: new Uint8Array(await output.arrayBuffer()), cheats});
-      }
+      const output = new Uint8Array(await reply.output.arrayBuffer());
+      const files = reply.files.map(({name, start, size, cheats}) => ({
+        name, bytes: output.slice(start, start + size), cheats,
+      }));
       return {
         status: reply.status,
         message: reply.message,
@@ -220,8 +221,10 @@
   const overview = document.getElementById('overview');
   const overviewText = document.getElementById('overview-text');
   const overviewRows = document.getElementById('overview-rows');
-  // Every file the rows give, in order: {link, path}, where |path| is its
-  // name in the zip.
+  // Every file the rows give, in order: {link, path, output, start, size},
+  // where |path| is its name in the zip and the file the |size| bytes from
+  // |start| of the Blob |output|; |link| is its download, or null for a
+  // game file past those a row links to.
   let links = [];
   // The rows whose conversion is over, in order: {row, name, clean,
   // why}, where |why| is what a row that is not clean needs a look for.
@@ -318,7 +321,7 @@
     const link = element('a', 'download', 'Download ' + outName);
     link.href = URL.createObjectURL(output);
     link.download = outName;
-    links.push({link, path, output});
+    links.push({link, path, output, start: 0, size: output.size});
     return link;
   }
 
@@ -421,13 +424,23 @@
     if (reply.files.length > 0) {
       const files = element('ul', 'files');
       files.setAttribute('aria-label', `Cheat files for ${formatName} from ${name}`);
-      for (const {name: fileName, output, cheats} of reply.files) {
+      for (const [i, {name: fileName, start, size, cheats}] of reply.files.entries()) {
+        const path = `${folder}/${fileName}`;
+        if (i >= kFilesShown) {
+          links.push({link: null, path, output: reply.output, start, size});
+          continue;
+        }
         const item = element('li');
-        item.append(downloadLink(output, fileName, `${folder}/${fileName}`),
+        item.append(downloadLink(reply.output.slice(start, start + size), fileName, path),
                     element('span', 'file-cheats', ' \u2013 ' + counted(cheats, '1 cheat', 'cheats')));
+        // The zip reads the list's files from their one Blob.
+        Object.assign(links[links.length - 1], {output: reply.output, start, size});
         files.append(item);
       }
       row.append(files);
+      if (reply.files.length > kFilesShown) {
+        row.append(element('p', 'more-files', `and ${reply.files.length - kFilesShown} more, in the zip of "Download all".`));
+      }
     }
 
     if (cheatsOut + gamesOut > 0) {
@@ -631,7 +644,7 @@
   // worker.
   let zipUrl = null;
   downloadAll.addEventListener('click', async () => {
-    const files = links.map(({path, output}) => ({name: path, output}));
+    const files = links.map(({path, output, start, size}) => ({name: path, output, start, size}));
     const label = downloadAll.textContent;
     downloadAll.disabled = true;
     downloadAll.textContent = 'Making the zip\u2026';
@@ -656,7 +669,9 @@
   // still waiting to convert are dropped with them.
   document.getElementById('clear').addEventListener('click', () => {
     ++generation;
-    for (const {link} of links) URL.revokeObjectURL(link.href);
+    for (const {link} of links) {
+      if (link) URL.revokeObjectURL(link.href);
+    }
     links = [];
     finished = [];
     namesTaken.clear();

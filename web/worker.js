@@ -18,14 +18,18 @@
 // In:  {id, type: 'export', input: Blob, listName, untitledGame, format}
 //      with format 'retroarch' or 'duckstation'
 // Out: progress as above, then {id, type: 'done', status, message,
-//       files: [{name, output: Blob, cheats}], leftOut: [{line, name, reason}],
-//       gamesLeftOut: [{line, title}], ignored, input}
-// where the names, reasons and titles are the core's, and ignored and
-// input are as above.
+//       output: Blob, files: [{name, start, size, cheats}],
+//       leftOut: [{line, name, reason}], gamesLeftOut: [{line, title}],
+//       ignored, input}
+// where the game files lie one after the other in |output|, each |size|
+// bytes from |start|, so that a list of thousands of games makes one Blob,
+// not thousands; the names, reasons and titles are the core's, and ignored
+// and input are as above.
 //
-// In:  {id, type: 'zip', files: [{name, output: Blob}]}
-// Out: {id, type: 'done', zip: Blob}, a zip of the files under their
-//      names, which may hold folders ("list/game.cht").
+// In:  {id, type: 'zip', files: [{name, output: Blob, start, size}]}
+// Out: {id, type: 'done', zip: Blob}, a zip of the files, each the |size|
+//      bytes from |start| of its |output|, under their names, which may
+//      hold folders ("list/game.cht").
 'use strict';
 
 const kReadChunk = 4 << 20;  // bytes read from the input at a time
@@ -75,6 +79,7 @@ function readInput(heap, buffer, capacity) {
 }
 
 function writeOutput(heap, data, length) {
+  job.outputLength += length;
   let bytes = heap.subarray(data, data + length);
   if (job.previewLength < kPreviewBytes) {
     const n = Math.min(bytes.length, kPreviewBytes - job.previewLength);
@@ -112,11 +117,10 @@ function utf8At(heap, text, length) {
   return textDecoder.decode(heap.subarray(text, text + length));
 }
 
-// A game's cheat file, whole, under its name.
+// A game's cheat file, whole, under its name, behind the files before it.
 function takeGameFile(heap, name, nameLength, bytes, length) {
-  job.files.push({name: utf8At(heap, name, nameLength),
-                  output: new Blob([heap.slice(bytes, bytes + length)])});
-  return 0;
+  job.files.push({name: utf8At(heap, name, nameLength), start: job.outputLength, size: length});
+  return writeOutput(heap, bytes, length);
 }
 
 // Emscripten's factory gives a promise of the module, or, in older
@@ -158,6 +162,7 @@ function startJob(request) {
     chunk: new Uint8Array(0),
     chunkAt: 0,
     output: new Blob([]),
+    outputLength: 0,
     parts: [],
     part,
     partLength: 0,
@@ -203,6 +208,7 @@ function exportList(core, request) {
     type: 'done',
     status,
     message: core.UTF8ToString(core._merivane_message()),
+    output: new Blob([job.output, ...job.parts, job.part.subarray(0, job.partLength)]),
     files: job.files,
     leftOut: job.leftOut,
     gamesLeftOut: job.gamesLeftOut,
@@ -216,8 +222,11 @@ function exportList(core, request) {
 // The files deflated, as zip tools do by default.
 function zip(request) {
   const entries = {};
-  for (const {name, output} of request.files) {
-    entries[name] = new Uint8Array(fileReader.readAsArrayBuffer(output));
+  // Each Blob is read once, however many files lie in it.
+  const read = new Map();
+  for (const {name, output, start, size} of request.files) {
+    if (!read.has(output)) read.set(output, new Uint8Array(fileReader.readAsArrayBuffer(output)));
+    entries[name] = read.get(output).subarray(start, start + size);
   }
   return {id: request.id, type: 'done', zip: new Blob([fflate.zipSync(entries)], {type: 'application/zip'})};
 }

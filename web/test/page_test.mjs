@@ -1224,6 +1224,37 @@ test('"Download all": one zip of every file, each as its single download', async
                    Object.keys(exampleFixture('retroarch')).map((name) => `example (RetroArch)/${name}`));
 }, true);
 
+test('a list of many games: links to the first 500 files, and every file in the zip', async () => {
+  const page = await freshPage();
+  const games = 503;
+  const lines = [];
+  for (let g = 1; g <= games; ++g) lines.push(`"Game ${g}"`, '"Infinite Lives"', `800${String(g).padStart(5, '0')} 0063`, '.end');
+  const [list] = scratchFiles({'many games.txt': lines.join('\r\n') + '\r\n'});
+  await chooseFormat(page, 'retroarch');
+  await (await page.$('#files')).uploadFile(list);
+  await waitForRows(page, 1);
+  const row = await page.$eval('#results .result', (li) => ({
+    outcome: li.querySelector('.outcome').textContent,
+    links: [...li.querySelectorAll('.files a.download')].map((a) => [a.getAttribute('download'), a.href]),
+    more: li.querySelector('.more-files').textContent,
+  }));
+  assert.equal(row.outcome, `${games} cheat files for RetroArch.`);
+  assert.equal(row.links.length, 500);
+  assert.equal(row.more, 'and 3 more, in the zip of "Download all".');
+  const file = (g) => Buffer.from(['# made by merivane from many games.txt', 'cheats = 1', '',
+                                   'cheat0_desc = "Infinite Lives"',
+                                   `cheat0_code = "800${String(g).padStart(5, '0')} 0063"`,
+                                   'cheat0_enable = false', ''].join('\n'));
+  for (const g of [1, 2, 500]) {
+    const [name, href] = row.links[g - 1];
+    assert.equal(name, `Game ${g}.cht`);
+    assert.ok((await blobBytes(page, href)).equals(file(g)), name);
+  }
+  const zip = await downloadAllZip(page);
+  assert.deepEqual(Object.keys(zip), Array.from({length: games}, (_, i) => `many games (RetroArch)/Game ${i + 1}.cht`));
+  for (const [g, path] of Object.keys(zip).entries()) assert.ok(zip[path].equals(file(g + 1)), path);
+});
+
 test('no request leaves the page', async () => {
   const own = new Set([pageUrl, `http://127.0.0.1:${proxyPort}/index.html`]);
   const others = pageRequests.filter((url) => !own.has(url) && !url.startsWith('blob:'));
