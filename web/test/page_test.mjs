@@ -1170,14 +1170,20 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
   assert.deepEqual(await page.$$eval('#overview li', (items) => items.map((li) => li.textContent)), [
     'mistakes for export.txt \u2013 1 line was ignored.', 'mistakes for export.txt \u2013 1 line was ignored.']);
   // A list with nothing in it makes no file, and says so.
-  const [empty, picture] = scratchFiles({'empty.txt': '', 'picture.png': fs.readFileSync(path.join(sourceDir, 'doc/page.png'))});
+  const [empty, picture, ended] = scratchFiles({
+    'empty.txt': '', 'picture.png': fs.readFileSync(path.join(sourceDir, 'doc/page.png')),
+    'ended.txt': '"T"\r\n"A"\r\n80012345 0063\r\n.end\r\n\x1a',
+  });
   await page.click('#clear');
-  await (await page.$('#files')).uploadFile(empty, picture);
-  await waitForRows(page, 2);
-  assert.deepEqual((await exportRowsShown(page)).map((r) => [r.outcome, r.notes.filter((n) => n[1]).map((n) => n[0]), r.files]), [
+  await (await page.$('#files')).uploadFile(empty, picture, ended);
+  await waitForRows(page, 3);
+  assert.deepEqual((await exportRowsShown(page)).map((r) => [r.outcome, r.notes.filter((n) => n[1]).map((n) => n[0]),
+                                                             r.files.map((f) => f.download)]), [
     ['No cheat file for DuckStation.', ['the list is empty: there is nothing to convert'], []],
     ['No cheat file for DuckStation.',
      ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list'], []],
+    // A Ctrl-Z behind the lines is how DOS ends a text file.
+    ['1 cheat file for DuckStation.', [], ['T.cht']],
   ]);
 }, true);
 
