@@ -411,7 +411,10 @@
       note(counted(gamesOut, '1 game makes no file: none of its cheats could be kept.',
                    'games make no file: none of their cheats could be kept.'), true);
     }
-    const warning = notTextWarning({input: reply.input, counts: {games: 0, cheats: 0, codes: 0, comments: 0}});
+    // What came of the list, as far as the export tells: a Ctrl-Z behind
+    // it is how DOS ends a text file.
+    const found = {games: reply.files.length + gamesOut, cheats: cheatsOut, codes: 0, comments: 0};
+    const warning = notTextWarning({input: reply.input, counts: found});
     if (warning) {
       note(warning, true);
     } else if (reply.files.length === 0 && cheatsOut === 0) {
@@ -475,9 +478,12 @@
     return firstWarning;
   }
 
-  async function exportFile(file, queuedIn, format) {
-    if (queuedIn !== generation) return;
-    const folder = takeName(`${baseName(file.name)} (${kFormatNames[format]})`, '');
+  // Gives |file| its row, for cheat files in |format|, and runs
+  // |work|(onProgress), the conversion or the export, whose reply it gives:
+  // {row, outcome, reply}, the outcome's line saying what came of it.  A row whose conversion failed is marked and
+  // done here, with the command line's message, and gives null, as does
+  // one cleared meanwhile.  |name|, a name the row took, is let go then.
+  async function runRow(file, queuedIn, format, name, work) {
     const row = startRow(file);
     row.dataset.format = format;
     const outcome = element('p', 'outcome', 'converting\u2026');
@@ -493,74 +499,54 @@
     }
     let reply;
     try {
-      reply = await exportBlob(file, file.name, format, (done) => {
+      reply = await work((done) => {
         if (progress) progress.value = done;
       });
     } catch (error) {
-      if (queuedIn !== generation) return;
+      if (queuedIn !== generation) return null;
       outcome.textContent = 'the converter stopped: ' + error.message;
       row.classList.add('failed');
       if (progress) progress.remove();
       rowDone(row, file.name, outcome.textContent);
-      return;
+      return null;
     }
-    if (queuedIn !== generation) return;
-    if (progress) progress.remove();
-    row.dataset.status = String(reply.status);
-    if (reply.status !== 0) {
-      outcome.textContent = reply.message;
-      row.classList.add('failed');
-      namesTaken.delete(folder);
-      rowDone(row, file.name, reply.message);
-      return;
-    }
-    const made = reply.files.length;
-    outcome.textContent = made === 0 ? `No cheat file for ${kFormatNames[format]}.`
-                                     : `${counted(made, '1 cheat file', 'cheat files')} for ${kFormatNames[format]}.`;
-    const why = showExported(row, reply, file.name, format, folder);
-    showActions();
-    rowDone(row, file.name, why);
-  }
-
-  async function convertFile(file, queuedIn) {
-    if (queuedIn !== generation) return;
-    const outName = takeName(outputName(file.name));
-    const row = startRow(file);
-    const outcome = element('p', 'outcome', 'converting\u2026');
-    row.append(outcome);
-    showActions();
-    let progress = null;
-    if (file.size >= kProgressFrom) {
-      progress = element('progress');
-      progress.max = file.size;
-      progress.value = 0;
-      progress.setAttribute('aria-label', 'converting ' + file.name);
-      row.append(progress);
-    }
-    let reply;
-    try {
-      reply = await convertBlob(file, file.name, outName, (done) => {
-        if (progress) progress.value = done;
-      });
-    } catch (error) {
-      if (queuedIn !== generation) return;
-      outcome.textContent = 'the converter stopped: ' + error.message;
-      row.classList.add('failed');
-      if (progress) progress.remove();
-      rowDone(row, file.name, outcome.textContent);
-      return;
-    }
-    if (queuedIn !== generation) return;
+    if (queuedIn !== generation) return null;
     if (progress) progress.remove();
     outcome.textContent = reply.message;
     row.dataset.status = String(reply.status);
     if (reply.status !== 0) {
       row.classList.add('failed');
-      namesTaken.delete(outName);
+      namesTaken.delete(name);
       rowDone(row, file.name, reply.message);
-      return;
+      return null;
     }
-    const why = showConverted(row, reply, file.name, outName);
+    return {row, outcome, reply};
+  }
+
+  async function convertFile(file, queuedIn) {
+    if (queuedIn !== generation) return;
+    const outName = takeName(outputName(file.name));
+    const ran = await runRow(file, queuedIn, 'psemu', outName,
+                             (onProgress) => convertBlob(file, file.name, outName, onProgress));
+    if (ran === null) return;
+    const why = showConverted(ran.row, ran.reply, file.name, outName);
+    showActions();
+    rowDone(ran.row, file.name, why);
+  }
+
+  // An export's row says how many files it made in place of the command
+  // line's message.
+  async function exportFile(file, queuedIn, format) {
+    if (queuedIn !== generation) return;
+    const folder = takeName(`${baseName(file.name)} (${kFormatNames[format]})`, '');
+    const ran = await runRow(file, queuedIn, format, folder,
+                             (onProgress) => exportBlob(file, file.name, format, onProgress));
+    if (ran === null) return;
+    const {row, outcome, reply} = ran;
+    const made = reply.files.length;
+    outcome.textContent = made === 0 ? `No cheat file for ${kFormatNames[format]}.`
+                                     : `${counted(made, '1 cheat file', 'cheat files')} for ${kFormatNames[format]}.`;
+    const why = showExported(row, reply, file.name, format, folder);
     showActions();
     rowDone(row, file.name, why);
   }
@@ -673,6 +659,8 @@
       if (link) URL.revokeObjectURL(link.href);
     }
     links = [];
+    if (zipUrl) URL.revokeObjectURL(zipUrl);
+    zipUrl = null;
     finished = [];
     namesTaken.clear();
     results.replaceChildren();

@@ -1015,7 +1015,7 @@ async function chooseFormat(page, format) {
 async function exportRowsShown(page) {
   return page.$$eval('#results .result', (items) => items.map((li) => ({
     name: li.querySelector('h2').textContent,
-    format: li.dataset.format ?? 'psemu',
+    format: li.dataset.format,
     outcome: li.querySelector('.outcome').textContent,
     warning: li.classList.contains('warning'),
     notes: [...li.querySelectorAll('.notes li')].map((n) => [n.textContent, n.classList.contains('warns')]),
