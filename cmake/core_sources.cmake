@@ -23,7 +23,6 @@ set(MERIVANE_CORE_SOURCES
 )
 set(MERIVANE_CORE_REPORT_SOURCES
   convert/ignored_reason.cc
-  convert/output_line_counter.cc
   textfile/text_file_check.cc
 )
 set(MERIVANE_CORE_HOSTED_SOURCES

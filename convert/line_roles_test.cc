@@ -191,6 +191,89 @@ TEST(LineRolesTest, RolesAsTheGrammarDecidesThem) {
   EXPECT_EQ(reported.recorder.ignored, std::vector<std::string>{"6:.END"});
 }
 
+// The reference model's counts, each worked out by hand from the cheat
+// file, and the roles reported, which make the same counts.
+TEST(LineRolesTest, RolesCountWhatTheReferenceModelCounts) {
+  const struct {
+    std::string input;
+    testing_support::ReferenceCounts counts;  // games, cheats, codes,
+                                              // comments, without code, lines
+  } cases[] = {
+      {"", {0, 0, 0, 0, 0, 1}},
+      {"# a\n# b\n", {0, 0, 0, 2, 0, 3}},
+      {"\"T\"\n\"A\"\n80012345 0063\n\"B\"\n\"C\"\n.end\n",
+       {1, 3, 1, 0, 2, 11}},
+      // Codes before any game: the quoted line that follows is a cheat.
+      {"80012345 0063\n\"A\"\n80000000 0001\n", {0, 1, 2, 0, 0, 5}},
+      // A cheat described as "-" writes a line "--", like a cheat's end.
+      {"\"T\"\n\"-\"\n\"A\"\n80012345 0063\n\"-\"\n\"-x\"\n.end\n\"U\"\n",
+       {2, 4, 1, 0, 3, 13}},
+      {"\"T\"\n\"A\"\nD0012345 0063\nE0012345 0063\nf0012345 "
+       "0063\n#\"x\"\n.end\n",
+       {1, 1, 2, 1, 0, 9}},
+      {"\"T\n\"" + std::string(200, '-') + "\n", {1, 1, 0, 0, 1, 3}},
+      {"\"", {1, 0, 0, 0, 0, 2}},
+      // A comment does not end a cheat; .END is ignored and ends nothing.
+      {"\"T\"\n\"A\"\n# c\n80012345 0063\n\"B\"\n.END\n\"C\"\n",
+       {1, 3, 1, 1, 2, 9}},
+  };
+  for (const auto& c : cases) {
+    const testing_support::ReferenceCounts counts =
+        testing_support::referenceCounts(c.input);
+    const std::size_t got[] = {counts.games,
+                               counts.cheats,
+                               counts.codes,
+                               counts.comments,
+                               counts.cheatsWithoutCode,
+                               counts.lines};
+    const std::size_t want[] = {c.counts.games,
+                                c.counts.cheats,
+                                c.counts.codes,
+                                c.counts.comments,
+                                c.counts.cheatsWithoutCode,
+                                c.counts.lines};
+    for (std::size_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(got[i], want[i]) << "count " << i << " of '" << c.input << "'";
+    }
+    Reported reported;
+    convertReporting(c.input, kLarge, static_cast<std::size_t>(-1),
+                   ConvertPath::Fast, &reported);
+    std::size_t roles[4] = {0, 0, 0, 0};  // games, cheats, codes, comments
+    std::size_t withoutCode = 0;
+    bool open = false;
+    for (const auto& line : reported.recorder.lines) {
+      switch (line.role) {
+        case LineRole::GameOpens:
+        case LineRole::GameCloses:
+          withoutCode += open ? 1 : 0;
+          open = false;
+          roles[0] += line.role == LineRole::GameOpens ? 1 : 0;
+          break;
+        case LineRole::CheatOpens:
+          withoutCode += open ? 1 : 0;
+          open = true;
+          ++roles[1];
+          break;
+        case LineRole::Code:
+          open = false;
+          ++roles[2];
+          break;
+        case LineRole::Comment:
+          ++roles[3];
+          break;
+        case LineRole::Ignored:
+          break;
+      }
+    }
+    withoutCode += open ? 1 : 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(roles[i], got[i])
+          << "role count " << i << " of '" << c.input << "'";
+    }
+    EXPECT_EQ(withoutCode, counts.cheatsWithoutCode) << c.input;
+  }
+}
+
 TEST(LineRolesTest, HandMadeListsRebuildTheConversion) {
   const std::string x200 = std::string(200, 'x');
   const struct {

@@ -101,6 +101,69 @@ inline std::vector<std::string> referenceIgnored(const std::string& input) {
   return ignored;
 }
 
+// What a conversion of |input| holds, in the reference model: the lines
+// that open games and cheats, the code and comment lines, the cheats with
+// no code line before the line that ends them (a title, a description or
+// .end, or the end of the input), and the lines of the cheat file.
+struct ReferenceCounts {
+  std::size_t games = 0;
+  std::size_t cheats = 0;
+  std::size_t codes = 0;
+  std::size_t comments = 0;
+  std::size_t cheatsWithoutCode = 0;
+  std::size_t lines = 0;
+};
+
+inline ReferenceCounts referenceCounts(const std::string& input) {
+  const std::string text = dosFileText(input);
+  ReferenceCounts counts;
+  bool gameOpen = false;
+  bool cheatWithoutCode = false;
+  auto endCheat = [&]() {
+    if (cheatWithoutCode) ++counts.cheatsWithoutCode;
+    cheatWithoutCode = false;
+  };
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t lf = text.find('\n', start);
+    std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
+    const std::string line = text.substr(start, end - start);
+    start = end;
+    switch (referenceKind(line)) {
+      case ReferenceKind::Comment:
+        ++counts.comments;
+        break;
+      case ReferenceKind::Quoted:
+        endCheat();
+        if (gameOpen) {
+          ++counts.cheats;
+          cheatWithoutCode = true;
+        } else {
+          ++counts.games;
+          gameOpen = true;
+        }
+        break;
+      case ReferenceKind::Code:
+        ++counts.codes;
+        // Codes before any title: what follows is a cheat, not a title.
+        gameOpen = true;
+        cheatWithoutCode = false;
+        break;
+      case ReferenceKind::End:
+        endCheat();
+        gameOpen = false;
+        break;
+      case ReferenceKind::None:
+        break;
+    }
+  }
+  endCheat();
+  // The cheat file's lines, a last one without its line end among them.
+  const std::string out = referenceConvert(input);
+  for (char c : out) counts.lines += c == '\n' ? 1 : 0;
+  if (!out.empty() && out.back() != '\n') ++counts.lines;
+  return counts;
+}
+
 }  // namespace testing_support
 }  // namespace merivane
 

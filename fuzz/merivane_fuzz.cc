@@ -2,7 +2,8 @@
 // converter and writer, with every kernel of the scanner and both paths
 // through the converter, checked against the reference model of the
 // conversion and of the lines it ignores, and against properties that hold
-// for any input; the roles of the lines against the cheat file's, and the
+// for any input; the roles of the lines against the reference model's
+// counts, and the
 // exports to RetroArch and DuckStation against the emulators' rules.
 //
 //   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMERIVANE_FUZZ=ON
@@ -24,7 +25,6 @@
 #include "convert/cheat_file_readers.h"
 #include "convert/code_list_converter.h"
 #include "convert/duckstation_file.h"
-#include "convert/output_line_counter.h"
 #include "convert/reference_model.h"
 #include "convert/retroarch_file.h"
 #include "textfile/memory_stream.h"
@@ -60,30 +60,45 @@ class Ignored : public merivane::LineObserver {
   std::vector<std::string> lines;
 };
 
-// Counts the lines of each role the conversion reports.
+// Counts the lines of each role the conversion reports, and the cheats with
+// no code line before the title, description or end line that ends them.
 class Roles : public merivane::LineObserver {
  public:
   bool wantsRoles() const override { return true; }
   void lineBegins(std::uint64_t, merivane::LineRole role) override {
     switch (role) {
       case merivane::LineRole::GameOpens:
+        endCheat();
         ++counts.games;
         break;
       case merivane::LineRole::CheatOpens:
+        endCheat();
         ++counts.cheats;
+        cheatWithoutCode_ = true;
         break;
       case merivane::LineRole::Code:
         ++counts.codes;
+        cheatWithoutCode_ = false;
         break;
       case merivane::LineRole::Comment:
         ++counts.comments;
         break;
       case merivane::LineRole::GameCloses:
+        endCheat();
+        break;
       case merivane::LineRole::Ignored:
         break;
     }
   }
-  merivane::LineCounts counts;
+  // Once the input is over.
+  void endCheat() {
+    if (cheatWithoutCode_) ++counts.cheatsWithoutCode;
+    cheatWithoutCode_ = false;
+  }
+  merivane::testing_support::ReferenceCounts counts;
+
+ private:
+  bool cheatWithoutCode_ = false;
 };
 
 // Exports |input| in |format|: every file is named safely and reads back
@@ -193,21 +208,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
           "the piece path differs from the reference model");
   }
 
-  // The roles reported are the lines of the cheat file.
+  // The roles reported are the lines the reference model counts.
   {
     Roles roles;
     const Run best{merivane::bestScanKernel(), ConvertPath::Fast};
     check(convert(best, input, kLarge, kLarge, size + 1, &roles) == expected,
           "an observer of roles changes the output");
-    merivane::OutputLineCounter counter;
-    counter.see(expected.data(), expected.size());
-    counter.finish();
-    const merivane::LineCounts& counts = counter.counts();
+    roles.endCheat();
+    const merivane::testing_support::ReferenceCounts counts =
+        merivane::testing_support::referenceCounts(std::string(input));
     check(roles.counts.games == counts.games &&
               roles.counts.cheats == counts.cheats &&
               roles.counts.codes == counts.codes &&
-              roles.counts.comments == counts.comments,
-          "the roles reported differ from the cheat file's lines");
+              roles.counts.comments == counts.comments &&
+              roles.counts.cheatsWithoutCode == counts.cheatsWithoutCode,
+          "the roles reported differ from the reference model's counts");
+    std::size_t lines = 0;
+    for (char c : expected) lines += c == kLF ? 1 : 0;
+    if (!expected.empty() && expected.back() != kLF) ++lines;
+    check(counts.lines == lines,
+          "the reference model counts the cheat file's lines wrong");
   }
   checkExport(input, merivane::RetroArchFile(),
               merivane::testing_support::readRetroArch);

@@ -1,6 +1,7 @@
 # Puts the page together: index.html.in with the styles, the page's script,
-# the worker's script (the compiled core and worker.js) and the example
-# list in place, so that index.html is the one file the page needs.  The
+# the worker's script (the compiled core, fflate with its licence, and
+# worker.js) and the example list in place, so that index.html is the one
+# file the page needs.  The
 # example goes in as hex, so that its bytes, CR LF line ends included, come
 # out as they are.
 
@@ -9,7 +10,16 @@ file(READ ${SOURCE_DIR}/page.css style)
 file(READ ${SOURCE_DIR}/page.js script)
 file(READ ${CORE_JS} core)
 file(READ ${SOURCE_DIR}/worker.js worker)
-set(worker "${core}\n${worker}")
+# fflate, which makes the zips, as its package publishes it
+# (third_party/fflate/README.md), its licence kept with it.
+file(READ ${SOURCE_DIR}/third_party/fflate/fflate.min.js fflate)
+file(READ ${SOURCE_DIR}/third_party/fflate/LICENSE fflate_license)
+string(FIND "${fflate_license}" "*/" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "fflate's licence holds \"*/\", which would end its comment")
+endif()
+set(fflate "/*! fflate ${FFLATE_VERSION}, from third_party/fflate:\n\n${fflate_license}\n*/\n${fflate}")
+set(worker "${core}\n${fflate}\n${worker}")
 file(READ ${EXAMPLE} example HEX)
 
 # Inlined text must not end its element early, or open a comment that

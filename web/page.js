@@ -3,14 +3,22 @@
 // needs the user's eye, the counts, a download link, the start of the
 // output and the ignored lines with the reason for each; over several
 // lists, how many converted cleanly and which need a look.  The help's
-// "Try the example" converts the example list the page carries.
-// Also window.merivane.convert(bytes), the same conversion for scripts.
+// "Try the example" converts the example list the page carries.  With
+// RetroArch or DuckStation chosen for the cheat files, each list's row
+// shows instead the game files it made and what was left out of them, and
+// why.  "Download all" gives one zip of every file.
+// Also window.merivane.convert(bytes) and window.merivane.exportList(bytes,
+// format), the same conversion and export for scripts.
 'use strict';
 (() => {
   const kProgressFrom = 2 << 20;  // files this large show a progress bar
   const kPreviewLines = 12;
   const kIgnoredShown = 500;
+  const kFilesShown = 500;  // game files of a list with a link of their own
   const kNamesTold = 5;  // the names of the chosen lists the status gives
+  const kZipName = 'merivane cheat files.zip';
+  const kFormatKey = 'merivane-format';  // in sessionStorage
+  const kFormatNames = {psemu: 'PSEMU', retroarch: 'RetroArch', duckstation: 'DuckStation'};
 
   const workerSource = document.getElementById('merivane-worker').textContent;
   const workerUrl = URL.createObjectURL(new Blob([workerSource], {type: 'text/javascript'}));
@@ -34,14 +42,25 @@
     pending.clear();
   };
 
-  // Converts the bytes of |input| (a Blob or File); the names are the ones
-  // the messages give.
-  function convertBlob(input, inName, outName, onProgress) {
+  // Sends |message| to the worker, and gives a promise of its reply.
+  function ask(message, onProgress) {
     return new Promise((resolve, reject) => {
       const id = nextId++;
       pending.set(id, {resolve, reject, onProgress});
-      worker.postMessage({id, input, inName, outName});
+      worker.postMessage({id, ...message});
     });
+  }
+
+  // Converts the bytes of |input| (a Blob or File); the names are the ones
+  // the messages give.
+  function convertBlob(input, inName, outName, onProgress) {
+    return ask({input, inName, outName}, onProgress);
+  }
+
+  // Exports the list |input|, named |listName|, to |format|, 'retroarch' or
+  // 'duckstation'.
+  function exportBlob(input, listName, format, onProgress) {
+    return ask({type: 'export', input, listName, untitledGame: baseName(listName), format}, onProgress);
   }
 
   // The text of a line of the list, for the eye: UTF-8 where its bytes are
@@ -91,21 +110,47 @@
         input: reply.input,
       };
     },
+    // bytes: Uint8Array, format: 'retroarch' or 'duckstation', listName:
+    // the list's name -> Promise<{status, message, files: [{name, bytes,
+    // cheats}], leftOut, gamesLeftOut, ignored, input}>
+    async exportList(bytes, format, listName = 'codes.txt') {
+      const reply = await exportBlob(new Blob([bytes]), listName, format);
+      const output = new Uint8Array(await reply.output.arrayBuffer());
+      const files = reply.files.map(({name, start, size, cheats}) => ({
+        name, bytes: output.slice(start, start + size), cheats,
+      }));
+      return {
+        status: reply.status,
+        message: reply.message,
+        files,
+        leftOut: reply.leftOut,
+        gamesLeftOut: reply.gamesLeftOut,
+        ignored: ignoredLines(reply),
+        input: reply.input,
+      };
+    },
   };
+
+  // list.txt -> list; a name without an extension stays as it is.
+  function baseName(name) {
+    const dot = name.lastIndexOf('.');
+    return dot > 0 ? name.slice(0, dot) : name;
+  }
 
   // list.txt -> list.cht; a name without an extension gains one.
   function outputName(name) {
-    const dot = name.lastIndexOf('.');
-    return (dot > 0 ? name.slice(0, dot) : name) + '.cht';
+    return baseName(name) + '.cht';
   }
 
-  // The download names the rows hold: a second list.cht becomes
-  // "list (2).cht", as browsers name a second download.
+  // The download names the rows hold, which are the names in the zip of
+  // "Download all" too: a second list.cht becomes "list (2).cht", as
+  // browsers name a second download.  The game files of an export go in
+  // the zip in a folder of the list's, "list (RetroArch)", named so too.
   const namesTaken = new Set();
-  function takeName(name) {
-    const base = name.slice(0, -'.cht'.length);
+  function takeName(name, extension = '.cht') {
+    const base = name.slice(0, name.length - extension.length);
     let unique = name;
-    for (let n = 2; namesTaken.has(unique); ++n) unique = `${base} (${n}).cht`;
+    for (let n = 2; namesTaken.has(unique); ++n) unique = `${base} (${n})${extension}`;
     namesTaken.add(unique);
     return unique;
   }
@@ -176,6 +221,10 @@
   const overview = document.getElementById('overview');
   const overviewText = document.getElementById('overview-text');
   const overviewRows = document.getElementById('overview-rows');
+  // Every file the rows give, in order: {link, path, output, start, size},
+  // where |path| is its name in the zip and the file the |size| bytes from
+  // |start| of the Blob |output|; |link| is its download, or null for a
+  // game file past those a row links to.
   let links = [];
   // The rows whose conversion is over, in order: {row, name, clean,
   // why}, where |why| is what a row that is not clean needs a look for.
@@ -266,13 +315,19 @@
     return box;
   }
 
-  // The cheat file's link, under the name |outName|.
-  function showDownload(row, output, outName) {
+  // A link that downloads |output| under the name |outName|; |path| is its
+  // name in the zip.
+  function downloadLink(output, outName, path) {
     const link = element('a', 'download', 'Download ' + outName);
     link.href = URL.createObjectURL(output);
     link.download = outName;
-    row.append(link);
-    links.push(link);
+    links.push({link, path, output, start: 0, size: output.size});
+    return link;
+  }
+
+  // The cheat file's link, under the name |outName|.
+  function showDownload(row, output, outName) {
+    row.append(downloadLink(output, outName, outName));
   }
 
   function showPreview(row, reply, outName) {
@@ -334,10 +389,103 @@
     return why;
   }
 
-  async function convertFile(file, queuedIn) {
-    if (queuedIn !== generation) return;
-    const outName = takeName(outputName(file.name));
+  // What an export shows: the notes, the game files, each a download,
+  // what was left out of them and why, and the ignored lines.  Gives what
+  // the row needs a look for, or null.
+  function showExported(row, reply, name, format, folder) {
+    const formatName = kFormatNames[format];
+    const ignored = reply.ignored.length;
+    const cheatsOut = reply.leftOut.length;
+    const gamesOut = reply.gamesLeftOut.length;
+    const notes = element('ul', 'notes');
+    let firstWarning = null;
+    const note = (text, warns) => {
+      notes.append(element('li', warns ? 'warns' : null, text));
+      if (warns && firstWarning === null) firstWarning = text;
+    };
+    note(ignored === 0 ? 'No line was ignored.'
+                       : counted(ignored, '1 line was ignored.', 'lines were ignored.'), ignored > 0);
+    note(cheatsOut === 0 ? 'No cheat was left out.'
+                         : counted(cheatsOut, '1 cheat was left out.', 'cheats were left out.'), cheatsOut > 0);
+    if (gamesOut > 0) {
+      note(counted(gamesOut, '1 game makes no file: none of its cheats could be kept.',
+                   'games make no file: none of their cheats could be kept.'), true);
+    }
+    // What came of the list, as far as the export tells: a Ctrl-Z behind
+    // it is how DOS ends a text file.
+    const found = {games: reply.files.length + gamesOut, cheats: cheatsOut, codes: 0, comments: 0};
+    const warning = notTextWarning({input: reply.input, counts: found});
+    if (warning) {
+      note(warning, true);
+    } else if (reply.files.length === 0 && cheatsOut === 0) {
+      note(reply.ignored.length === 0 ? 'the list is empty: there is nothing to convert'
+                                      : 'nothing was converted: the list holds only lines that are ignored', true);
+    }
+    row.append(notes);
+    if (firstWarning !== null) row.classList.add('warning');
+
+    if (reply.files.length > 0) {
+      const files = element('ul', 'files');
+      files.setAttribute('aria-label', `Cheat files for ${formatName} from ${name}`);
+      for (const [i, {name: fileName, start, size, cheats}] of reply.files.entries()) {
+        const path = `${folder}/${fileName}`;
+        if (i >= kFilesShown) {
+          links.push({link: null, path, output: reply.output, start, size});
+          continue;
+        }
+        const item = element('li');
+        item.append(downloadLink(reply.output.slice(start, start + size), fileName, path),
+                    element('span', 'file-cheats', ' \u2013 ' + counted(cheats, '1 cheat', 'cheats')));
+        // The zip reads the list's files from their one Blob.
+        Object.assign(links[links.length - 1], {output: reply.output, start, size});
+        files.append(item);
+      }
+      row.append(files);
+      if (reply.files.length > kFilesShown) {
+        row.append(element('p', 'more-files', `and ${reply.files.length - kFilesShown} more, in the zip of "Download all".`));
+      }
+    }
+
+    if (cheatsOut + gamesOut > 0) {
+      const section = element('details', 'ignored left-out');
+      section.open = true;
+      section.append(element('summary', null, `Left out of the ${formatName} files, and why`));
+      const table = element('table');
+      const head = element('tr');
+      head.append(element('th', null, 'line'), element('th', null, 'left out'), element('th', null, 'why'));
+      table.append(head);
+      const rows = [
+        ...reply.leftOut.map(({line, name: cheat, reason}) => ({line, what: cheat, why: reason})),
+        ...reply.gamesLeftOut.map(({line, title}) => ({
+          line, what: title, why: 'the game makes no file: none of its cheats could be kept',
+        })),
+      ].sort((a, b) => a.line - b.line);
+      for (const {line, what, why} of rows.slice(0, kIgnoredShown)) {
+        const tr = element('tr');
+        tr.append(element('td', 'number', String(line)), element('td', 'text', what),
+                  element('td', 'reason', why));
+        table.append(tr);
+      }
+      const scroller = scrollBox(element('div', 'table'), `Left out of the ${formatName} files of ${name}`);
+      scroller.append(table);
+      section.append(scroller);
+      if (rows.length > kIgnoredShown) {
+        section.append(element('p', null, 'and ' + (rows.length - kIgnoredShown) + ' more.'));
+      }
+      row.append(section);
+    }
+    showIgnored(row, ignoredLines(reply), name);
+    return firstWarning;
+  }
+
+  // Gives |file| its row, for cheat files in |format|, and runs
+  // |work|(onProgress), the conversion or the export, whose reply it gives:
+  // {row, outcome, reply}, the outcome's line saying what came of it.  A row whose conversion failed is marked and
+  // done here, with the command line's message, and gives null, as does
+  // one cleared meanwhile.  |name|, a name the row took, is let go then.
+  async function runRow(file, queuedIn, format, name, work) {
     const row = startRow(file);
+    row.dataset.format = format;
     const outcome = element('p', 'outcome', 'converting\u2026');
     row.append(outcome);
     showActions();
@@ -351,28 +499,54 @@
     }
     let reply;
     try {
-      reply = await convertBlob(file, file.name, outName, (done) => {
+      reply = await work((done) => {
         if (progress) progress.value = done;
       });
     } catch (error) {
-      if (queuedIn !== generation) return;
+      if (queuedIn !== generation) return null;
       outcome.textContent = 'the converter stopped: ' + error.message;
       row.classList.add('failed');
       if (progress) progress.remove();
       rowDone(row, file.name, outcome.textContent);
-      return;
+      return null;
     }
-    if (queuedIn !== generation) return;
+    if (queuedIn !== generation) return null;
     if (progress) progress.remove();
     outcome.textContent = reply.message;
     row.dataset.status = String(reply.status);
     if (reply.status !== 0) {
       row.classList.add('failed');
-      namesTaken.delete(outName);
+      namesTaken.delete(name);
       rowDone(row, file.name, reply.message);
-      return;
+      return null;
     }
-    const why = showConverted(row, reply, file.name, outName);
+    return {row, outcome, reply};
+  }
+
+  async function convertFile(file, queuedIn) {
+    if (queuedIn !== generation) return;
+    const outName = takeName(outputName(file.name));
+    const ran = await runRow(file, queuedIn, 'psemu', outName,
+                             (onProgress) => convertBlob(file, file.name, outName, onProgress));
+    if (ran === null) return;
+    const why = showConverted(ran.row, ran.reply, file.name, outName);
+    showActions();
+    rowDone(ran.row, file.name, why);
+  }
+
+  // An export's row says how many files it made in place of the command
+  // line's message.
+  async function exportFile(file, queuedIn, format) {
+    if (queuedIn !== generation) return;
+    const folder = takeName(`${baseName(file.name)} (${kFormatNames[format]})`, '');
+    const ran = await runRow(file, queuedIn, format, folder,
+                             (onProgress) => exportBlob(file, file.name, format, onProgress));
+    if (ran === null) return;
+    const {row, outcome, reply} = ran;
+    const made = reply.files.length;
+    outcome.textContent = made === 0 ? `No cheat file for ${kFormatNames[format]}.`
+                                     : `${counted(made, '1 cheat file', 'cheat files')} for ${kFormatNames[format]}.`;
+    const why = showExported(row, reply, file.name, format, folder);
     showActions();
     rowDone(row, file.name, why);
   }
@@ -387,13 +561,39 @@
     chosen.textContent = `${counted(files.length, '1 list', 'lists')} ${how}: ${names.join(', ')}`;
   }
 
+  // The format chosen for the cheat files, kept for the visit where the
+  // browser lets the page keep it.
+  const formatChoice = document.getElementById('format');
+  function chosenFormat() {
+    return formatChoice.querySelector('input:checked').value;
+  }
+  try {
+    const kept = sessionStorage.getItem(kFormatKey);
+    const radio = kept && formatChoice.querySelector(`input[value="${kept}"]`);
+    if (radio) radio.checked = true;
+  } catch (notKept) {
+    // The choice is for this page alone, then.
+  }
+  formatChoice.addEventListener('change', () => {
+    try {
+      sessionStorage.setItem(kFormatKey, chosenFormat());
+    } catch (notKept) {
+      // As above.
+    }
+  });
+
   // One after the other, in the order given; the worker takes them so too.
+  // Each in the format chosen when it was.
   let queue = Promise.resolve();
   function convertFiles(files, how) {
     if (files.length === 0) return;
     tellChosen(files, how);
     const queuedIn = generation;
-    for (const file of files) queue = queue.then(() => convertFile(file, queuedIn));
+    const format = chosenFormat();
+    for (const file of files) {
+      queue = queue.then(() => (format === 'psemu' ? convertFile(file, queuedIn)
+                                                   : exportFile(file, queuedIn, format)));
+    }
   }
 
   const input = document.getElementById('files');
@@ -426,12 +626,28 @@
     convertFiles([new File([bytes], example.dataset.name)], 'chosen');
   });
 
-  // Each link in turn, under its own name; the browser may ask once
-  // whether the page may save several files.
+  // One zip of every file, each under its name in the zip, made in the
+  // worker.
+  let zipUrl = null;
   downloadAll.addEventListener('click', async () => {
-    for (const link of links.slice()) {
+    const files = links.map(({path, output, start, size}) => ({name: path, output, start, size}));
+    const label = downloadAll.textContent;
+    downloadAll.disabled = true;
+    downloadAll.textContent = 'Making the zip\u2026';
+    try {
+      const reply = await ask({type: 'zip', files});
+      if (zipUrl) URL.revokeObjectURL(zipUrl);
+      zipUrl = URL.createObjectURL(reply.zip);
+      const link = element('a');
+      link.href = zipUrl;
+      link.download = kZipName;
+      link.hidden = true;
+      document.body.append(link);
       link.click();
-      await new Promise((resolve) => setTimeout(resolve, 250));
+      link.remove();
+    } finally {
+      downloadAll.disabled = false;
+      downloadAll.textContent = label;
     }
   });
 
@@ -439,8 +655,12 @@
   // still waiting to convert are dropped with them.
   document.getElementById('clear').addEventListener('click', () => {
     ++generation;
-    for (const link of links) URL.revokeObjectURL(link.href);
+    for (const {link} of links) {
+      if (link) URL.revokeObjectURL(link.href);
+    }
     links = [];
+    if (zipUrl) URL.revokeObjectURL(zipUrl);
+    zipUrl = null;
     finished = [];
     namesTaken.clear();
     results.replaceChildren();

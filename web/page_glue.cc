@@ -1,7 +1,8 @@
 // The converter as the page's worker runs it: the command line's own run
 // (convertStreams) and its own messages (reportOutcome), over the worker's
-// input and output.  The worker lends them through the functions of
-// Module.merivaneIo:
+// input and output, and the export of a list to RetroArch's or
+// DuckStation's cheat files (exportList).  The worker lends them through
+// the functions of Module.merivaneIo:
 //   read(buffer, capacity)  copies the next bytes of the input to |buffer|
 //                           and returns their number, 0 at the end and -1
 //                           when the browser fails to read the file;
@@ -12,9 +13,26 @@
 //   finished(summary)       hears what the conversion found, once it is
 //                           over: {counts: {games, cheats, codes, comments,
 //                           cheatsWithoutCode, lines}, input: {nulBytes,
-//                           controlBytes, ctrlZAt}}, as in
-//                           convert/output_line_counter.h and
-//                           textfile/text_file_check.h.
+//                           controlBytes, ctrlZAt}}, the counts as the
+//                           converter's reports of each line's role give
+//                           them (lines: the cheat file's, its header line
+//                           and a last one without its line end among
+//                           them), the input as textfile/text_file_check.h
+//                           gives it;
+// and, for an export:
+//   file(name, nameLength, bytes, length)
+//                           takes a game's cheat file, whole, under its
+//                           name (convert/file_names.h), 0 or -1;
+//   leftOut(line, name, nameLength, reason, reasonLength)
+//                           hears of a cheat left out, and why, in words
+//                           (convert/cheat_export.h);
+//   gameLeftOut(line, title, titleLength)
+//                           hears of a game that made no file;
+//   written(cheats)         hears how many cheats the file it took last
+//                           holds;
+//   exported(input)         hears, once the export is over, what the input
+//                           held ({nulBytes, controlBytes, ctrlZAt}).
+// Texts are UTF-8 but for an ignored line's, which is the list's bytes.
 
 #include <emscripten.h>
 
@@ -23,12 +41,17 @@
 #include <string>
 #include <string_view>
 
+#include "convert/cheat_export.h"
 #include "convert/code_list_converter.h"
+#include "convert/duckstation_file.h"
+#include "convert/file_names.h"
 #include "convert/ignored_reason.h"
-#include "convert/output_line_counter.h"
+#include "convert/line_grammar.h"
+#include "convert/retroarch_file.h"
 #include "convert/run.h"
 #include "textfile/byte_stream.h"
 #include "textfile/text_file_check.h"
+#include "textfile/text_line_reader.h"
 
 EM_JS(int, merivaneReadInput, (char* buffer, std::size_t capacity),
       { return Module.merivaneIo.read(buffer, capacity); });
@@ -47,6 +70,25 @@ EM_JS(void, merivaneReportFinished,
           counts : {games, cheats, codes, comments, cheatsWithoutCode, lines},
           input : {nulBytes, controlBytes, ctrlZAt},
         });
+      });
+EM_JS(int, merivaneWriteGameFile,
+      (const char* name, std::size_t nameLength, const char* bytes,
+       std::size_t length),
+      { return Module.merivaneIo.file(name, nameLength, bytes, length); });
+EM_JS(void, merivaneReportLeftOut,
+      (double line, const char* name, std::size_t nameLength,
+       const char* reason, std::size_t reasonLength),
+      {
+        Module.merivaneIo.leftOut(line, name, nameLength, reason, reasonLength);
+      });
+EM_JS(void, merivaneReportGameLeftOut,
+      (double line, const char* title, std::size_t titleLength),
+      { Module.merivaneIo.gameLeftOut(line, title, titleLength); });
+EM_JS(void, merivaneReportWritten, (double cheats),
+      { Module.merivaneIo.written(cheats); });
+EM_JS(void, merivaneReportExported,
+      (double nulBytes, double controlBytes, double ctrlZAt), {
+        Module.merivaneIo.exported({nulBytes, controlBytes, ctrlZAt});
       });
 
 namespace merivane {
@@ -70,31 +112,143 @@ class PageSource : public ByteSource {
   TextFileCheck* check_;
 };
 
-// Hands the cheat file to the worker and counts its lines on the way.
+// Hands the cheat file to the worker.
 class PageSink : public ByteSink {
  public:
-  explicit PageSink(OutputLineCounter* counter) : counter_(counter) {}
   IoStatus write(const char* data, std::size_t length) override {
-    counter_->see(data, length);
     return merivaneWriteOutput(data, length) == 0 ? IoStatus::Ok
                                                   : IoStatus::Error;
   }
-  IoStatus close() override {
-    counter_->finish();
-    return IoStatus::Ok;
+  IoStatus close() override { return IoStatus::Ok; }
+};
+
+void reportIgnored(std::uint64_t lineNumber, std::string_view firstPiece,
+                   IgnoredBecause why) {
+  const std::string_view reason = reasonInWords(why);
+  merivaneReportIgnored(static_cast<double>(lineNumber), firstPiece.data(),
+                        firstPiece.size(), reason.data(), reason.size());
+}
+
+// What the page counts of a conversion.
+struct PageCounts {
+  std::uint64_t games = 0;
+  std::uint64_t cheats = 0;
+  std::uint64_t codes = 0;
+  std::uint64_t comments = 0;  // the file's own header line not among them
+  std::uint64_t cheatsWithoutCode = 0;
+  std::uint64_t lines = 0;  // the cheat file's
+};
+
+// The kind of line that plays |role|: each role but Ignored is played by
+// lines of one kind (line_grammar.h).
+constexpr LineKind kindPlaying(LineRole role) {
+  for (const LineRule& rule : kLineRules) {
+    if (rule.role == role) return rule.kind;
+  }
+  return LineKind::OtherLine;
+}
+
+constexpr std::uint64_t lineEndsIn(std::string_view text) {
+  std::uint64_t ends = 0;
+  for (char c : text) ends += c == '\n' ? 1 : 0;
+  return ends;
+}
+
+// Counts what the roles of the lines tell, and the lines of the cheat file
+// that the grammar's rules write for them; passes on the lines ignored.
+class PageObserver : public LineObserver {
+ public:
+  PageObserver() { counts_.lines = lineEndsIn(FileHeader); }
+
+  bool wantsRoles() const override { return true; }
+
+  void lineBegins(std::uint64_t lineNumber, LineRole role) override {
+    (void)lineNumber;
+    switch (role) {
+      case LineRole::GameOpens:
+        closeCheat();
+        ++counts_.games;
+        break;
+      case LineRole::CheatOpens:
+        closeCheat();
+        ++counts_.cheats;
+        cheatOpen_ = true;
+        break;
+      case LineRole::Code:
+        ++counts_.codes;
+        cheatOpen_ = false;
+        break;
+      case LineRole::Comment:
+        ++counts_.comments;
+        break;
+      case LineRole::GameCloses:
+        closeCheat();
+        break;
+      case LineRole::Ignored:
+        return;
+    }
+    // The texts the line opens with, and the line of its own rest.
+    const Transition& t = kTransitions.at(kindPlaying(role), state_);
+    counts_.lines += lineEndsIn(t.opens) + lineEndsIn(t.opensToo) +
+                     (t.rest == LineRest::Drop ? 0 : 1);
+    state_ = t.next;
+  }
+
+  void ignoredLine(std::uint64_t lineNumber, std::string_view firstPiece,
+                   IgnoredBecause why) override {
+    reportIgnored(lineNumber, firstPiece, why);
+  }
+
+  // After the last line.
+  const PageCounts& counts() {
+    closeCheat();
+    return counts_;
   }
 
  private:
-  OutputLineCounter* counter_;
+  // The cheat open, if there is one, is over; it may have had no code.
+  void closeCheat() {
+    if (cheatOpen_) ++counts_.cheatsWithoutCode;
+    cheatOpen_ = false;
+  }
+
+  PageCounts counts_;
+  ConverterState state_ = ConverterState::AwaitingTitle;
+  bool cheatOpen_ = false;
 };
 
-class PageObserver : public LineObserver {
+// Hands each game's cheat file to the worker.
+class PageFiles final : public CheatFiles {
  public:
-  void ignoredLine(std::uint64_t lineNumber, std::string_view firstPiece,
+  FileStatus writeFile(std::string_view name, std::string_view bytes) override {
+    return merivaneWriteGameFile(name.data(), name.size(), bytes.data(),
+                                 bytes.size()) == 0
+               ? FileStatus::Ok
+               : FileStatus::CantWrite;
+  }
+};
+
+// Tells the worker what was left out of the files, and why.
+class PageNotes final : public ExportNotes {
+ public:
+  void lineIgnored(std::uint64_t lineNumber, std::string_view firstPiece,
                    IgnoredBecause why) override {
-    const std::string_view reason = reasonInWords(why);
-    merivaneReportIgnored(static_cast<double>(lineNumber), firstPiece.data(),
-                          firstPiece.size(), reason.data(), reason.size());
+    reportIgnored(lineNumber, firstPiece, why);
+  }
+  void cheatLeftOut(std::uint64_t lineNumber, std::string_view name,
+                    LeftOutBecause why) override {
+    const std::string_view reason = describe(why);
+    merivaneReportLeftOut(static_cast<double>(lineNumber), name.data(),
+                          name.size(), reason.data(), reason.size());
+  }
+  void gameLeftOut(std::uint64_t lineNumber, std::string_view title) override {
+    merivaneReportGameLeftOut(static_cast<double>(lineNumber), title.data(),
+                              title.size());
+  }
+  // Told of the file just taken, by its name.
+  void fileWritten(std::string_view name, std::size_t cheats) override {
+    (void)name;
+    merivaneReportWritten(static_cast<double>(cheats));
   }
 };
 
@@ -118,6 +272,18 @@ DesktopRunBuffers buffers;
 // The last conversion's message, for the worker to fetch.
 std::string lastMessage;
 
+void keepMessage(RunStatus status, const char* inName, const char* outName) {
+  MessageBuilder builder;
+  reportOutcome(status, inName, outName, &builder);
+  lastMessage = builder.message;
+  if (!lastMessage.empty() && lastMessage.back() == '\n') {
+    lastMessage.pop_back();
+  }
+}
+
+// The formats merivane_export takes, by number.
+enum class PageFormat { RetroArch = 1, DuckStation = 2 };
+
 }  // namespace
 
 }  // namespace merivane
@@ -131,12 +297,11 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
   using namespace merivane;
   TextFileCheck check;
   PageSource source(&check);
-  OutputLineCounter counter;
-  PageSink sink(&counter);
+  PageSink sink;
   PageObserver observer;
   const RunStatus status =
       convertStreams(&source, &sink, buffers.storage(), &observer);
-  const LineCounts counts = counter.counts();
+  const PageCounts& counts = observer.counts();
   merivaneReportFinished(
       static_cast<double>(counts.games), static_cast<double>(counts.cheats),
       static_cast<double>(counts.codes), static_cast<double>(counts.comments),
@@ -144,13 +309,53 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
       static_cast<double>(counts.lines), static_cast<double>(check.nulBytes()),
       static_cast<double>(check.controlBytes()),
       static_cast<double>(check.ctrlZAt()));
-  MessageBuilder builder;
-  const int exitStatus = reportOutcome(status, inName, outName, &builder);
-  lastMessage = builder.message;
-  if (!lastMessage.empty() && lastMessage.back() == '\n') {
-    lastMessage.pop_back();
+  const Outcome outcome = outcomeOf(status);
+  keepMessage(status, inName, outName);
+  return outcome.exitStatus;
+}
+
+// Exports the worker's input, the list |listName|, in |format| (a
+// PageFormat): one file for each game, named from its title, code lines
+// before any title in a game named |untitledGame|.  Returns 0, or the
+// command line's exit status for a failure, whose message
+// merivane_message gives.
+EMSCRIPTEN_KEEPALIVE int merivane_export(const char* listName,
+                                         const char* untitledGame, int format) {
+  using namespace merivane;
+  const RetroArchFile retroArch;
+  const DuckStationFile duckStation;
+  const CheatFileFormat* chosen = &retroArch;
+  if (format == static_cast<int>(PageFormat::DuckStation)) {
+    chosen = &duckStation;
   }
-  return exitStatus;
+  TextFileCheck check;
+  PageSource source(&check);
+  const RunStorage storage = buffers.storage();
+  TextLineReader reader(&source, storage.read, storage.readSize);
+  FileNames names;
+  PageFiles files;
+  PageNotes notes;
+  CheatExport exporter(chosen, listName, untitledGame, &names, &files, &notes);
+  const ExportStatus status = exportList(&reader, &exporter);
+  merivaneReportExported(static_cast<double>(check.nulBytes()),
+                         static_cast<double>(check.controlBytes()),
+                         static_cast<double>(check.ctrlZAt()));
+  RunStatus run = RunStatus::Converted;
+  switch (status) {
+    case ExportStatus::Ok:
+      break;
+    case ExportStatus::ReadError:
+      run = RunStatus::CantRead;
+      break;
+    case ExportStatus::CantCreate:
+      run = RunStatus::CantCreate;
+      break;
+    case ExportStatus::CantWrite:
+      run = RunStatus::CantWrite;
+      break;
+  }
+  keepMessage(run, listName, listName);
+  return outcomeOf(run).exitStatus;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* merivane_message() {

@@ -2,9 +2,11 @@
 // to WebAssembly (createMerivane, in front of this script).  It reads the
 // input in chunks from its Blob, so that a list of any size passes through
 // the few megabytes of the core's memory, and gathers the cheat file into
-// a Blob of parts.
+// a Blob of parts.  It exports a list to RetroArch's or DuckStation's
+// cheat files, one for each game, and makes zips of files with fflate
+// (in front of this script too).
 //
-// In:  {id, input: Blob, inName, outName}
+// In:  {id, input: Blob, inName, outName}, a conversion to PSEMU
 // Out: {id, type: 'progress', done, total} while it reads, then
 //      {id, type: 'done', status, message, output: Blob, preview,
 //       ignored: [{line, text, reason}], counts, input}
@@ -12,6 +14,22 @@
 // decodes them for the eye), each reason is why the line was ignored, in
 // the core's words, and counts and input are as the core's glue gives
 // them (page_glue.cc).
+//
+// In:  {id, type: 'export', input: Blob, listName, untitledGame, format}
+//      with format 'retroarch' or 'duckstation'
+// Out: progress as above, then {id, type: 'done', status, message,
+//       output: Blob, files: [{name, start, size, cheats}],
+//       leftOut: [{line, name, reason}], gamesLeftOut: [{line, title}],
+//       ignored, input}
+// where the game files lie one after the other in |output|, each |size|
+// bytes from |start|, so that a list of thousands of games makes one Blob,
+// not thousands; the names, reasons and titles are the core's, and ignored
+// and input are as above.
+//
+// In:  {id, type: 'zip', files: [{name, output: Blob, start, size}]}
+// Out: {id, type: 'done', zip: Blob}, a zip of the files, each the |size|
+//      bytes from |start| of its |output|, under their names, which may
+//      hold folders ("list/game.cht").
 'use strict';
 
 const kReadChunk = 4 << 20;  // bytes read from the input at a time
@@ -61,6 +79,7 @@ function readInput(heap, buffer, capacity) {
 }
 
 function writeOutput(heap, data, length) {
+  job.outputLength += length;
   let bytes = heap.subarray(data, data + length);
   if (job.previewLength < kPreviewBytes) {
     const n = Math.min(bytes.length, kPreviewBytes - job.previewLength);
@@ -94,6 +113,16 @@ function reportIgnored(heap, line, text, length, reason, reasonLength) {
   });
 }
 
+function utf8At(heap, text, length) {
+  return textDecoder.decode(heap.subarray(text, text + length));
+}
+
+// A game's cheat file, whole, under its name, behind the files before it.
+function takeGameFile(heap, name, nameLength, bytes, length) {
+  job.files.push({name: utf8At(heap, name, nameLength), start: job.outputLength, size: length});
+  return writeOutput(heap, bytes, length);
+}
+
 // Emscripten's factory gives a promise of the module, or, in older
 // versions, the module with a promise in its field ready.
 const made = createMerivane();
@@ -106,11 +135,26 @@ const ready = Promise.resolve(made.ready || made).then((core) => {
     finished: (summary) => {
       job.summary = summary;
     },
+    file: (name, nameLength, bytes, length) =>
+      takeGameFile(core.HEAPU8, name, nameLength, bytes, length),
+    leftOut: (line, name, nameLength, reason, reasonLength) => {
+      job.leftOut.push({line, name: utf8At(core.HEAPU8, name, nameLength),
+                        reason: utf8At(core.HEAPU8, reason, reasonLength)});
+    },
+    written: (cheats) => {
+      job.files[job.files.length - 1].cheats = cheats;
+    },
+    gameLeftOut: (line, title, titleLength) => {
+      job.gamesLeftOut.push({line, title: utf8At(core.HEAPU8, title, titleLength)});
+    },
+    exported: (input) => {
+      job.summary = {input};
+    },
   };
   return core;
 });
 
-function convert(core, request) {
+function startJob(request) {
   job = {
     id: request.id,
     input: request.input,
@@ -118,6 +162,7 @@ function convert(core, request) {
     chunk: new Uint8Array(0),
     chunkAt: 0,
     output: new Blob([]),
+    outputLength: 0,
     parts: [],
     part,
     partLength: 0,
@@ -125,7 +170,14 @@ function convert(core, request) {
     previewLength: 0,
     ignored: [],
     summary: null,
+    files: [],
+    leftOut: [],
+    gamesLeftOut: [],
   };
+}
+
+function convert(core, request) {
+  startJob(request);
   const status = core.ccall(
       'merivane_convert', 'number', ['string', 'string'],
       [request.inName, request.outName]);
@@ -144,6 +196,47 @@ function convert(core, request) {
   return result;
 }
 
+const kExportFormats = {retroarch: 1, duckstation: 2};  // as page_glue.cc has them
+
+function exportList(core, request) {
+  startJob(request);
+  const status = core.ccall(
+      'merivane_export', 'number', ['string', 'string', 'number'],
+      [request.listName, request.untitledGame, kExportFormats[request.format]]);
+  const result = {
+    id: job.id,
+    type: 'done',
+    status,
+    message: core.UTF8ToString(core._merivane_message()),
+    output: new Blob([job.output, ...job.parts, job.part.subarray(0, job.partLength)]),
+    files: job.files,
+    leftOut: job.leftOut,
+    gamesLeftOut: job.gamesLeftOut,
+    ignored: job.ignored,
+    input: job.summary.input,
+  };
+  job = null;
+  return result;
+}
+
+// The files deflated, as zip tools do by default.
+function zip(request) {
+  const entries = {};
+  // Each Blob is read once, however many files lie in it.
+  const read = new Map();
+  for (const {name, output, start, size} of request.files) {
+    if (!read.has(output)) read.set(output, new Uint8Array(fileReader.readAsArrayBuffer(output)));
+    entries[name] = read.get(output).subarray(start, start + size);
+  }
+  return {id: request.id, type: 'done', zip: new Blob([fflate.zipSync(entries)], {type: 'application/zip'})};
+}
+
 self.onmessage = (event) => {
-  ready.then((core) => self.postMessage(convert(core, event.data)));
+  const request = event.data;
+  if (request.type === 'zip') {
+    self.postMessage(zip(request));
+    return;
+  }
+  ready.then((core) => self.postMessage(
+      request.type === 'export' ? exportList(core, request) : convert(core, request)));
 };

@@ -15,11 +15,15 @@ import {spawnSync} from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
+import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import puppeteer from 'puppeteer-core';
+
+// The zip library the page has in it, to open its zips with.
+const fflate = createRequire(import.meta.url)('../third_party/fflate/fflate.min.js');
 
 const onlyOption = process.argv.slice(2).filter((a) => a.startsWith('--only='));
 const only = onlyOption.length ? new RegExp(onlyOption.pop().slice('--only='.length)) : null;
@@ -221,6 +225,22 @@ async function openWatched(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.merivane !== undefined);
   return page;
+}
+
+// The name of the zip "Download all" gives.
+const kZipName = 'merivane cheat files.zip';
+
+// Clicks "Download all" and gives the zip it saves, opened: {path: bytes},
+// in the zip's order.
+async function downloadAllZip(page) {
+  downloads.clear();
+  fs.rmSync(path.join(downloadDir, kZipName), {force: true});
+  await page.click('#download-all');
+  await waitForDownloads([kZipName]);
+  const zip = fs.readFileSync(path.join(downloadDir, kZipName));
+  assert.equal(zip.readUInt32LE(0), 0x04034b50, 'the download is a zip');
+  return Object.fromEntries(Object.entries(fflate.unzipSync(new Uint8Array(zip))).map(
+      ([name, bytes]) => [name, Buffer.from(bytes)]));
 }
 
 async function waitForDownloads(names, timeout = 120000) {
@@ -536,9 +556,14 @@ test('one file uploaded twice: two download names, "Download all" saves both, "C
                'Download example (2).cht');
   assert.equal(await page.$eval('#download-all', (b) => b.hidden), false);
   if (!inFirefox) {
-    downloads.clear();
-    await page.click('#download-all');
-    await waitForDownloads(['example.cht', 'example (2).cht']);
+    // One zip of both, each under its download name, with its bytes.
+    const zip = await downloadAllZip(page);
+    assert.deepEqual(Object.keys(zip), ['example.cht', 'example (2).cht']);
+    const hrefs = await page.$$eval('#results .result a.download', (links) => links.map((a) => a.href));
+    for (const [i, name] of Object.keys(zip).entries()) {
+      assert.ok(zip[name].equals(await blobBytes(page, hrefs[i])), `${name} in the zip`);
+    }
+    assert.ok(zip['example (2).cht'].equals(fs.readFileSync(path.join(sourceDir, 'examples/example.cht'))));
   }
   await page.click('#clear');
   assert.equal(await page.$$eval('#results > *', (items) => items.length), 0);
@@ -629,13 +654,10 @@ test('several files: a row each, "Download all", a read failure in the command l
     {name: 'example.txt', status: '0', outcome: 'completed sucessfully... bye!', download: 'example.cht'},
   ]);
   assert.equal(await page.$eval('#download-all', (b) => b.hidden), false);
-  downloads.clear();
-  await page.click('#download-all');
-  await waitForDownloads(['big list.cht', 'example.cht']);
-  assert.ok(fs.readFileSync(path.join(downloadDir, 'example.cht'))
-                .equals(fs.readFileSync(path.join(sourceDir, 'examples/example.cht'))));
-  assert.equal(sha256(fs.readFileSync(path.join(downloadDir, 'big list.cht'))),
-               sha256(nativeConvert(fs.readFileSync(big), 'big').output));
+  const zip = await downloadAllZip(page);
+  assert.deepEqual(Object.keys(zip), ['big list.cht', 'example.cht']);
+  assert.ok(zip['example.cht'].equals(fs.readFileSync(path.join(sourceDir, 'examples/example.cht'))));
+  assert.equal(sha256(zip['big list.cht']), sha256(nativeConvert(fs.readFileSync(big), 'big').output));
 });
 
 let memoryFigures = '';
@@ -863,6 +885,14 @@ const axeSource = fs.readFileSync(path.join(sourceDir, 'web/test/node_modules/ax
 
 test('axe-core finds nothing wrong, 1280 and 390 px wide, light and dark', async () => {
   const page = await pageOfRows();
+  // And the rows of exports: one clean, one with what was left out.
+  const [mistakes] = scratchFiles({'export mistakes.txt': kExportMistakes});
+  await chooseFormat(page, 'retroarch');
+  await page.click('#try-example');
+  await waitForRows(page, 6);
+  await chooseFormat(page, 'duckstation');
+  await (await page.$('#files')).uploadFile(mistakes);
+  await waitForRows(page, 7);
   await page.evaluate(axeSource);
   for (const width of [1280, 390]) {
     await page.setViewport({width, height: 800});
@@ -950,6 +980,285 @@ test('keyboard and labels', async () => {
   })(tree);
   assert.deepEqual(unnamed, [], 'every control has a name');
   assert.equal(await page.$eval('label[for=files]', (l) => l.textContent), 'Choose code lists to convert');
+});
+
+// ------------------------------------------------ RetroArch and DuckStation
+
+const kFormats = ['retroarch', 'duckstation'];
+const kFormatNames = {psemu: 'PSEMU', retroarch: 'RetroArch', duckstation: 'DuckStation'};
+
+// The game files of examples/example.txt in each format, as checked by
+// hand against the emulators' rules: {name: bytes}.
+function exampleFixture(format) {
+  const dir = path.join(sourceDir, 'web/test/fixtures', `example-${format}`);
+  return Object.fromEntries(fs.readdirSync(dir).sort().map((name) => [name, fs.readFileSync(path.join(dir, name))]));
+}
+
+// The command line's export of |listFile|, where the native build has
+// merivane-export: {name: bytes}, or null.
+function nativeExport(listFile, format) {
+  const program = path.join(path.dirname(merivanePath), 'merivane-export');
+  if (!fs.existsSync(program)) return null;
+  const dir = fs.mkdtempSync(path.join(scratch, 'export-'));
+  const run = spawnSync(program, [`--to=${format}`, '-o', dir, path.basename(listFile)],
+                        {cwd: path.dirname(listFile)});
+  assert.equal(run.status, 0, `merivane-export: ${run.stderr}`);
+  return Object.fromEntries(fs.readdirSync(dir).sort().map((name) => [name, fs.readFileSync(path.join(dir, name))]));
+}
+
+async function chooseFormat(page, format) {
+  await page.click(`#format input[value="${format}"]`);
+  assert.equal(await page.$eval('#format input:checked', (input) => input.value), format);
+}
+
+// What an export's row shows.
+async function exportRowsShown(page) {
+  return page.$$eval('#results .result', (items) => items.map((li) => ({
+    name: li.querySelector('h2').textContent,
+    format: li.dataset.format,
+    outcome: li.querySelector('.outcome').textContent,
+    warning: li.classList.contains('warning'),
+    notes: [...li.querySelectorAll('.notes li')].map((n) => [n.textContent, n.classList.contains('warns')]),
+    files: [...li.querySelectorAll('.files li')].map((item) => ({
+      text: item.textContent,
+      download: item.querySelector('a.download').getAttribute('download'),
+      href: item.querySelector('a.download').href,
+    })),
+    leftOut: [...li.querySelectorAll('.left-out tr')].slice(1).map((tr) =>
+      [...tr.querySelectorAll('td')].map((td) => td.textContent)),
+    ignored: [...li.querySelectorAll('.ignored:not(.left-out) tr')].slice(1).map((tr) =>
+      [...tr.querySelectorAll('td')].map((td) => td.textContent)),
+  })));
+}
+
+test('the choice of format: PSEMU first, a fieldset of radio buttons, kept across a reload', async () => {
+  let page = await freshPage();
+  const choice = () => page.$eval('#format', (fieldset) => ({
+    legend: fieldset.querySelector('legend').textContent,
+    options: [...fieldset.querySelectorAll('input')].map((input) => [
+      input.type, input.name, input.value, input.checked, input.closest('label').textContent.trim()]),
+    nearPicker: fieldset.closest('#drop-zone') !== null,
+  }));
+  const expected = (checked) => ({
+    legend: 'Cheat files for',
+    options: [['radio', 'format', 'psemu', checked === 'psemu', 'PSEMU one file for each list'],
+              ['radio', 'format', 'retroarch', checked === 'retroarch', 'RetroArch one file for each game'],
+              ['radio', 'format', 'duckstation', checked === 'duckstation', 'DuckStation one file for each game']],
+    nearPicker: true,
+  });
+  assert.deepEqual(await choice(), expected('psemu'));
+  await chooseFormat(page, 'retroarch');
+  await page.reload();
+  await page.waitForFunction(() => window.merivane !== undefined);
+  assert.deepEqual(await choice(), expected('retroarch'));
+  // The choice is the row's: the example becomes RetroArch's files.
+  await page.click('#try-example');
+  await waitForRows(page, 1);
+  assert.equal(await page.$eval('#results .result', (li) => li.dataset.format), 'retroarch');
+  // By keyboard, as radio buttons go: the arrow moves the choice.
+  await page.focus('#format input[value="retroarch"]');
+  await page.keyboard.press('ArrowRight');
+  assert.deepEqual(await choice(), expected('duckstation'));
+  await page.reload();
+  await page.waitForFunction(() => window.merivane !== undefined);
+  assert.deepEqual(await choice(), expected('duckstation'));
+  await chooseFormat(page, 'psemu');
+  await page.reload();
+  await page.waitForFunction(() => window.merivane !== undefined);
+  assert.deepEqual(await choice(), expected('psemu'));
+  // A new visit starts from PSEMU.
+  await chooseFormat(page, 'duckstation');
+  page = await freshPage();
+  assert.deepEqual(await choice(), expected('psemu'));
+}, true);
+
+test('RetroArch and DuckStation: the example\'s game files, each download as the core writes it', async () => {
+  const page = await freshPage();
+  const example = path.join(sourceDir, 'examples/example.txt');
+  for (const format of kFormats) {
+    const fixture = exampleFixture(format);
+    assert.deepEqual(Object.keys(fixture),
+                     ['Harbour Racer 2 (PAL).cht', 'Starfall Knights.cht', 'Tiny Tanks Deluxe.cht']);
+    const native = nativeExport(example, format);
+    if (native) assert.deepEqual(native, fixture, `merivane-export --to=${format}`);
+    await chooseFormat(page, format);
+    await page.click('#try-example');
+  }
+  await waitForRows(page, 2);
+  const rows = await exportRowsShown(page);
+  for (const [i, format] of kFormats.entries()) {
+    const fixture = exampleFixture(format);
+    const row = rows[i];
+    assert.equal(row.name, 'example.txt');
+    assert.equal(row.format, format);
+    assert.equal(row.outcome, `3 cheat files for ${kFormatNames[format]}.`);
+    assert.equal(row.warning, false);
+    assert.deepEqual(row.notes, [['No line was ignored.', false], ['No cheat was left out.', false]]);
+    assert.deepEqual(row.files.map((f) => [f.download, f.text]), [
+      ['Harbour Racer 2 (PAL).cht', 'Download Harbour Racer 2 (PAL).cht \u2013 3 cheats'],
+      ['Starfall Knights.cht', 'Download Starfall Knights.cht \u2013 4 cheats'],
+      ['Tiny Tanks Deluxe.cht', 'Download Tiny Tanks Deluxe.cht \u2013 2 cheats'],
+    ]);
+    assert.deepEqual([row.leftOut, row.ignored], [[], []]);
+    for (const file of row.files) {
+      assert.ok(file.href.startsWith('blob:'), file.href);
+      assert.ok((await blobBytes(page, file.href)).equals(fixture[file.download]), `${format}: ${file.download}`);
+    }
+    // The same for scripts.
+    const reply = await page.evaluate(async (base64, format) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const result = await window.merivane.exportList(bytes, format, 'example.txt');
+      return {...result, files: result.files.map((f) => [f.name, btoa(String.fromCharCode(...f.bytes)), f.cheats])};
+    }, fs.readFileSync(example).toString('base64'), format);
+    assert.deepEqual(reply.files.map(([name, base64, cheats]) => [name, Buffer.from(base64, 'base64'), cheats]),
+                     Object.entries(fixture).map(([name, bytes], j) => [name, bytes, [3, 4, 2][j]]));
+    assert.deepEqual([reply.status, reply.leftOut, reply.gamesLeftOut, reply.ignored], [0, [], [], []]);
+  }
+}, true);
+
+// A list with what the formats cannot hold: a value to choose (line 5), a
+// code line of 7 digits (7), a game whose one cheat has a bad value word
+// (11, 13), and a line ignored (14).
+const kExportMistakes = [
+  '"Harbour Racer 2 (PAL)"', '"Infinite Credits"', '8009C4A8 0063', '"Pick a Track"', '800A1B3C 00??',
+  '"Broken"', '800A1B3 0001', '"Fine"', '800B2214 FFFF', '.end',
+  '"Only Broken"', '"Bad"', '80012345 00G1', 'd0012345 0001', '.end',
+].join('\r\n') + '\r\n';
+
+test('an export\'s notes: a bad code line, a value to choose, a game with no file, a line ignored', async () => {
+  const page = await freshPage();
+  const [list] = scratchFiles({'mistakes for export.txt': kExportMistakes});
+  for (const format of kFormats) {
+    await chooseFormat(page, format);
+    await (await page.$('#files')).uploadFile(list);
+    await waitForRows(page, kFormats.indexOf(format) + 1);
+  }
+  const rows = await exportRowsShown(page);
+  const badCode = 'a code line is not an 8-digit and a 4-digit hex word';
+  const noFile = 'the game makes no file: none of its cheats could be kept';
+  const ignored = [['14', 'd0012345 0001', kReasonWords.lowerCaseCode]];
+  const made = 'made by merivane from mistakes for export.txt';
+  assert.deepEqual(rows.map(({href, ...row}) => ({...row, files: row.files.map((f) => f.text)})), [
+    {name: 'mistakes for export.txt', format: 'retroarch', outcome: '1 cheat file for RetroArch.', warning: true,
+     notes: [['1 line was ignored.', true], ['3 cheats were left out.', true],
+             ['1 game makes no file: none of its cheats could be kept.', true]],
+     files: ['Download Harbour Racer 2 (PAL).cht \u2013 2 cheats'],
+     // RetroArch's cores read no "?".
+     leftOut: [['5', 'Pick a Track', 'a value to choose (?) is not read by RetroArch\'s cores'],
+               ['7', 'Broken', badCode], ['11', 'Only Broken', noFile], ['13', 'Bad', badCode]],
+     ignored},
+    {name: 'mistakes for export.txt', format: 'duckstation', outcome: '1 cheat file for DuckStation.', warning: true,
+     notes: [['1 line was ignored.', true], ['2 cheats were left out.', true],
+             ['1 game makes no file: none of its cheats could be kept.', true]],
+     files: ['Download Harbour Racer 2 (PAL).cht \u2013 3 cheats'],
+     leftOut: [['7', 'Broken', badCode], ['11', 'Only Broken', noFile], ['13', 'Bad', badCode]],
+     ignored},
+  ]);
+  const files = await Promise.all(rows.map((row) => blobBytes(page, row.files[0].href)));
+  assert.equal(files[0].toString('utf8'), [
+    `# ${made}`, 'cheats = 2', '',
+    'cheat0_desc = "Infinite Credits"', 'cheat0_code = "8009C4A8 0063"', 'cheat0_enable = false', '',
+    'cheat1_desc = "Fine"', 'cheat1_code = "800B2214 FFFF"', 'cheat1_enable = false', ''].join('\n'));
+  // DuckStation keeps the value to choose, with the range of its two
+  // digits, for its cheat window.
+  assert.equal(files[1].toString('utf8'), [
+    `# ${made}`, '',
+    '[Infinite Credits]', 'Type = Gameshark', 'Activation = EndFrame', '8009C4A8 0063', '',
+    '[Pick a Track]', 'Type = Gameshark', 'Activation = EndFrame', 'OptionRange = 0:255', '800A1B3C 00??', '',
+    '[Fine]', 'Type = Gameshark', 'Activation = EndFrame', '800B2214 FFFF', ''].join('\n'));
+  // The overview says why each row needs a look.
+  assert.deepEqual(await page.$$eval('#overview li', (items) => items.map((li) => li.textContent)), [
+    'mistakes for export.txt \u2013 1 line was ignored.', 'mistakes for export.txt \u2013 1 line was ignored.']);
+  // A list with nothing in it makes no file, and says so.
+  const [empty, picture, ended] = scratchFiles({
+    'empty.txt': '', 'picture.png': fs.readFileSync(path.join(sourceDir, 'doc/page.png')),
+    'ended.txt': '"T"\r\n"A"\r\n80012345 0063\r\n.end\r\n\x1a',
+  });
+  await page.click('#clear');
+  await (await page.$('#files')).uploadFile(empty, picture, ended);
+  await waitForRows(page, 3);
+  assert.deepEqual((await exportRowsShown(page)).map((r) => [r.outcome, r.notes.filter((n) => n[1]).map((n) => n[0]),
+                                                             r.files.map((f) => f.download)]), [
+    ['No cheat file for DuckStation.', ['the list is empty: there is nothing to convert'], []],
+    ['No cheat file for DuckStation.',
+     ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list'], []],
+    // A Ctrl-Z behind the lines is how DOS ends a text file.
+    ['1 cheat file for DuckStation.', [], ['T.cht']],
+  ]);
+}, true);
+
+test('"Download all": one zip of every file, each as its single download', async () => {
+  const page = await freshPage();
+  const example = path.join(sourceDir, 'examples/example.txt');
+  const [accents] = scratchFiles({'accents.txt': Buffer.from('"Pok\u00e9mon Caf\u00e9"\r\n"A"\r\n80012345 0063\r\n.end\r\n')});
+  await (await page.$('#files')).uploadFile(example);
+  await waitForRows(page, 1);
+  // One file is its own download: no zip.
+  assert.equal(await page.$eval('#download-all', (b) => b.hidden), true);
+  await chooseFormat(page, 'retroarch');
+  await (await page.$('#files')).uploadFile(example, accents);
+  await waitForRows(page, 3);
+  await chooseFormat(page, 'duckstation');
+  await (await page.$('#files')).uploadFile(example);
+  await waitForRows(page, 4);
+  assert.equal(await page.$eval('#download-all', (b) => b.hidden), false);
+  const links = await page.$$eval('#results a.download', (items) => items.map((a) => [a.getAttribute('download'), a.href]));
+  assert.equal(links.length, 1 + 3 + 1 + 3);
+  if (inFirefox) return;
+  const zip = await downloadAllZip(page);
+  const paths = ['example.cht',
+                 ...Object.keys(exampleFixture('retroarch')).map((name) => `example (RetroArch)/${name}`),
+                 'accents (RetroArch)/Pok\u00e9mon Caf\u00e9.cht',
+                 ...Object.keys(exampleFixture('duckstation')).map((name) => `example (DuckStation)/${name}`)];
+  assert.deepEqual(Object.keys(zip), paths);
+  for (const [i, [name, href]] of links.entries()) {
+    assert.equal(path.posix.basename(paths[i]), name);
+    assert.ok(zip[paths[i]].equals(await blobBytes(page, href)), `${paths[i]} in the zip`);
+  }
+  assert.ok(zip['example.cht'].equals(fs.readFileSync(path.join(sourceDir, 'examples/example.cht'))));
+  for (const format of kFormats) {
+    for (const [name, bytes] of Object.entries(exampleFixture(format))) {
+      assert.ok(zip[`example (${kFormatNames[format]})/${name}`].equals(bytes), `${format}: ${name}`);
+    }
+  }
+  // "Clear" lets the folders' names go with the rows.
+  await page.click('#clear');
+  await chooseFormat(page, 'retroarch');
+  await (await page.$('#files')).uploadFile(example);
+  await waitForRows(page, 1);
+  assert.deepEqual(Object.keys(await downloadAllZip(page)),
+                   Object.keys(exampleFixture('retroarch')).map((name) => `example (RetroArch)/${name}`));
+}, true);
+
+test('a list of many games: links to the first 500 files, and every file in the zip', async () => {
+  const page = await freshPage();
+  const games = 503;
+  const lines = [];
+  for (let g = 1; g <= games; ++g) lines.push(`"Game ${g}"`, '"Infinite Lives"', `800${String(g).padStart(5, '0')} 0063`, '.end');
+  const [list] = scratchFiles({'many games.txt': lines.join('\r\n') + '\r\n'});
+  await chooseFormat(page, 'retroarch');
+  await (await page.$('#files')).uploadFile(list);
+  await waitForRows(page, 1);
+  const row = await page.$eval('#results .result', (li) => ({
+    outcome: li.querySelector('.outcome').textContent,
+    links: [...li.querySelectorAll('.files a.download')].map((a) => [a.getAttribute('download'), a.href]),
+    more: li.querySelector('.more-files').textContent,
+  }));
+  assert.equal(row.outcome, `${games} cheat files for RetroArch.`);
+  assert.equal(row.links.length, 500);
+  assert.equal(row.more, 'and 3 more, in the zip of "Download all".');
+  const file = (g) => Buffer.from(['# made by merivane from many games.txt', 'cheats = 1', '',
+                                   'cheat0_desc = "Infinite Lives"',
+                                   `cheat0_code = "800${String(g).padStart(5, '0')} 0063"`,
+                                   'cheat0_enable = false', ''].join('\n'));
+  for (const g of [1, 2, 500]) {
+    const [name, href] = row.links[g - 1];
+    assert.equal(name, `Game ${g}.cht`);
+    assert.ok((await blobBytes(page, href)).equals(file(g)), name);
+  }
+  const zip = await downloadAllZip(page);
+  assert.deepEqual(Object.keys(zip), Array.from({length: games}, (_, i) => `many games (RetroArch)/Game ${i + 1}.cht`));
+  for (const [g, path] of Object.keys(zip).entries()) assert.ok(zip[path].equals(file(g + 1)), path);
 });
 
 test('no request leaves the page', async () => {
