@@ -237,7 +237,7 @@ TEST(LineRolesTest, RolesCountWhatTheReferenceModelCounts) {
     }
     Reported reported;
     convertReporting(c.input, kLarge, static_cast<std::size_t>(-1),
-                   ConvertPath::Fast, &reported);
+                     ConvertPath::Fast, &reported);
     std::size_t roles[4] = {0, 0, 0, 0};  // games, cheats, codes, comments
     std::size_t withoutCode = 0;
     bool open = false;
