@@ -67,9 +67,10 @@ if(UNIX AND NOT CMAKE_CROSSCOMPILING)
   target_link_libraries(merivane_end_to_end_tests PRIVATE merivane_core GTest::gtest_main)
   target_compile_definitions(merivane_end_to_end_tests PRIVATE
     MERIVANE_BINARY="$<TARGET_FILE:merivane>"
+    MERIVANE_EXPORT_BINARY="$<TARGET_FILE:merivane-export>"
     MERIVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MERIVANE_VERSION="${PROJECT_VERSION}")
-  add_dependencies(merivane_end_to_end_tests merivane)
+  add_dependencies(merivane_end_to_end_tests merivane merivane-export)
   gtest_discover_tests(merivane_end_to_end_tests DISCOVERY_MODE PRE_TEST)
 
   find_program(GROFF groff)
