@@ -75,9 +75,12 @@ if(UNIX AND NOT CMAKE_CROSSCOMPILING)
 
   find_program(GROFF groff)
   if(GROFF)
-    # The man page renders without a single warning.
+    # The man pages render without a single warning.
     add_test(NAME man_page_lint COMMAND ${CMAKE_COMMAND}
       -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane.1
+      -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
+    add_test(NAME export_man_page_lint COMMAND ${CMAKE_COMMAND}
+      -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane-export.1
       -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
   endif()
 endif()
