@@ -28,6 +28,7 @@ void __throw_length_error(const char*) { std::abort(); }
 void __throw_logic_error(const char*) { std::abort(); }
 void __throw_out_of_range_fmt(const char*, ...) { std::abort(); }
 void __throw_bad_alloc() { std::abort(); }
+void __throw_bad_array_new_length() { std::abort(); }
 // A check of the library's that fails (a bound passed) is a fault of this
 // program too.
 void __glibcxx_assert_fail(const char*, int, const char*,

@@ -97,6 +97,6 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   add_test(NAME windows_smoke
     COMMAND bash ${PROJECT_SOURCE_DIR}/app/windows_smoke_test.sh
       ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:merivane> ${PROJECT_SOURCE_DIR}/examples
-      ${PROJECT_VERSION})
+      ${PROJECT_VERSION} $<TARGET_FILE:merivane-export>)
   set_tests_properties(windows_smoke PROPERTIES RUN_SERIAL ON TIMEOUT 600)
 endif()
