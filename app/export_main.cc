@@ -196,6 +196,8 @@ class ListNotes final : public ExportNotes {
 // Makes the folder |dir| and those it lies in that are missing; true if it
 // is a folder afterwards.
 bool makeFolders(const PathString& dir) {
+  // Most often it is there already, or only it is missing.
+  if (createDirectory(dir.c_str())) return true;
   for (std::size_t i = 1; i < dir.size(); ++i) {
     if (isPathSeparator(dir[i]) && !isPathSeparator(dir[i - 1])) {
       // A parent that cannot be made shows in the folder itself.
