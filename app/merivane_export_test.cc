@@ -1,6 +1,10 @@
 // merivane-export end to end: the real binary, real folders, real faults.
 
 #include <gtest/gtest.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,10 +34,23 @@ using merivane::testing_support::ReadFile;
 const std::string kTryHelp =
     "Try 'merivane-export --help' for more information.\n";
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct Result {
   std::string out;
   std::string err;
   int status = -1;
+  long peakKiB = 0;  // the run's peak resident memory
 };
 
 // Reads all of |fd| into |*text| and closes it.
@@ -50,6 +67,11 @@ Result run(const fs::path& dir, const std::vector<std::string>& args) {
   int errPipe[2];
   if (pipe(outPipe) != 0) return {};
   if (pipe(errPipe) != 0) return {};
+#ifdef __GLIBC__
+  // The child starts with the test's memory, and its peak counts it; give
+  // back what the inputs of earlier runs took.
+  malloc_trim(0);
+#endif
   pid_t pid = fork();
   if (pid == 0) {
     dup2(outPipe[1], 1);
@@ -74,7 +96,9 @@ Result run(const fs::path& dir, const std::vector<std::string>& args) {
   drain(outPipe[0], &result.out);
   errors.join();
   int status;
-  if (waitpid(pid, &status, 0) != pid) return {};
+  struct rusage usage;
+  if (wait4(pid, &status, 0, &usage) != pid) return {};
+  result.peakKiB = usage.ru_maxrss;
   result.status =
       WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
@@ -456,6 +480,37 @@ TEST_F(MerivaneExportTest, TitlesInUtf8AndWindows1252) {
   EXPECT_EQ(r.out, "Pok\xC3\xA9mon.cht\nCaf\xC3\xA9.cht\n");
   EXPECT_TRUE(fs::exists(dir_ / "Pok\xC3\xA9mon.cht"));
   EXPECT_TRUE(fs::exists(dir_ / "Caf\xC3\xA9.cht"));
+}
+
+// Memory holds one game's cheats at a time, whatever the list's size: a
+// list of many games, and one of a line of 30 MB, take no more than a
+// list of one game.
+TEST_F(MerivaneExportTest, MemoryDoesNotGrowWithTheList) {
+  std::string manyGames;
+  for (int game = 0; manyGames.size() < 20 * 1000 * 1000; ++game) {
+    manyGames += "\"Game " + std::to_string(game % 50) + "\"\n";
+    for (int cheat = 0; cheat < 40; ++cheat) {
+      manyGames += "\"Cheat " + std::to_string(cheat) + "\"\n";
+      for (int code = 0; code < 6; ++code) manyGames += "80012345 0063\n";
+    }
+    manyGames += ".end\n";
+  }
+  writeFile(dir_ / "tiny.txt", kGame);
+  writeFile(dir_ / "many.txt", manyGames);
+  manyGames = std::string();
+  writeFile(dir_ / "long.txt", "\"G\"\n\"c\"\n80012345 0063\n\"" +
+                                   std::string(30 * 1000 * 1000, 'x') + "\n");
+  const Result tiny = run(dir_, {"--to=retroarch", "-o", "out", "tiny.txt"});
+  ASSERT_EQ(tiny.status, 0);
+  ASSERT_GT(tiny.peakKiB, 0) << "no memory figure from the system";
+  for (const char* list : {"many.txt", "long.txt"}) {
+    const Result r = run(dir_, {"--to=retroarch", "-o", "out", list});
+    EXPECT_EQ(r.status, 0) << list;
+    // AddressSanitizer holds on to freed memory: its figure says nothing.
+    if (!kSanitized) {
+      EXPECT_LT(r.peakKiB, tiny.peakKiB + 2048) << list;
+    }
+  }
 }
 
 }  // namespace
