@@ -52,6 +52,7 @@ step "the package's contents"
 contents=$(dpkg-deb -c "$deb_a")
 echo "$contents"
 for path in ./usr/bin/merivane ./usr/share/man/man1/merivane.1.gz \
+  ./usr/bin/merivane-export ./usr/share/man/man1/merivane-export.1.gz \
   ./usr/share/doc/merivane/copyright ./usr/share/doc/merivane/changelog.gz \
   ./usr/share/doc/merivane/README.md ./usr/share/doc/merivane/design.md \
   ./usr/share/doc/merivane/platforms.md ./usr/share/lintian/overrides/merivane; do
@@ -77,6 +78,7 @@ if grep -aqF -e "$work" -e "$PWD" "$program"; then
 fi
 # It needs the C library alone, and the package depends on it alone.
 bash .ci/check_needed.sh "$program"
+bash .ci/check_needed.sh "$work/root/usr/bin/merivane-export"
 depends=$(dpkg-deb -f "$deb_a" Depends)
 echo "Depends: $depends"
 if ! [[ $depends =~ ^libc6(\ \([^\)]*\))?$ ]]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Smoke tests of the Windows build, merivane.exe, under wine.
+# Smoke tests of the Windows build, merivane.exe and merivane-export.exe,
+# under wine.
 #
-#   app/windows_smoke_test.sh WINE MERIVANE_EXE EXAMPLES_DIR VERSION
+#   app/windows_smoke_test.sh WINE MERIVANE_EXE EXAMPLES_DIR VERSION EXPORT_EXE
 #
 # Runs in a fresh wine prefix of its own, one run at a time.  If wine cannot
 # start, that is a failure, never a skip.
@@ -11,6 +12,7 @@ wine=$1
 exe=$2
 examples=$3
 version=$4
+export_exe=$5
 export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
@@ -94,6 +96,103 @@ else
 fi
 # On a pipe the name comes back in UTF-8.
 check "missing Cyrillic name" 2 "cant open нет.txt exiting" нет.txt out3.cht
+
+# check_export NAME STATUS STDOUT STDERR ARGS...: runs merivane-export in
+# the work folder on ARGS and compares its exit status and what it printed
+# on each stream, each line ended with CR LF.
+check_export() {
+  local name=$1 status=$2 stdout=$3 stderr=$4
+  shift 4
+  local rc
+  (cd "$work" && "$wine" "$export_exe" "$@" >"$work/stdout" 2>"$work/stderr")
+  rc=$?
+  local out err want_out want_err
+  out=$(od -An -tx1 "$work/stdout" | tr -d ' \n')
+  err=$(od -An -tx1 "$work/stderr" | tr -d ' \n')
+  want_out=$(printf '%s\n' "$stdout" | sed 's/$/\r/' | od -An -tx1 | tr -d ' \n')
+  want_err=$(printf '%s\n' "$stderr" | sed 's/$/\r/' | od -An -tx1 | tr -d ' \n')
+  [ -n "$stdout" ] || want_out=
+  [ -n "$stderr" ] || want_err=
+  if [ "$rc" != "$status" ]; then
+    fail "$name: status $rc, not $status"
+  elif [ "$out" != "$want_out" ]; then
+    fail "$name: printed $out, not $want_out"
+  elif [ "$err" != "$want_err" ]; then
+    fail "$name: noted $err, not $want_err"
+  else
+    pass "$name"
+  fi
+}
+
+# same_file NAME FILE TEXT: FILE holds TEXT, byte for byte.
+same_file() {
+  if [ -f "$2" ] && [ "$(od -An -tx1 "$2")" = "$(printf '%s' "$3" | od -An -tx1)" ]; then
+    pass "$1"
+  else
+    fail "$1"
+  fi
+}
+
+check_export "export --version" 0 "merivane-export (merivane) $version" "" --version
+check_export "export usage error" 1 "" "merivane-export: no such format 'psemu'
+Try 'merivane-export --help' for more information." --to=psemu in.txt
+
+# games FOLDER: the lines that writing the example into FOLDER prints.
+games() {
+  printf '%s\\%s\n' "$1" "Harbour Racer 2 (PAL).cht" "$1" "Starfall Knights.cht" \
+    "$1" "Tiny Tanks Deluxe.cht"
+}
+check_export "example to RetroArch" 0 "$(games ra)" "" \
+  --to=retroarch -o ra in.txt
+same_file "RetroArch file of the example" "$work/ra/Tiny Tanks Deluxe.cht" \
+  '# made by merivane from in.txt
+cheats = 2
+
+cheat0_desc = "Infinite Shells"
+cheat0_code = "300F2A11 0009"
+cheat0_enable = false
+
+cheat1_desc = "Stop Timer"
+cheat1_code = "800E77B0 0000"
+cheat1_enable = false
+'
+check_export "example to DuckStation" 0 "$(games ds)" "" \
+  --to=duckstation -o ds in.txt
+same_file "DuckStation file of the example" "$work/ds/Tiny Tanks Deluxe.cht" \
+  '# made by merivane from in.txt
+
+[Infinite Shells]
+Type = Gameshark
+Activation = EndFrame
+300F2A11 0009
+
+[Stop Timer]
+Type = Gameshark
+Activation = EndFrame
+800E77B0 0000
+'
+for game in "Harbour Racer 2 (PAL).cht" "Starfall Knights.cht"; do
+  if [ -s "$work/ra/$game" ] && [ -s "$work/ds/$game" ]; then
+    pass "both files of $game"
+  else
+    fail "both files of $game"
+  fi
+done
+
+# Titles in UTF-8 and in Windows-1252 become UTF-8 file names on disk, and
+# the names come back in UTF-8 on a pipe; so does a list's name.
+printf '"ポケモン"\n"c"\n80012345 0063\n.end\n"Caf\351"\n"c"\n80012345 0063\n.end\n' \
+  >"$work/ゲーム.txt"
+check_export "non-ASCII titles" 0 "ja\\ポケモン.cht
+ja\\Café.cht" "" --to=retroarch -o ja ゲーム.txt
+if [ -f "$work/ja/ポケモン.cht" ] && [ -f "$work/ja/Café.cht" ]; then
+  pass "UTF-8 file names on disk"
+else
+  fail "UTF-8 file names on disk: $(find "$work/ja" -type f | tr '\n' ' ')"
+fi
+check_export "missing list, the others exported" 2 "more\\ポケモン.cht
+more\\Café.cht" "merivane-export: нет.txt: cannot open the list" \
+  --to=duckstation -o more нет.txt ゲーム.txt
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

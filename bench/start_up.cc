@@ -5,6 +5,8 @@
 //   merivane_start_up ROUNDS FOLDER OUT NAME=PROGRAM[,ARG...] ...
 //
 // Each program runs as PROGRAM ARG... IN OUT for every file IN of FOLDER,
+// or, where its ARGs hold {in}, as PROGRAM ARG... with {in} the file IN
+// (merivane-export,--to=retroarch,-o,DIR,{in} writes into DIR),
 // one process at a time, started with posix_spawn and waited for, its
 // output going to the file OUT (removed before each run, outside the time)
 // and what it prints to /dev/null.  A round runs every program over every
@@ -56,8 +58,17 @@ double runOnce(const Program& program, const std::string& in,
                const std::string& out,
                const posix_spawn_file_actions_t* actions) {
   std::vector<std::string> words = program.words;
-  words.push_back(in);
-  words.push_back(out);
+  bool placed = false;
+  for (std::string& w : words) {
+    if (w == "{in}") {
+      w = in;
+      placed = true;
+    }
+  }
+  if (!placed) {
+    words.push_back(in);
+    words.push_back(out);
+  }
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);

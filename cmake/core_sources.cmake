@@ -34,6 +34,14 @@ set(MERIVANE_CORE_HOSTED_SOURCES
   textfile/file.cc
   textfile/memory_stream.cc
 )
+# Of those, the exports', which merivane-export alone links.
+set(MERIVANE_EXPORT_SOURCES
+  convert/cheat_export.cc
+  convert/duckstation_file.cc
+  convert/file_names.cc
+  convert/retroarch_file.cc
+  convert/text_encoding.cc
+)
 if(WIN32)
   set(MERIVANE_CORE_SYSTEM_SOURCE textfile/file_win32.cc)
 else()

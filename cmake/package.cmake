@@ -1,5 +1,5 @@
 # What `cmake --install` puts in place and what `cpack -G DEB` packages: the
-# program, its manual page, the README with the design and platform notes,
+# two programs, merivane and merivane-export, their manual pages, the README with the design and platform notes,
 # the copyright file and the changelog; the package also holds lintian's
 # overrides, which mean nothing outside it.  Manual page and changelog are
 # compressed with gzip -9n, which stores no name and no time, so the package
@@ -14,12 +14,13 @@ include(GNUInstallDirs)
 # Folders made by the install take these modes, not the builder's umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-install(TARGETS merivane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS merivane merivane-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md doc/design.md doc/platforms.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The manual page and the changelog take their version and maintainer from
+# The manual pages and the changelog take their version and maintainer from
 # the project.
 configure_file(doc/merivane.1.in ${PROJECT_BINARY_DIR}/merivane.1 @ONLY)
+configure_file(doc/merivane-export.1.in ${PROJECT_BINARY_DIR}/merivane-export.1 @ONLY)
 configure_file(packaging/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
 file(STRINGS packaging/changelog.in changelog_top LIMIT_COUNT 1)
 if(NOT changelog_top MATCHES "^merivane \\(${PROJECT_VERSION}\\) ")
@@ -32,16 +33,17 @@ if(NOT WIN32)
   if(NOT MERIVANE_GZIP)
     message(FATAL_ERROR "gzip is needed to compress the manual page and the changelog")
   endif()
-  foreach(name merivane.1 changelog)
+  foreach(name merivane.1 merivane-export.1 changelog)
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.gz
       COMMAND ${MERIVANE_GZIP} -9nf -k ${name}
       DEPENDS ${PROJECT_BINARY_DIR}/${name}
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
       COMMENT "Compressing ${name}")
   endforeach()
-  add_custom_target(merivane_docs ALL DEPENDS
-    ${PROJECT_BINARY_DIR}/merivane.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
-  install(FILES ${PROJECT_BINARY_DIR}/merivane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target(merivane_docs ALL DEPENDS ${PROJECT_BINARY_DIR}/merivane.1.gz
+    ${PROJECT_BINARY_DIR}/merivane-export.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/merivane.1.gz ${PROJECT_BINARY_DIR}/merivane-export.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz packaging/copyright
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # Only for the package: a plain install leaves the overrides out, and
@@ -56,7 +58,7 @@ set(CPACK_PACKAGE_VENDOR merivane)
 set(CPACK_PACKAGE_CONTACT "${MERIVANE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-  "merivane reads a text file of PlayStation cheat codes in the Action Replay\ncode-list format and writes the same codes as a cheat file in the PSEMU\nformat, for PlayStation emulators. It handles the DOS text conventions (CR LF\nline ends, a Ctrl-Z end mark) itself, so its output is the same byte for\nbyte on every platform.")
+  "merivane reads a text file of PlayStation cheat codes in the Action Replay\ncode-list format and writes the same codes as a cheat file in the PSEMU\nformat, for PlayStation emulators. It handles the DOS text conventions (CR LF\nline ends, a Ctrl-Z end mark) itself, so its output is the same byte for\nbyte on every platform.\n.\nmerivane-export reads the same lists and writes the cheat files of RetroArch\n(its Beetle PSX, PCSX-ReARMed and SwanStation cores) or of DuckStation, one\nfile for each game.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The package holds what a plain install puts in place, then the files
@@ -85,6 +87,6 @@ include(CPack)
 add_custom_target(deb
   COMMAND sh -c "umask 022 && exec \"$0\" -G DEB --config CPackConfig.cmake" ${CMAKE_CPACK_COMMAND}
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-  DEPENDS merivane merivane_docs
+  DEPENDS merivane merivane-export merivane_docs
   COMMENT "Making the Debian package"
   VERBATIM)

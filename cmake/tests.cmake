@@ -67,16 +67,20 @@ if(UNIX AND NOT CMAKE_CROSSCOMPILING)
   target_link_libraries(merivane_end_to_end_tests PRIVATE merivane_core GTest::gtest_main)
   target_compile_definitions(merivane_end_to_end_tests PRIVATE
     MERIVANE_BINARY="$<TARGET_FILE:merivane>"
+    MERIVANE_EXPORT_BINARY="$<TARGET_FILE:merivane-export>"
     MERIVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MERIVANE_VERSION="${PROJECT_VERSION}")
-  add_dependencies(merivane_end_to_end_tests merivane)
+  add_dependencies(merivane_end_to_end_tests merivane merivane-export)
   gtest_discover_tests(merivane_end_to_end_tests DISCOVERY_MODE PRE_TEST)
 
   find_program(GROFF groff)
   if(GROFF)
-    # The man page renders without a single warning.
+    # The man pages render without a single warning.
     add_test(NAME man_page_lint COMMAND ${CMAKE_COMMAND}
       -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane.1
+      -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
+    add_test(NAME export_man_page_lint COMMAND ${CMAKE_COMMAND}
+      -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane-export.1
       -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
   endif()
 endif()
@@ -93,6 +97,6 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   add_test(NAME windows_smoke
     COMMAND bash ${PROJECT_SOURCE_DIR}/app/windows_smoke_test.sh
       ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:merivane> ${PROJECT_SOURCE_DIR}/examples
-      ${PROJECT_VERSION})
+      ${PROJECT_VERSION} $<TARGET_FILE:merivane-export>)
   set_tests_properties(windows_smoke PROPERTIES RUN_SERIAL ON TIMEOUT 600)
 endif()

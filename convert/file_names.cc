@@ -66,9 +66,11 @@ std::string FileNames::claim(std::string_view title,
   if (base.empty()) base = std::string(kLastResort);
   if (deviceName(base)) base.insert(0, "_");
   std::string name = base + std::string(kExtension);
-  for (int copy = 2; !taken_.insert(lowerCase(name)).second; ++copy) {
-    name = base + " (" + std::to_string(copy) + ")" + std::string(kExtension);
-  }
+  if (taken_.insert(lowerCase(name)).second) return name;
+  int& copy = nextCopy_.emplace(lowerCase(base), 2).first->second;
+  do {
+    name = base + " (" + std::to_string(copy++) + ")" + std::string(kExtension);
+  } while (!taken_.insert(lowerCase(name)).second);
   return name;
 }
 

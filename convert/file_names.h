@@ -4,6 +4,7 @@
 #define MERIVANE_CONVERT_FILE_NAMES_H_
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ class FileNames {
 
  private:
   std::set<std::string> taken_;  // as compared: ASCII letters in lower case
+  // For a title given more than once, as compared, the copy number to try
+  // next: every number below it is taken, so that each name is found in
+  // time that does not grow with the copies before it.
+  std::map<std::string, int> nextCopy_;
 };
 
 }  // namespace merivane

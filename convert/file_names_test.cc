@@ -65,6 +65,22 @@ TEST(FileNamesTest, OneTitleTwiceInAnyCase) {
   EXPECT_EQ(names.claim("..", "codes"), "codes (2).cht");
 }
 
+// A copy's number skips those that titles of their own have taken, before
+// and after, and many copies of one title each get the next number.
+TEST(FileNamesTest, ManyCopiesOfOneTitle) {
+  FileNames names;
+  EXPECT_EQ(names.claim("G (3)", "codes"), "G (3).cht");
+  EXPECT_EQ(names.claim("G", "codes"), "G.cht");
+  EXPECT_EQ(names.claim("g", "codes"), "g (2).cht");
+  EXPECT_EQ(names.claim("G", "codes"), "G (4).cht");
+  EXPECT_EQ(names.claim("G (5)", "codes"), "G (5).cht");
+  EXPECT_EQ(names.claim("G", "codes"), "G (6).cht");
+  for (int copy = 7; copy < 20000; ++copy) {
+    ASSERT_EQ(names.claim("G", "codes"),
+              "G (" + std::to_string(copy) + ").cht");
+  }
+}
+
 TEST(FileNamesTest, LongTitlesAreCutOnACharacterBoundary) {
   FileNames names;
   const std::string e = "\xC3\xA9";

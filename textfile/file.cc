@@ -17,6 +17,10 @@ bool sameRegularFile(const Identity& a, const Identity& b) {
 
 }  // namespace
 
+bool createDirectory(const PathChar* path) {
+  return file_calls::makeDirectory(path);
+}
+
 File::~File() {
   if (fd_ >= 0) (void)file_calls::close(fd_);
 }

@@ -22,6 +22,10 @@ using PathChar = wchar_t;
 using PathChar = char;
 #endif
 
+// Makes the folder |path|, whose parent must exist, if it is missing.
+// True when |path| is a folder afterwards, made now or there before.
+bool createDirectory(const PathChar* path);
+
 // A file opened by path, read or written in binary mode.  Closing is
 // explicit and checked; a file still open at destruction is closed unchecked.
 class File {

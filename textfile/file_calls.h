@@ -38,6 +38,9 @@ bool close(int fd);
 // Truncates the file open for writing at |fd| to empty.
 bool truncate(int fd);
 
+// Makes the folder |path|; true if it is a folder afterwards.
+bool makeDirectory(const PathChar* path);
+
 // What the open file |fd| is.
 bool identify(int fd, Facts* facts);
 // Which file |path| names, without opening it for reading or writing; not

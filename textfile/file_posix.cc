@@ -64,6 +64,14 @@ bool truncate(int fd) {
   }
 }
 
+bool makeDirectory(const PathChar* path) {
+  if (::mkdir(path, 0777) == 0) return true;
+  // There already, or made by another program meanwhile: a folder will do,
+  // anything else will not.
+  struct stat st;
+  return errno == EEXIST && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool identify(int fd, Facts* facts) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return false;

@@ -61,6 +61,14 @@ bool close(int fd) { return _close(fd) == 0; }
 
 bool truncate(int fd) { return _chsize(fd, 0) == 0; }
 
+bool makeDirectory(const PathChar* path) {
+  if (CreateDirectoryW(path, nullptr)) return true;
+  // There already: a folder will do, a file will not.
+  const DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool identify(int fd, Facts* facts) {
   struct _stat64 st;
   if (_fstat64(fd, &st) != 0) return false;

@@ -1,0 +1,516 @@
+// merivane-export end to end: the real binary, real folders, real faults.
+
+#include <gtest/gtest.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "convert/cheat_file_readers.h"
+#include "convert/duckstation_file.h"
+#include "convert/retroarch_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using merivane::DuckStationFile;
+using merivane::RetroArchFile;
+using merivane::testing_support::InMemoryExport;
+using merivane::testing_support::ReadCheat;
+using merivane::testing_support::ReadFile;
+
+const std::string kTryHelp =
+    "Try 'merivane-export --help' for more information.\n";
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct Result {
+  std::string out;
+  std::string err;
+  int status = -1;
+  long peakKiB = 0;  // the run's peak resident memory
+};
+
+// Reads all of |fd| into |*text| and closes it.
+void drain(int fd, std::string* text) {
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) text->append(buffer, n);
+  close(fd);
+}
+
+// Runs merivane-export in |dir| with |args|, its two streams kept apart.
+Result run(const fs::path& dir, const std::vector<std::string>& args) {
+  int outPipe[2];
+  int errPipe[2];
+  if (pipe(outPipe) != 0) return {};
+  if (pipe(errPipe) != 0) return {};
+#ifdef __GLIBC__
+  // The child starts with the test's memory, and its peak counts it; give
+  // back what the inputs of earlier runs took.
+  malloc_trim(0);
+#endif
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    std::string binary = MERIVANE_EXPORT_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  Result result;
+  // Each stream drained on its own, so that neither pipe fills and stalls
+  // the program.
+  std::thread errors(drain, errPipe[0], &result.err);
+  drain(outPipe[0], &result.out);
+  errors.join();
+  int status;
+  struct rusage usage;
+  if (wait4(pid, &status, 0, &usage) != pid) return {};
+  result.peakKiB = usage.ru_maxrss;
+  result.status =
+      WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The names in |dir|, sorted.
+std::vector<std::string> entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const RetroArchFile kRetroArch;
+const DuckStationFile kDuckStation;
+
+struct Format {
+  const char* option;
+  const merivane::CheatFileFormat* format;
+  ReadFile (*read)(std::string_view);
+};
+const Format kFormats[] = {
+    {"--to=retroarch", &kRetroArch, merivane::testing_support::readRetroArch},
+    {"--to=duckstation", &kDuckStation,
+     merivane::testing_support::readDuckStation},
+};
+
+class MerivaneExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "merivane_export_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(dir_, fs::perms::owner_all, ignored);
+    fs::remove_all(dir_);
+  }
+
+  fs::path dir_;
+};
+
+const std::string kGame = "\"G\"\n\"Lives\"\n80012345 0063\n.end\n";
+
+TEST_F(MerivaneExportTest, TheBundledExampleInBothFormats) {
+  const fs::path example =
+      fs::path(MERIVANE_SOURCE_DIR) / "examples" / "example.txt";
+  const std::string list = readFile(example);
+  ASSERT_FALSE(list.empty());
+  const std::vector<std::string> names = {"Harbour Racer 2 (PAL).cht",
+                                          "Starfall Knights.cht",
+                                          "Tiny Tanks Deluxe.cht"};
+  for (const Format& f : kFormats) {
+    // The folder and the one it lies in are made.
+    fs::remove_all(dir_ / "cheats");
+    Result r = run(dir_, {f.option, "-o", "cheats/psx", example.string()});
+    EXPECT_EQ(r.status, 0) << f.option;
+    EXPECT_EQ(r.err, "") << f.option;
+    std::string lines;
+    for (const std::string& name : names) lines += "cheats/psx/" + name + "\n";
+    EXPECT_EQ(r.out, lines) << f.option;
+    ASSERT_EQ(entries(dir_ / "cheats" / "psx"), names) << f.option;
+
+    // The bytes are the core's, and read back by the emulator's rules.
+    InMemoryExport expected;
+    ASSERT_EQ(
+        merivane::testing_support::exportInMemory(
+            list, *f.format, &expected, 64 * 1024, "example.txt", "example"),
+        merivane::ExportStatus::Ok);
+    for (const std::string& name : names) {
+      const std::string bytes = readFile(dir_ / "cheats" / "psx" / name);
+      EXPECT_EQ(bytes, expected.files[name]) << f.option << " " << name;
+      EXPECT_EQ(bytes.rfind("# made by merivane from example.txt\n", 0), 0u);
+      const ReadFile read = f.read(bytes);
+      EXPECT_TRUE(read.problems.empty()) << f.option << " " << name;
+    }
+    EXPECT_EQ(
+        f.read(readFile(dir_ / "cheats/psx/Harbour Racer 2 (PAL).cht")).cheats,
+        (std::vector<ReadCheat>{
+            {"Infinite Credits", {"8009C4A8 0063"}, ""},
+            {"Always First Place", {"800A1B3C 0001", "800A1B3E 0000"}, ""},
+            {"All Tracks Open",
+             {"D00B2210 0000", "800B2214 FFFF", "800B2216 00FF"},
+             ""}}))
+        << f.option;
+    EXPECT_EQ(f.read(readFile(dir_ / "cheats/psx/Tiny Tanks Deluxe.cht"))
+                  .cheats.size(),
+              2u);
+  }
+}
+
+TEST_F(MerivaneExportTest, TheCurrentFolderByDefault) {
+  writeFile(dir_ / "codes.txt", kGame);
+  Result r = run(dir_, {"--to", "duckstation", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "G.cht\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(entries(dir_), (std::vector<std::string>{"G.cht", "codes.txt"}));
+  // -ODIR joined, --output=DIR and a folder named with a "/" behind it.
+  for (std::string option : {"-oout", "--output=out", "--output"}) {
+    fs::remove_all(dir_ / "out");
+    std::vector<std::string> args = {"--to=retroarch", option, "codes.txt"};
+    if (option == "--output")
+      args = {"--to=retroarch", option, "out/", "codes.txt"};
+    r = run(dir_, args);
+    EXPECT_EQ(r.status, 0) << option;
+    EXPECT_EQ(r.out, "out/G.cht\n") << option;
+    EXPECT_EQ(entries(dir_ / "out"), std::vector<std::string>{"G.cht"});
+  }
+}
+
+TEST_F(MerivaneExportTest, HelpVersionAndUsageErrors) {
+  writeFile(dir_ / "codes.txt", kGame);
+  Result r = run(dir_, {"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(
+      r.out.rfind("Usage: merivane-export --to=FORMAT [-o DIR] LIST...\n", 0),
+      0u);
+  for (const char* word :
+       {"--to=retroarch", "--to=duckstation", "-o, --output=DIR", "--help",
+        "--version", "overwritten", "(2)"}) {
+    EXPECT_NE(r.out.find(word), std::string::npos) << word;
+  }
+  // Wins over what else is there, as --version does.
+  EXPECT_EQ(run(dir_, {"--to=x", "--help"}).status, 1);
+  EXPECT_EQ(run(dir_, {"codes.txt", "--help"}).out, r.out);
+
+  r = run(dir_, {"--version", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "merivane-export (merivane) " MERIVANE_VERSION "\n");
+  EXPECT_EQ(r.err, "");
+
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } errors[] = {
+      {{}, "say which format: --to=retroarch or --to=duckstation"},
+      {{"codes.txt"}, "say which format: --to=retroarch or --to=duckstation"},
+      {{"--to=retroarch"}, "no code list given"},
+      {{"--to=psemu", "codes.txt"}, "no such format 'psemu'"},
+      {{"--to"}, "option '--to' needs a format"},
+      {{"--to=retroarch", "codes.txt", "-o"}, "option needs a folder '-o'"},
+      {{"--to=retroarch", "--output=", "codes.txt"},
+       "the folder is an empty name"},
+      {{"--to=retroarch", "-x", "codes.txt"}, "no such option '-x'"},
+      {{"--help=me"}, "no such option '--help=me'"},
+  };
+  for (const auto& e : errors) {
+    r = run(dir_, e.args);
+    EXPECT_EQ(r.status, 1) << e.message;
+    EXPECT_EQ(r.out, "") << e.message;
+    EXPECT_EQ(r.err, "merivane-export: " + e.message + "\n" + kTryHelp);
+  }
+  // Nothing was written.
+  EXPECT_EQ(entries(dir_), std::vector<std::string>{"codes.txt"});
+}
+
+TEST_F(MerivaneExportTest, AListThatCannotBeOpenedStopsNoOther) {
+  writeFile(dir_ / "a.txt", "\"A\"\n\"c\"\n80012345 0063\n");
+  writeFile(dir_ / "b.txt", "\"B\"\n\"c\"\n80012345 0063\n");
+  fs::create_directory(dir_ / "adir");
+  Result r = run(dir_, {"--to=retroarch", "-o", "out", "a.txt", "missing.txt",
+                        "adir", "b.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "out/A.cht\nout/B.cht\n");
+  EXPECT_EQ(r.err,
+            "merivane-export: missing.txt: cannot open the list\n"
+            "merivane-export: adir: cannot open the list\n");
+  EXPECT_EQ(entries(dir_ / "out"),
+            (std::vector<std::string>{"A.cht", "B.cht"}));
+}
+
+TEST_F(MerivaneExportTest, AFolderOrFileThatCannotBeCreated) {
+  writeFile(dir_ / "codes.txt", kGame);
+  writeFile(dir_ / "plain", "a file");
+  // A folder under a regular file, and a regular file as the folder.
+  for (std::string out : {"plain/sub", "plain"}) {
+    Result r = run(dir_, {"--to=retroarch", "-o", out, "codes.txt"});
+    EXPECT_EQ(r.status, 3) << out;
+    EXPECT_EQ(r.out, "") << out;
+    EXPECT_EQ(r.err,
+              "merivane-export: " + out + ": cannot create the folder\n");
+  }
+  EXPECT_EQ(readFile(dir_ / "plain"), "a file");
+
+  // A game's file that cannot be made: a folder has its name.  The next
+  // game and the next list are written all the same.
+  fs::create_directories(dir_ / "out" / "G.cht");
+  writeFile(dir_ / "more.txt", "\"H\"\n\"c\"\n80012345 0063\n");
+  Result r =
+      run(dir_, {"--to=retroarch", "-o", "out", "codes.txt", "more.txt"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "out/H.cht\n");
+  EXPECT_EQ(r.err, "merivane-export: out/G.cht: cannot create the file\n");
+
+  // Nor is a list ever written over, even when a game's file has its name.
+  writeFile(dir_ / "G.cht", kGame);
+  r = run(dir_, {"--to=duckstation", "G.cht"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "merivane-export: G.cht: cannot create the file\n");
+  EXPECT_EQ(readFile(dir_ / "G.cht"), kGame);
+}
+
+TEST_F(MerivaneExportTest, AReadFailure) {
+  // /proc/self/mem opens, and reading it at offset 0 fails with EIO.
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
+  writeFile(dir_ / "codes.txt", kGame);
+  Result r = run(dir_, {"--to=retroarch", "/proc/self/mem", "codes.txt"});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.out, "G.cht\n");
+  EXPECT_EQ(r.err, "merivane-export: /proc/self/mem: cannot read the list\n");
+}
+
+TEST_F(MerivaneExportTest, AWriteFailure) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  writeFile(dir_ / "codes.txt", kGame);
+  fs::create_directory(dir_ / "out");
+  fs::create_symlink("/dev/full", dir_ / "out" / "G.cht");
+  for (const Format& f : kFormats) {
+    Result r = run(dir_, {f.option, "-o", "out", "codes.txt"});
+    EXPECT_EQ(r.status, 5) << f.option;
+    EXPECT_EQ(r.out, "") << f.option;
+    EXPECT_EQ(r.err, "merivane-export: out/G.cht: cannot write the file\n");
+  }
+}
+
+// The status is the first failure's, whichever comes first.
+TEST_F(MerivaneExportTest, TheFirstFailureIsTheStatus) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  writeFile(dir_ / "codes.txt", kGame);
+  fs::create_directory(dir_ / "out");
+  fs::create_symlink("/dev/full", dir_ / "out" / "G.cht");
+  Result r =
+      run(dir_, {"--to=retroarch", "-o", "out", "missing.txt", "codes.txt"});
+  EXPECT_EQ(r.status, 2);
+  r = run(dir_, {"--to=retroarch", "-o", "out", "codes.txt", "missing.txt"});
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.err,
+            "merivane-export: out/G.cht: cannot write the file\n"
+            "merivane-export: missing.txt: cannot open the list\n");
+}
+
+TEST_F(MerivaneExportTest, NotesOnWhatIsLeftOut) {
+  const std::string list =
+      "\"G\"\n"            // 1
+      "\"Lives\"\n"        // 2
+      "80012345 0063\n"    // 3
+      "  80012345 0063\n"  // 4: indented
+      "\"Short\"\n"        // 5
+      "8001234 0063\n"     // 6: seven digits
+      "\"Pick\"\n"         // 7
+      "80012345 00??\n"    // 8: a value to choose
+      "\"Empty\"\n"        // 9
+      "\"Hex\"\n"          // 10
+      "80012345 0001\n"    // 11
+      "a0012345 0001\n"    // 12: lower case, ignored
+      ".END\n"             // 13
+      "\n"                 // 14: blank, not told
+      "\"Nothing\"\n"      // 15: a description of G
+      ".end\n"             // 16
+      "\"Bare\"\n"         // 17: a game without cheats
+      ".end\n";            // 18
+  writeFile(dir_ / "codes.txt", list);
+  const std::string ignored =
+      "merivane-export: codes.txt:4: line ignored: an indented line: take "
+      "away the spaces or tabs in front of it\n"
+      "merivane-export: codes.txt:12: line ignored: a code in lower-case "
+      "hex: a code line begins with 0-9 or A-F in capitals\n"
+      "merivane-export: codes.txt:13: line ignored: .end not in lower case: "
+      "this game is not closed, so the next title becomes a cheat of this "
+      "game\n";
+  const std::string shortCode =
+      "merivane-export: codes.txt:6: cheat \"Short\" left out: a code line "
+      "is not an 8-digit and a 4-digit hex word\n";
+  const std::string empty =
+      "merivane-export: codes.txt:9: cheat \"Empty\" left out: it has no "
+      "code line\n";
+  const std::string nothing =
+      "merivane-export: codes.txt:15: cheat \"Nothing\" left out: it has no "
+      "code line\n";
+  const std::string bare =
+      "merivane-export: codes.txt:17: game \"Bare\" left out: it has no "
+      "cheat that the format can hold\n";
+
+  Result r = run(dir_, {"--to=retroarch", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "G.cht\n");
+  EXPECT_EQ(r.err, ignored + shortCode +
+                       "merivane-export: codes.txt:8: cheat \"Pick\" left "
+                       "out: a value to choose (?) is not read by "
+                       "RetroArch's cores\n" +
+                       empty + nothing + bare);
+  EXPECT_EQ(
+      merivane::testing_support::readRetroArch(readFile(dir_ / "G.cht")).cheats,
+      (std::vector<ReadCheat>{{"Lives", {"80012345 0063"}, ""},
+                              {"Hex", {"80012345 0001"}, ""}}));
+
+  // DuckStation lets the user pick the value.
+  r = run(dir_, {"--to=duckstation", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, ignored + shortCode + empty + nothing + bare);
+  EXPECT_EQ(merivane::testing_support::readDuckStation(readFile(dir_ / "G.cht"))
+                .cheats,
+            (std::vector<ReadCheat>{{"Lives", {"80012345 0063"}, ""},
+                                    {"Pick", {"80012345 00??"}, "0:255"},
+                                    {"Hex", {"80012345 0001"}, ""}}));
+}
+
+TEST_F(MerivaneExportTest, TitlesThatLookLikePathsStayInTheFolder) {
+  std::string list;
+  for (const char* title : {"../../x", "/etc/passwd", "..", "a\\b", "CON",
+                            "nul.txt", " .hidden", "tail. ", "c:d"}) {
+    list += std::string("\"") + title + "\"\n\"c\"\n80012345 0063\n.end\n";
+  }
+  writeFile(dir_ / "codes.txt", list);
+  Result r = run(dir_, {"--to=retroarch", "-o", "out", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> names = {
+      "_.._x.cht",    "_etc_passwd.cht", "codes.cht", "a_b.cht", "_CON.cht",
+      "_nul.txt.cht", "hidden.cht",      "tail.cht",  "c_d.cht"};
+  std::string lines;
+  for (const std::string& name : names) lines += "out/" + name + "\n";
+  EXPECT_EQ(r.out, lines);
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(entries(dir_ / "out"), sorted);
+  EXPECT_EQ(entries(dir_), (std::vector<std::string>{"codes.txt", "out"}));
+}
+
+TEST_F(MerivaneExportTest, OneTitleInTwoListsAndAnEarlierRun) {
+  writeFile(dir_ / "a.txt", "\"Racer\"\n\"A\"\n80012345 0001\n.end\n");
+  writeFile(dir_ / "b.txt", "\"RACER\"\n\"B\"\n80012345 0002\n.end\n");
+  // Code lines before any title: a file named after the list.
+  writeFile(dir_ / "c.list.txt", "80012345 0003\n");
+  for (int pass = 0; pass < 2; ++pass) {
+    Result r = run(
+        dir_, {"--to=retroarch", "-o", "out", "a.txt", "b.txt", "c.list.txt"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    // A second run writes the same names over the first's files.
+    EXPECT_EQ(r.out, "out/Racer.cht\nout/RACER (2).cht\nout/c.list.cht\n");
+    EXPECT_EQ(
+        entries(dir_ / "out"),
+        (std::vector<std::string>{"RACER (2).cht", "Racer.cht", "c.list.cht"}));
+    using merivane::testing_support::readRetroArch;
+    EXPECT_EQ(readRetroArch(readFile(dir_ / "out/Racer.cht")).cheats,
+              (std::vector<ReadCheat>{{"A", {"80012345 0001"}, ""}}));
+    EXPECT_EQ(readRetroArch(readFile(dir_ / "out/RACER (2).cht")).cheats,
+              (std::vector<ReadCheat>{{"B", {"80012345 0002"}, ""}}));
+    EXPECT_EQ(readFile(dir_ / "out/RACER (2).cht")
+                  .rfind("# made by merivane from b.txt\n", 0),
+              0u);
+  }
+}
+
+TEST_F(MerivaneExportTest, TitlesInUtf8AndWindows1252) {
+  // "Pokémon" in UTF-8, and "Café" in Windows-1252, whose name is UTF-8.
+  writeFile(dir_ / "codes.txt",
+            "\"Pok\xC3\xA9mon\"\n\"c\"\n80012345 0063\n.end\n"
+            "\"Caf\xE9\"\n\"c\"\n80012345 0063\n.end\n");
+  Result r = run(dir_, {"--to=duckstation", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Pok\xC3\xA9mon.cht\nCaf\xC3\xA9.cht\n");
+  EXPECT_TRUE(fs::exists(dir_ / "Pok\xC3\xA9mon.cht"));
+  EXPECT_TRUE(fs::exists(dir_ / "Caf\xC3\xA9.cht"));
+}
+
+// Memory holds one game's cheats at a time, whatever the list's size: a
+// list of many games, and one of a line of 30 MB, take no more than a
+// list of one game.
+TEST_F(MerivaneExportTest, MemoryDoesNotGrowWithTheList) {
+  std::string manyGames;
+  for (int game = 0; manyGames.size() < 20 * 1000 * 1000; ++game) {
+    manyGames += "\"Game " + std::to_string(game % 50) + "\"\n";
+    for (int cheat = 0; cheat < 40; ++cheat) {
+      manyGames += "\"Cheat " + std::to_string(cheat) + "\"\n";
+      for (int code = 0; code < 6; ++code) manyGames += "80012345 0063\n";
+    }
+    manyGames += ".end\n";
+  }
+  writeFile(dir_ / "tiny.txt", kGame);
+  writeFile(dir_ / "many.txt", manyGames);
+  manyGames = std::string();
+  writeFile(dir_ / "long.txt", "\"G\"\n\"c\"\n80012345 0063\n\"" +
+                                   std::string(30 * 1000 * 1000, 'x') + "\n");
+  const Result tiny = run(dir_, {"--to=retroarch", "-o", "out", "tiny.txt"});
+  ASSERT_EQ(tiny.status, 0);
+  ASSERT_GT(tiny.peakKiB, 0) << "no memory figure from the system";
+  for (const char* list : {"many.txt", "long.txt"}) {
+    const Result r = run(dir_, {"--to=retroarch", "-o", "out", list});
+    EXPECT_EQ(r.status, 0) << list;
+    // AddressSanitizer holds on to freed memory: its figure says nothing.
+    if (!kSanitized) {
+      EXPECT_LT(r.peakKiB, tiny.peakKiB + 2048) << list;
+    }
+  }
+}
+
+}  // namespace
