@@ -17,26 +17,32 @@ cd "$(dirname "$0")/.."
 source_dir=$PWD
 
 source .ci/install.sh
-need --with-recommends cmake make clang binutils g++-multilib dosbox dosfstools
-mkfs_fat=$(command -v mkfs.fat || echo /usr/sbin/mkfs.fat)
+need --with-recommends cmake make g++ clang binutils g++-multilib dosbox dosfstools
+# mkfs.fat is in /usr/sbin, which a user's PATH may leave out.
+mkfs_fat=$(dpkg -L dosfstools | grep -m 1 '/mkfs\.fat$')
 
 if [ -n "$given_com" ]; then
   com=$given_com
 else
-  echo "== DOS build"
-  cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake -DMERIVANE_WERROR=ON >/dev/null
-  cmake --build build-dos
+  step "DOS build, and the example in DOSBox, by doc/platforms.md"
+  warnings_as_errors build-dos
+  run_doc_block doc/platforms.md dos
+  # The example's folder of the docs, afresh.
+  rm -rf dosrun
+  run_doc_block doc/platforms.md dosbox
+  rm -rf dosrun
+  step ""
   com=build-dos/MERIVANE.COM
 fi
 size=$(stat -c %s "$com")
 echo "MERIVANE.COM: $size bytes"
 
-echo "== native build to compare with"
-cmake -S . -B build-dos-ref -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-dos-ref -j8 --target merivane
-native=$source_dir/build-dos-ref/merivane
+echo "== the native binary, to compare with: build/merivane"
+[ -f build/CMakeCache.txt ] || cmake -S . -B build >/dev/null
+cmake --build build -j"$(nproc)" --target merivane
+native=$source_dir/build/merivane
 
-work=$(mktemp -d /tmp/merivane-dos.XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}/merivane-dos.XXXXXX")
 keep_work=false
 trap '$keep_work || rm -rf "$work"' EXIT
 dosc=$work/c     # C: in DOSBox
