@@ -21,6 +21,12 @@ need --with-recommends cmake make g++ clang binutils g++-multilib dosbox dosfsto
 # mkfs.fat is in /usr/sbin, which a user's PATH may leave out.
 mkfs_fat=$(dpkg -L dosfstools | grep -m 1 '/mkfs\.fat$')
 
+work=$(mktemp -d "${TMPDIR:-/tmp}/merivane-dos.XXXXXX")
+keep_work=false
+trap '$keep_work || rm -rf "$work"' EXIT
+# DOSBox writes its settings into the home folder: this one.
+mkdir "$work/home"
+
 if [ -n "$given_com" ]; then
   com=$given_com
 else
@@ -29,7 +35,7 @@ else
   run_doc_block doc/platforms.md dos
   # The example's folder of the docs, afresh.
   rm -rf dosrun
-  run_doc_block doc/platforms.md dosbox
+  HOME=$work/home run_doc_block doc/platforms.md dosbox
   rm -rf dosrun
   step ""
   com=build-dos/MERIVANE.COM
@@ -42,9 +48,6 @@ echo "== the native binary, to compare with: build/merivane"
 cmake --build build -j"$(nproc)" --target merivane
 native=$source_dir/build/merivane
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/merivane-dos.XXXXXX")
-keep_work=false
-trap '$keep_work || rm -rf "$work"' EXIT
 dosc=$work/c     # C: in DOSBox
 ref=$work/native # the same files, for the native run
 mkdir -p "$dosc" "$ref"
@@ -204,7 +207,7 @@ CONF
 
 echo "== DOSBox"
 start=$(date +%s%N)
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" \
+HOME=$work/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" \
   >"$work/dosbox.out" 2>&1 || {
   keep_work=true
   tail -n 20 "$work/dosbox.out"

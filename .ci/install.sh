@@ -105,8 +105,10 @@ warnings_as_errors() {
   local folder
   for folder in "$@"; do
     mkdir -p "$folder"
-    touch "$folder/CMakeCache.txt"
-    sed -i '/^MERIVANE_WERROR:/d' "$folder/CMakeCache.txt"
-    echo 'MERIVANE_WERROR:BOOL=ON' >>"$folder/CMakeCache.txt"
+    if grep -q '^MERIVANE_WERROR:' "$folder/CMakeCache.txt" 2>/dev/null; then
+      sed -i 's/^MERIVANE_WERROR:.*/MERIVANE_WERROR:BOOL=ON/' "$folder/CMakeCache.txt"
+    else
+      echo 'MERIVANE_WERROR:BOOL=ON' >>"$folder/CMakeCache.txt"
+    fi
   done
 }
