@@ -94,7 +94,8 @@ unpack() {
 
 step "the tarball: its commit's files, and the README's first command with no git"
 tar -tzf "$dist/$name.tar.gz" | grep -v "^$name/" && { echo "the tarball has files outside $name/"; exit 1; }
-commit=$(gzip -dc "$dist/$name.tar.gz" | git get-tar-commit-id) ||
+# git get-tar-commit-id reads the first header alone.
+commit=$(git get-tar-commit-id < <(gzip -dc "$dist/$name.tar.gz" 2>/dev/null)) ||
   { echo "the tarball names no commit"; exit 1; }
 git cat-file -e "$commit^{commit}" 2>/dev/null || { echo "the tarball's commit $commit is not here"; exit 1; }
 if [ -z "$given_dist" ] && [ "$commit" != "$(git rev-parse HEAD)" ]; then
