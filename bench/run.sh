@@ -43,7 +43,9 @@ baseline=${MERIVANE_BENCH_BASELINE:-}
 
 missing=()
 command -v unix2dos >/dev/null || missing+=(dos2unix)
-[ -x /usr/bin/time ] || missing+=(time)
+# GNU time, the program, not the shell's keyword.
+time_program=$(type -P time || true)
+[ -n "$time_program" ] || missing+=(time)
 command -v cmake >/dev/null || missing+=(cmake)
 command -v cc >/dev/null || missing+=(gcc)
 if ((${#missing[@]})); then
@@ -89,7 +91,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
 peak_kib() {
   rm -f "$work/out"
-  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+  "$time_program" -f %M "$@" 2>&1 >/dev/null | tail -n 1
 }
 
 
