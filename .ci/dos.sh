@@ -43,10 +43,8 @@ fi
 size=$(stat -c %s "$com")
 echo "MERIVANE.COM: $size bytes"
 
-echo "== the native binary, to compare with: build/merivane"
-[ -f build/CMakeCache.txt ] || cmake -S . -B build >/dev/null
-cmake --build build -j"$(nproc)" --target merivane
-native=$source_dir/build/merivane
+native=$(native_program)
+echo "== the native program, to compare with: $native"
 
 dosc=$work/c     # C: in DOSBox
 ref=$work/native # the same files, for the native run

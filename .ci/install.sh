@@ -4,8 +4,8 @@
 # are.  Recommended packages are left out, unless the first argument is
 # --with-recommends (a browser wants its fonts).  Scripts that run side by
 # side install one at a time: apt-get runs under a lock on this file.  It
-# also gives `step`, `project_version`, `lint_deb`, `run_doc_block` and
-# `warnings_as_errors`, below.
+# also gives `step`, `project_version`, `lint_deb`, `run_doc_block`,
+# `warnings_as_errors` and `native_program`, below.
 ci_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export ci_dir
 need() {
@@ -111,4 +111,17 @@ warnings_as_errors() {
       echo 'MERIVANE_WERROR:BOOL=ON' >>"$folder/CMakeCache.txt"
     fi
   done
+}
+
+# `native_program` prints the path of the native merivane that the DOS
+# program and the page are compared with: $MERIVANE_NATIVE when it is set
+# (.ci/run sets it to the build/merivane that its build and test made),
+# else build/merivane, built first.
+native_program() {
+  if [ -z "${MERIVANE_NATIVE:-}" ]; then
+    [ -f build/CMakeCache.txt ] || cmake -S . -B build >&2
+    cmake --build build -j"$(nproc)" --target merivane >&2
+    MERIVANE_NATIVE=$PWD/build/merivane
+  fi
+  echo "$MERIVANE_NATIVE"
 }

@@ -3,7 +3,7 @@
 # and firefox-esr; puppeteer-core from npm, pinned by
 # web/test/package-lock.json), builds the page with the command of
 # doc/platforms.md, and runs the browser tests in headless Chromium, and
-# some of them in headless Firefox, against the native build/merivane.
+# some of them in headless Firefox, against the native program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,9 +20,8 @@ step "the page, by doc/platforms.md"
 run_doc_block doc/platforms.md web
 
 step "the page in headless Chromium and Firefox"
-echo "the native binary, to compare with: build/merivane"
-[ -f build/CMakeCache.txt ] || cmake -S . -B build >/dev/null
-cmake --build build -j"$(nproc)" --target merivane
-node web/test/page_test.mjs build-web/web/index.html build/merivane build-web/web \
+native=$(native_program)
+echo "the native program, to compare with: $native"
+node web/test/page_test.mjs build-web/web/index.html "$native" build-web/web \
   "$(command -v firefox-esr)"
 step ""
