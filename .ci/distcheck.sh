@@ -2,21 +2,24 @@
 # The release, made twice and checked from the outside, the way each file's
 # user meets it:
 #
-#   .ci/distcheck.sh          .ci/release.sh in two clones of this commit, in
-#                             folders of different depth, under different
-#                             umasks; the same bytes in both dist/; the page
-#                             the same as build-web/web/index.html; then the
-#                             checks below on one of them
+#   .ci/distcheck.sh          the README's release command, .ci/release.sh,
+#                             in two clones of this commit, in folders of
+#                             different depth, under different umasks; the
+#                             same bytes in both dist/; the page the same as
+#                             build-web/web/index.html, which .ci/web.sh
+#                             built and tested; then the checks below on
+#                             one of them
 #   .ci/distcheck.sh DIST     the checks below, on the files in DIST
 #
-# The checks: sha256sum -c passes; the tarball, unpacked in a fresh folder
-# with no git, builds, passes its tests and converts the example with the
-# README's two first commands; lintian passes the .deb; each zip holds its
-# files, their text in CR LF, and its program, run from it (merivane.exe
-# under wine by app/windows_smoke_test.sh, MERIVANE.COM in DOSBox by
-# .ci/dos.sh), converts the example to the same bytes; the page, opened
-# from file:// in headless Chromium, converts the example
-# (web/test/page_test.mjs).
+# The checks: sha256sum -c passes; the tarball holds its commit's files
+# (git get-tar-commit-id), each the same bytes, so that the tests CI ran on
+# that commit are its tests; unpacked in a fresh folder with no git, it
+# builds and converts the example by the README's first command; lintian
+# passes the .deb; each zip holds its files, their text in CR LF, and its
+# program, run from it (merivane.exe under wine by
+# app/windows_smoke_test.sh, MERIVANE.COM in DOSBox by .ci/dos.sh),
+# converts the example to the same bytes; the page, opened from file:// in
+# headless Chromium, converts the example (web/test/page_test.mjs).
 set -euo pipefail
 given_dist=${1:+$(realpath "$1")}
 cd "$(dirname "$0")/.."
@@ -37,8 +40,8 @@ if [ -n "$given_dist" ]; then
 else
   step "the release made twice"
   release() { # FOLDER UMASK
-    (umask "$2" && git clone -q "$source_dir" "$1/merivane" && cd "$1/merivane" &&
-      env -u SOURCE_DATE_EPOCH bash .ci/release.sh >"$1/release.log" 2>&1) ||
+    (umask "$2" && unset SOURCE_DATE_EPOCH && git clone -q "$source_dir" "$1/merivane" &&
+      cd "$1/merivane" && run_doc_block README.md release >"$1/release.log" 2>&1) ||
       { cat "$1/release.log"; exit 1; }
   }
   mkdir -p "$work/a" "$work/second/clone/b"
@@ -54,8 +57,8 @@ else
   (cd "$dist" && LC_ALL=C ls -l -- *)
 
   step "the page is build-web/web/index.html"
-  # The README's command for the page.
-  emcmake cmake -S . -B build-web >/dev/null && cmake --build build-web >/dev/null
+  [ -f build-web/web/index.html ] ||
+    { echo "no build-web/web/index.html: .ci/web.sh builds and tests it"; exit 1; }
   cmp "$dist/$name.html" build-web/web/index.html
 fi
 
@@ -89,37 +92,42 @@ unpack() {
   crlf_text "${texts[@]/#/$folder/}"
 }
 
-step "the tarball, unpacked with no git, by the README's two first commands"
+step "the tarball: its commit's files, and the README's first command with no git"
 tar -tzf "$dist/$name.tar.gz" | grep -v "^$name/" && { echo "the tarball has files outside $name/"; exit 1; }
+# git get-tar-commit-id reads the first header alone.
+commit=$(git get-tar-commit-id < <(gzip -dc "$dist/$name.tar.gz" 2>/dev/null)) ||
+  { echo "the tarball names no commit"; exit 1; }
+git cat-file -e "$commit^{commit}" 2>/dev/null || { echo "the tarball's commit $commit is not here"; exit 1; }
+if [ -z "$given_dist" ] && [ "$commit" != "$(git rev-parse HEAD)" ]; then
+  echo "the tarball is of $commit, not of HEAD"; exit 1
+fi
 mkdir "$work/source"
 tar -xzf "$dist/$name.tar.gz" -C "$work/source"
 unpacked=$work/source/$name
 if [ -e "$unpacked/.git" ] || git -C "$unpacked" rev-parse --git-dir >/dev/null 2>&1; then
   echo "the unpacked tarball is inside a git repository"; exit 1
 fi
-commands=("$(.ci/doc_blocks.sh "$unpacked/README.md" 1)" "$(.ci/doc_blocks.sh "$unpacked/README.md" 2)")
-[[ ${commands[0]} == "cmake -S . -B build "* && ${commands[1]} == "cmake -S . -B build "* ]] ||
-  { echo "the README has not its two commands"; exit 1; }
-for command in "${commands[@]}"; do
-  # At most six jobs where the README lets the build tool choose.
-  command=${command// -j / -j6 }
-  echo "\$ $command"
-  (cd "$unpacked" && env -u SOURCE_DATE_EPOCH bash -c "$command" >"$work/command.log" 2>&1) ||
-    { tail -n 40 "$work/command.log"; exit 1; }
-  tail -n 3 "$work/command.log"
-done
+# Every file of the commit, with its bytes, and no other.
+(cd "$unpacked" && find . ! -type d -printf '%P\n') | LC_ALL=C sort >"$work/paths"
+(cd "$unpacked" && git hash-object --no-filters --stdin-paths) <"$work/paths" >"$work/hashes"
+paste "$work/paths" "$work/hashes" >"$work/tarball"
+git -c core.quotePath=false ls-tree -r --format='%(path)%x09%(objectname)' "$commit" | LC_ALL=C sort >"$work/commit"
+diff "$work/commit" "$work/tarball" || { echo "the tarball holds other files than its commit"; exit 1; }
+echo "$(wc -l <"$work/paths") files, those of $commit"
+(cd "$unpacked" && run_doc_block README.md build) >"$work/command.log" 2>&1 ||
+  { tail -n 40 "$work/command.log"; exit 1; }
+tail -n 3 "$work/command.log"
 cmp "$unpacked/example.cht" "$unpacked/examples/example.cht"
-grep -q '^100% tests passed' "$work/command.log" || { echo "the tests did not all pass"; exit 1; }
 
 step "lintian on the Debian package"
-lint_deb "$dist/merivane_${version}_amd64.deb"
+lint_deb --pedantic -I --show-overrides "$dist/merivane_${version}_amd64.deb"
 
 step "the Windows zip, its program under wine"
 unpack "$name-win64.zip" merivane.exe README.txt LICENSE.txt
 windows=$work/$name-win64
 x86_64-w64-mingw32-nm "$windows/merivane.exe" 2>&1 | grep -q 'no symbols' ||
   { echo "merivane.exe is not stripped"; exit 1; }
-wine=$(command -v wine64 || ls /usr/lib/wine/wine64 2>/dev/null || command -v wine)
+wine=$(command -v wine)
 bash app/windows_smoke_test.sh "$wine" "$windows/merivane.exe" "$unpacked/examples" "$version"
 
 step "the DOS zip, its program in DOSBox"

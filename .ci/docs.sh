@@ -1,46 +1,43 @@
 #!/usr/bin/env bash
-# Every command that the README and doc/ show, run as it stands: each ```sh
-# block of README.md, doc/platforms.md and doc/design.md, in that order, in a
-# fresh clone of this commit, each block in a shell of its own that stops at
-# the first failing command.  CI runs as root, where `sudo` is left out; an
-# `apt-get install` of packages goes through `need`, which installs only
-# what is missing and asks nothing.
+# The commands of the README and doc/: every ```sh block of README.md,
+# doc/platforms.md and doc/design.md has a name (.ci/doc_blocks.sh), and
+# CI runs each named block once, in the step that needs it: one call
+# `run_doc_block FILE NAME` in .ci/, no more, no fewer.  This prints each
+# block with the script that runs it, fails on a block with no name or
+# with no call or two, and on a call that names no block; then it runs the
+# blocks that no other step runs: the bench's quick run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
-need git
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/merivane-docs.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-git clone -q "$PWD" "$work/merivane"
-cd "$work/merivane"
-
-sudo() {
-  if [ "${1:-}" = apt-get ] && [ "${2:-}" = install ]; then
-    shift 2
-    if [[ " $* " == *.deb\ * ]]; then
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@" </dev/null
-    else
-      need "$@"
-    fi
-  elif [ "${1:-}" = apt-get ] && [ "${2:-}" = remove ]; then
-    shift 2
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$@" </dev/null
+step "every command of the docs named and run once"
+docs=(README.md doc/platforms.md doc/design.md)
+blocks=$(.ci/doc_blocks.sh --list "${docs[@]}")
+# The calls, as lines SCRIPT DOC NAME; the DOC of a clone or of the
+# unpacked tarball ("$unpacked/README.md") is the same file.
+calls=$(grep -oE 'run_doc_block +"?[^ "]*\.md"? +[a-z0-9-]+' .ci/* |
+  sed -E 's|^([^:]*):run_doc_block +"?([^ "]*)"? +|\1 \2 |; s| [^ ]*(README\.md\|doc/[a-z]+\.md) | \1 |')
+failures=0
+while read -r place name; do
+  doc=${place%:*}
+  runners=$(awk -v doc="$doc" -v name="$name" '$2 == doc && $3 == name { print $1 }' <<<"$calls")
+  count=$(grep -c . <<<"$runners" || true)
+  if [[ $name == - ]]; then
+    echo "FAIL $place has no name: <!-- ci: NAME --> on the line before its fence"
+  elif ((count != 1)); then
+    echo "FAIL $place $name is run by $count calls: ${runners//$'\n'/ }"
   else
-    "$@"
+    printf 'ok   %-20s %-11s %s\n' "$place" "$name" "$runners"
+    continue
   fi
-}
-export -f sudo need
+  failures=$((failures + 1))
+done <<<"$blocks"
+while read -r script doc name; do
+  grep -q "^$doc:[0-9]* $name\$" <<<"$blocks" ||
+    { echo "FAIL $script runs $doc $name, which is no block"; failures=$((failures + 1)); }
+done <<<"$calls"
+((failures == 0)) || exit 1
 
-for doc in README.md doc/platforms.md doc/design.md; do
-  count=$(.ci/doc_blocks.sh "$doc")
-  ((count > 0)) || { echo "$doc shows no command"; exit 1; }
-  for ((n = 1; n <= count; n++)); do
-    block=$(.ci/doc_blocks.sh "$doc" "$n")
-    step "$doc, block $n of $count"
-    mapfile -t lines <<<"$block"
-    printf '  $ %s\n' "${lines[@]}"
-    bash -euo pipefail -c "$block" </dev/null
-  done
-done
+step "the bench, its quick run"
+run_doc_block doc/design.md bench
 step ""

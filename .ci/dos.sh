@@ -17,28 +17,35 @@ cd "$(dirname "$0")/.."
 source_dir=$PWD
 
 source .ci/install.sh
-need --with-recommends cmake make clang binutils g++-multilib dosbox dosfstools
-mkfs_fat=$(command -v mkfs.fat || echo /usr/sbin/mkfs.fat)
+need --with-recommends cmake make g++ clang binutils g++-multilib dosbox dosfstools
+# mkfs.fat is in /usr/sbin, which a user's PATH may leave out.
+mkfs_fat=$(dpkg -L dosfstools | grep -m 1 '/mkfs\.fat$')
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/merivane-dos.XXXXXX")
+keep_work=false
+trap '$keep_work || rm -rf "$work"' EXIT
+# DOSBox writes its settings into the home folder: this one.
+mkdir "$work/home"
 
 if [ -n "$given_com" ]; then
   com=$given_com
 else
-  echo "== DOS build"
-  cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake -DMERIVANE_WERROR=ON >/dev/null
-  cmake --build build-dos
+  step "DOS build, and the example in DOSBox, by doc/platforms.md"
+  warnings_as_errors build-dos
+  run_doc_block doc/platforms.md dos
+  # The example's folder of the docs, afresh.
+  rm -rf dosrun
+  HOME=$work/home run_doc_block doc/platforms.md dosbox
+  rm -rf dosrun
+  step ""
   com=build-dos/MERIVANE.COM
 fi
 size=$(stat -c %s "$com")
 echo "MERIVANE.COM: $size bytes"
 
-echo "== native build to compare with"
-cmake -S . -B build-dos-ref -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-dos-ref -j8 --target merivane
-native=$source_dir/build-dos-ref/merivane
+native=$(native_program)
+echo "== the native program, to compare with: $native"
 
-work=$(mktemp -d /tmp/merivane-dos.XXXXXX)
-keep_work=false
-trap '$keep_work || rm -rf "$work"' EXIT
 dosc=$work/c     # C: in DOSBox
 ref=$work/native # the same files, for the native run
 mkdir -p "$dosc" "$ref"
@@ -198,7 +205,7 @@ CONF
 
 echo "== DOSBox"
 start=$(date +%s%N)
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" \
+HOME=$work/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 dosbox -conf "$work/dosbox.conf" \
   >"$work/dosbox.out" 2>&1 || {
   keep_work=true
   tail -n 20 "$work/dosbox.out"

@@ -2,8 +2,12 @@
 # Sourced by the CI scripts: `need PACKAGE...` installs with apt-get those of
 # the Debian packages that are not installed yet, and does nothing when all
 # are.  Recommended packages are left out, unless the first argument is
-# --with-recommends (a browser wants its fonts).  It also gives `step`,
-# `project_version` and `lint_deb`, below.
+# --with-recommends (a browser wants its fonts).  Scripts that run side by
+# side install one at a time: apt-get runs under a lock on this file.  It
+# also gives `step`, `project_version`, `lint_deb`, `run_doc_block`,
+# `warnings_as_errors` and `native_program`, below.
+ci_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export ci_dir
 need() {
   local missing=() pkg recommends=--no-install-recommends
   if [ "${1:-}" = --with-recommends ]; then
@@ -15,9 +19,12 @@ need() {
   done
   if ((${#missing[@]})); then
     echo "installing: ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $recommends \
-      "${missing[@]}" </dev/null
+    (
+      flock 9
+      apt-get update -qq
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $recommends \
+        "${missing[@]}" </dev/null
+    ) 9<"$ci_dir/install.sh"
   fi
 }
 
@@ -44,21 +51,77 @@ project_version() {
   echo "$version"
 }
 
-# `lint_deb DEB` runs lintian on the package as a packager would, with
-# every tag shown, and fails on any tag that the package does not override:
-# of what lintian prints, only notes (N:) and overridden tags (O:) pass.
-# lintian's own status tells only whether it ran (with --show-overrides,
-# --fail-on info would count the overridden tags too).
+# `lint_deb ARGUMENT...` runs lintian with those arguments (the README's
+# are --pedantic -I --show-overrides DEB), and fails on any tag that the
+# package does not override: of what lintian prints, only notes (N:) and
+# overridden tags (O:) pass.  lintian's own status tells only whether it ran
+# (with --show-overrides, --fail-on info would count the overridden tags
+# too).
 lint_deb() {
   local report status=0
-  report=$(lintian --pedantic -I --show-overrides --fail-on none "$1") || status=$?
+  report=$(command lintian "$@" --fail-on none) || status=$?
   printf '%s\n' "$report"
   if grep -vE '^(N|O):' <<<"$report" | grep -E '^[A-Z]:'; then
-    echo "lintian reports tags on $1 that are not overridden"
+    echo "lintian reports tags that are not overridden: lintian $*"
     return 1
   fi
   if ((status)); then
-    echo "lintian failed on $1: status $status"
+    echo "lintian failed: status $status: lintian $*"
     return 1
   fi
+}
+
+# `run_doc_block FILE NAME` runs the ```sh block of FILE named NAME
+# (.ci/doc_blocks.sh), as it stands, in the current folder: a shell of its
+# own that stops at the first failing command, with nothing on its standard
+# input, stopped after 20 minutes (a DOSBox that never exits).  Each block has one such call in CI, which .ci/docs.sh checks.
+# CI runs as root, and a block's `sudo` is the function below: `sudo
+# apt-get install PACKAGE...` is `need`, and any other command is refused,
+# so that no block installs anything else on the machine.  A script whose
+# block asks more defines a `sudo` of its own after sourcing this file.
+sudo() {
+  if [ "${1:-}" = apt-get ] && [ "${2:-}" = install ] && [[ $* != */* ]]; then
+    shift 2
+    need "$@"
+  else
+    echo "CI runs no \`sudo $*\` on this machine" >&2
+    return 1
+  fi
+}
+run_doc_block() {
+  local block lines
+  block=$("$ci_dir/doc_blocks.sh" "$1" "$2")
+  mapfile -t lines <<<"$block"
+  echo "${1##*/} $2:"
+  printf '  $ %s\n' "${lines[@]}"
+  export -f sudo need
+  timeout 1200 bash -euo pipefail -c "$block" </dev/null
+}
+
+# `warnings_as_errors FOLDER...` makes the builds in FOLDERs treat warnings
+# as errors once a block of the docs configures them as it shows: their
+# cache holds -DMERIVANE_WERROR=ON before that, which configuring keeps.
+warnings_as_errors() {
+  local folder
+  for folder in "$@"; do
+    mkdir -p "$folder"
+    if grep -q '^MERIVANE_WERROR:' "$folder/CMakeCache.txt" 2>/dev/null; then
+      sed -i 's/^MERIVANE_WERROR:.*/MERIVANE_WERROR:BOOL=ON/' "$folder/CMakeCache.txt"
+    else
+      echo 'MERIVANE_WERROR:BOOL=ON' >>"$folder/CMakeCache.txt"
+    fi
+  done
+}
+
+# `native_program` prints the path of the native merivane that the DOS
+# program and the page are compared with: $MERIVANE_NATIVE when it is set
+# (.ci/run sets it to the build/merivane that its build and test made),
+# else build/merivane, built first.
+native_program() {
+  if [ -z "${MERIVANE_NATIVE:-}" ]; then
+    [ -f build/CMakeCache.txt ] || cmake -S . -B build >&2
+    cmake --build build -j"$(nproc)" --target merivane >&2
+    MERIVANE_NATIVE=$PWD/build/merivane
+  fi
+  echo "$MERIVANE_NATIVE"
 }

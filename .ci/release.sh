@@ -28,6 +28,7 @@ need cmake g++ make git gzip zip dpkg-dev file binutils clang g++-multilib \
   g++-mingw-w64-x86-64-posix emscripten
 
 version=$(project_version)
+jobs=$(nproc)
 name=merivane-$version
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 # zip stores local times; cpack, tar and the compilers take the epoch as it is.
@@ -59,20 +60,20 @@ configure() {
 
 step "Debian package"
 configure build cmake
-cmake --build build -j6 --target deb >>"$work/build.log"
+cmake --build build -j"$jobs" --target deb >>"$work/build.log"
 cp build/merivane_"$version"_amd64.deb "$dist/"
 
 step "Windows"
 configure build-windows cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-cmake --build build-windows -j6 --target merivane >>"$work/build-windows.log"
+cmake --build build-windows -j"$jobs" --target merivane >>"$work/build-windows.log"
 
 step "DOS"
 configure build-dos cmake -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake
-cmake --build build-dos -j6 >>"$work/build-dos.log"
+cmake --build build-dos -j"$jobs" >>"$work/build-dos.log"
 
 step "browser page"
 configure build-web emcmake cmake
-cmake --build build-web -j6 >>"$work/build-web.log"
+cmake --build build-web -j"$jobs" >>"$work/build-web.log"
 cp build-web/web/index.html "$dist/$name.html"
 
 step "zips"

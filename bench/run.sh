@@ -6,9 +6,13 @@
 # copies inside the kernel, which such a program cannot.
 #
 #   bench/run.sh [RUNS] [MEGABYTES]
+#   bench/run.sh --quick
 #
 # RUNS is how many times each command runs on each input (default 7), and
-# MEGABYTES the size of the realistic code lists (default 200).  Inputs are
+# MEGABYTES the size of the realistic code lists (default 200); the inputs
+# of long lines are 100 MB.  --quick runs each command once on inputs of
+# 1 MB and 100 lists, in seconds: it shows that the bench builds, runs and
+# prints its tables, and its figures mean nothing.  Inputs are
 # made afresh, the same bytes every time, in a temporary folder: under
 # $MERIVANE_BENCH_DIR if it is set, else on tmpfs (/dev/shm) where there is
 # one, else under $TMPDIR.  With MERIVANE_BENCH_BASELINE set to another
@@ -27,13 +31,21 @@ set -euo pipefail
 
 runs=${1:-7}
 megabytes=${2:-200}
+long_megabytes=100
+lists=${MERIVANE_BENCH_LISTS:-2000}
+if [ "$runs" = --quick ]; then
+  runs=1 megabytes=1 long_megabytes=1
+  lists=${MERIVANE_BENCH_LISTS:-100}
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${MERIVANE_BENCH_BUILD:-$root/build-bench}
 baseline=${MERIVANE_BENCH_BASELINE:-}
 
 missing=()
 command -v unix2dos >/dev/null || missing+=(dos2unix)
-[ -x /usr/bin/time ] || missing+=(time)
+# GNU time, the program, not the shell's keyword.
+time_program=$(type -P time || true)
+[ -n "$time_program" ] || missing+=(time)
 command -v cmake >/dev/null || missing+=(cmake)
 command -v cc >/dev/null || missing+=(gcc)
 if ((${#missing[@]})); then
@@ -43,7 +55,7 @@ fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DMERIVANE_BENCH=ON >/dev/null
-cmake --build "$build" -j6 --target merivane merivane_make_input merivane_start_up >/dev/null
+cmake --build "$build" -j"$(nproc)" --target merivane merivane_make_input merivane_start_up >/dev/null
 merivane=$build/merivane
 
 base=${MERIVANE_BENCH_DIR:-/dev/shm}
@@ -54,9 +66,9 @@ trap 'rm -rf "$work"' EXIT
 make_input() { "$build/merivane_make_input" "$1" "$2" "$work/$3"; }
 make_input crlf "$megabytes" crlf.txt
 make_input lf "$megabytes" lf.txt
-make_input long 100 long.txt
-make_input oneline 100 oneline.txt
-make_input quoted 100 quoted.txt
+make_input long "$long_megabytes" long.txt
+make_input oneline "$long_megabytes" oneline.txt
+make_input quoted "$long_megabytes" quoted.txt
 make_input crlf 1 small.txt
 cp "$root/examples/example.txt" "$work/example.txt"
 
@@ -79,7 +91,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
 peak_kib() {
   rm -f "$work/out"
-  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+  "$time_program" -f %M "$@" 2>&1 >/dev/null | tail -n 1
 }
 
 
@@ -125,7 +137,6 @@ if [ -n "$baseline" ]; then
 fi
 
 # ---- start-up: one process per list over a folder of real-size lists
-lists=${MERIVANE_BENCH_LISTS:-2000}
 mkdir "$work/lists"
 "$build/merivane_make_input" lists "$lists" "$work/lists"
 # The floor, linked as the release build of merivane is: PIE, relro, now.

@@ -1,6 +1,6 @@
 # Cross-compiles merivane.exe, a statically linked Windows console program,
 # with Debian's mingw-w64 (package g++-mingw-w64-x86-64-posix).  Programs it
-# builds run under wine (package wine64).
+# builds run under wine (packages wine and wine64).
 #
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 
@@ -21,7 +21,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-find_program(MERIVANE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+# wine, on the PATH, starts wine64 for a 64-bit program.
+find_program(MERIVANE_WINE NAMES wine NO_CMAKE_FIND_ROOT_PATH)
 if(MERIVANE_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${MERIVANE_WINE})
 endif()
