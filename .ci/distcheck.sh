@@ -80,16 +80,28 @@ crlf_text() {
       { echo "${file##*/} is not CR LF text"; return 1; }
   done
 }
-# unpack ZIP PROGRAM TEXT...: the zip of dist/ holds PROGRAM and the text
-# files TEXT, in this order, and no other file; unpacked into
-# $work/ZIP-without-.zip, the texts are CR LF.
+# unpack ZIP FOLDER N FILE...: the zip of dist/ holds FILEs under FOLDER/,
+# in this order, and nothing else; unpacked into $work/ZIP-without-.zip,
+# the files behind the first N, which are programs, are CR LF text.
 unpack() {
-  local zip=$1 folder=$work/${1%.zip}
-  shift
-  diff <(unzip -Z1 "$dist/$zip") <(printf '%s\n' "$@") || { echo "$zip holds other files"; return 1; }
+  local zip=$1 top=$2 programs=$3 folder=$work/${1%.zip}
+  shift 3
+  diff <(unzip -Z1 "$dist/$zip") <(printf "$top/%s\n" "$@") ||
+    { echo "$zip holds other files than $top/ with its own"; return 1; }
   unzip -q "$dist/$zip" -d "$folder"
-  local texts=("${@:2}")
-  crlf_text "${texts[@]/#/$folder/}"
+  local texts=("${@:programs+1}")
+  crlf_text "${texts[@]/#/$folder/$top/}"
+}
+
+# readme_command README PATTERN: the command of README's example that
+# PATTERN (an extended regular expression) picks, as the user types it,
+# without the prompt in front of it and the CR behind it.
+readme_command() {
+  local command
+  command=$(grep -m 1 -E "$2" "$1" | sed -E 's/\r$//; s/^ *([A-Z]:\\[^>]*>)?//') ||
+    { echo "${1##*/} shows no command like $2"; return 1; }
+  [ -n "$command" ] || { echo "${1##*/} shows no command like $2"; return 1; }
+  printf '%s\n' "$command"
 }
 
 step "the tarball: its commit's files, and the README's first command with no git"
@@ -122,22 +134,46 @@ cmp "$unpacked/example.cht" "$unpacked/examples/example.cht"
 step "lintian on the Debian package"
 lint_deb --pedantic -I --show-overrides "$dist/merivane_${version}_amd64.deb"
 
-step "the Windows zip, its program under wine"
-unpack "$name-win64.zip" merivane.exe README.txt LICENSE.txt
-windows=$work/$name-win64
-x86_64-w64-mingw32-nm "$windows/merivane.exe" 2>&1 | grep -q 'no symbols' ||
-  { echo "merivane.exe is not stripped"; exit 1; }
+step "the Windows zip, its programs and its README's example under wine"
+unpack "$name-win64.zip" "$name-win64" 2 "${windows_zip_files[@]}"
+windows=$work/$name-win64/$name-win64
+for program in "${windows_zip_files[@]:0:2}"; do
+  x86_64-w64-mingw32-nm "$windows/$program" 2>&1 | grep -q 'no symbols' ||
+    { echo "$program is not stripped"; exit 1; }
+done
+grep -q "^merivane $version for Windows" "$windows/README.txt" || { echo "README.txt has not the version"; exit 1; }
 wine=$(command -v wine)
 bash app/windows_smoke_test.sh "$wine" "$windows/merivane.exe" "$unpacked/examples" "$version"
+# The README's commands, typed as it shows them, in the unzipped folder.
+export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all
+convert=$(readme_command "$windows/README.txt" '^ +merivane\.exe example')
+(cd "$windows" && "$wine" cmd /c "$convert") </dev/null
+cmp "$windows/example.cht" "$unpacked/examples/example.cht"
+for format in retroarch duckstation; do
+  export_command=$(readme_command "$windows/README.txt" "^ +merivane-export\\.exe --to=$format")
+  (cd "$windows" && "$wine" cmd /c "$export_command") </dev/null >/dev/null
+  "$unpacked/build/merivane-export" --to="$format" -o "$work/native-$format" \
+    "$unpacked/examples/example.txt" >/dev/null
+  diff -r "$work/native-$format" "$windows/$format" ||
+    { echo "the README's $format export differs from the native one"; exit 1; }
+done
+wineserver -k >/dev/null 2>&1 || true
 
-step "the DOS zip, its program in DOSBox"
-unpack "$name-dos.zip" MERIVANE.COM README.TXT LICENSE.TXT
-dos=$work/$name-dos
+step "the DOS zip, its program and its README's example in DOSBox"
+unpack "$name-dos.zip" MERIVANE 1 "${dos_zip_files[@]}"
+dos=$work/$name-dos/MERIVANE
 # README.TXT is for an 80-column DOS screen: ASCII, no line over 79.
 LC_ALL=C grep -n -e $'[^\r -~]' -e $'^[^\r]\\{80\\}' "$dos/README.TXT" &&
   { echo "README.TXT is not plain ASCII of at most 79 columns"; exit 1; }
 grep -q "^MERIVANE $version FOR DOS" "$dos/README.TXT" || { echo "README.TXT has not the version"; exit 1; }
 bash .ci/dos.sh "$dos/MERIVANE.COM"
+# The README's example, typed as it shows it, in the unzipped folder as C:.
+convert=$(readme_command "$dos/README.TXT" '^ +C:\\CHEATS>MERIVANE EXAMPLE')
+mkdir "$work/dosbox-home"
+HOME=$work/dosbox-home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 \
+  dosbox -c "mount c \"$dos\"" -c "c:" -c "$convert" -c "exit" >"$work/dosbox.log" 2>&1 </dev/null ||
+  { cat "$work/dosbox.log"; exit 1; }
+cmp "$dos/EXAMPLE.CHT" "$unpacked/examples/example.cht"
 
 step "the page from file:// in headless Chromium"
 [ -d web/test/node_modules/puppeteer-core ] ||

@@ -125,3 +125,11 @@ native_program() {
   fi
   echo "$MERIVANE_NATIVE"
 }
+
+# The files of the release's zips, in the order they are stored, each under
+# the zip's one folder (.ci/release.sh makes them, .ci/distcheck.sh checks
+# them): the programs first, then the text files, CR LF.
+# shellcheck disable=SC2034 # used by the scripts that source this one
+windows_zip_files=(merivane.exe merivane-export.exe README.txt example.txt LICENSE.txt)
+# shellcheck disable=SC2034
+dos_zip_files=(MERIVANE.COM README.TXT EXAMPLE.TXT LICENSE.TXT)

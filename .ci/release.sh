@@ -4,8 +4,11 @@
 #
 #   merivane-VERSION.tar.gz       the source (git archive, prefix merivane-VERSION/)
 #   merivane_VERSION_amd64.deb    the Debian package
-#   merivane-VERSION-win64.zip    merivane.exe, stripped; README.txt, LICENSE.txt
-#   merivane-VERSION-dos.zip      MERIVANE.COM, README.TXT, LICENSE.TXT
+#   merivane-VERSION-win64.zip    merivane-VERSION-win64/: merivane.exe and
+#                                 merivane-export.exe, stripped; README.txt,
+#                                 example.txt, LICENSE.txt
+#   merivane-VERSION-dos.zip      MERIVANE/: MERIVANE.COM, README.TXT,
+#                                 EXAMPLE.TXT, LICENSE.TXT
 #   merivane-VERSION.html         the browser page
 #   SHA256SUMS                    for sha256sum -c
 #
@@ -65,7 +68,7 @@ cp build/merivane_"$version"_amd64.deb "$dist/"
 
 step "Windows"
 configure build-windows cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-cmake --build build-windows -j"$jobs" --target merivane >>"$work/build-windows.log"
+cmake --build build-windows -j"$jobs" --target merivane merivane-export >>"$work/build-windows.log"
 
 step "DOS"
 configure build-dos cmake -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake
@@ -86,20 +89,28 @@ zip_of() {
   (cd "$folder" && chmod 0644 -- "$@" && touch -d "@$SOURCE_DATE_EPOCH" -- "$@" &&
     zip -X -9 -q "$zip" -- "$@")
 }
-windows=$work/win64
-mkdir "$windows"
-x86_64-w64-mingw32-strip -o "$windows/merivane.exe" build-windows/merivane.exe
-crlf README.md "$windows/README.txt"
+# Each zip unpacks into a folder of its own.
+windows_folder=$name-win64
+windows=$work/win64/$windows_folder
+mkdir -p "$windows"
+for program in merivane merivane-export; do
+  x86_64-w64-mingw32-strip -o "$windows/$program.exe" "build-windows/$program.exe"
+done
+sed "s/@MERIVANE_VERSION@/$version/g" packaging/README-windows.txt.in >"$work/README-windows.in"
+crlf "$work/README-windows.in" "$windows/README.txt"
+crlf examples/example.txt "$windows/example.txt"
 crlf LICENSE "$windows/LICENSE.txt"
-zip_of "$dist/$name-win64.zip" "$windows" merivane.exe README.txt LICENSE.txt
+zip_of "$dist/$name-win64.zip" "$work/win64" "${windows_zip_files[@]/#/$windows_folder/}"
 
-dos=$work/dos
-mkdir "$dos"
+dos_folder=MERIVANE
+dos=$work/dos/$dos_folder
+mkdir -p "$dos"
 cp build-dos/MERIVANE.COM "$dos/"
-sed "s/@MERIVANE_VERSION@/$version/g" dos/README.TXT.in >"$dos/README.in"
-crlf "$dos/README.in" "$dos/README.TXT"
+sed "s/@MERIVANE_VERSION@/$version/g" dos/README.TXT.in >"$work/README.in"
+crlf "$work/README.in" "$dos/README.TXT"
+crlf examples/example.txt "$dos/EXAMPLE.TXT"
 crlf LICENSE "$dos/LICENSE.TXT"
-zip_of "$dist/$name-dos.zip" "$dos" MERIVANE.COM README.TXT LICENSE.TXT
+zip_of "$dist/$name-dos.zip" "$work/dos" "${dos_zip_files[@]/#/$dos_folder/}"
 
 step "checksums"
 cd "$dist"
