@@ -107,17 +107,18 @@ expected=$(sed -n 's|^-.* \./usr/|./|p' <<<"$contents" | grep -vx ./share/lintia
 [[ $installed == "$expected" ]] ||
   { echo "a plain install puts other files in place than the package less its overrides"; exit 1; }
 dpkg-deb -x "$deb_a" "$work/unpacked"
-program=$work/unpacked/usr/bin/merivane
-file "$program" | grep -q ', stripped' || { echo "the program is not stripped"; exit 1; }
-if readelf -S "$program" | grep -qE '\.comment|\.note( |$)'; then
-  echo "the program keeps .comment or .note"; exit 1
-fi
-if grep -aqF -e "$work" -e "$PWD" "$program"; then
-  echo "the program holds a build folder"; exit 1
-fi
-# It needs the C library alone, and the package depends on it alone.
-bash .ci/check_needed.sh "$program"
-bash .ci/check_needed.sh "$work/root/usr/bin/merivane-export"
+# Both programs are stripped, hold no build folder, and need the C library
+# alone, which the package depends on alone.
+for program in "$work"/unpacked/usr/bin/merivane "$work"/unpacked/usr/bin/merivane-export; do
+  file "$program" | grep -q ', stripped' || { echo "${program##*/} is not stripped"; exit 1; }
+  if readelf -S "$program" | grep -qE '\.comment|\.note( |$)'; then
+    echo "${program##*/} keeps .comment or .note"; exit 1
+  fi
+  if grep -aqF -e "$work" -e "$PWD" "$program"; then
+    echo "${program##*/} holds a build folder"; exit 1
+  fi
+  bash .ci/check_needed.sh "$program"
+done
 depends=$(dpkg-deb -f "$deb_a" Depends)
 echo "Depends: $depends"
 if ! [[ $depends =~ ^libc6(\ \([^\)]*\))?$ ]]; then
@@ -131,12 +132,14 @@ default=$(sed -n 's/^MERIVANE_MAINTAINER:STRING=//p' "$a/build/CMakeCache.txt")
   { echo "the package names another maintainer than the default, $default"; exit 1; }
 
 step "hardening-check"
-hardening-check --verbose "$program" || true
 # Two checks cannot pass on Debian 12 and are made another way: glibc's
 # start files carry no x86 CET note, so no program linked with them shows
 # control-flow protection, and merivane has no call that fortification can
 # check (see packaging/lintian-overrides).  Every other check must pass.
-hardening-check --quiet --nofortify --nocfprotection "$program"
+for program in "$work"/unpacked/usr/bin/merivane "$work"/unpacked/usr/bin/merivane-export; do
+  hardening-check --verbose "$program" || true
+  hardening-check --quiet --nofortify --nocfprotection "$program"
+done
 # -fcf-protection did reach the compiler: merivane's own functions begin
 # with endbr64.
 objdump -d --no-show-raw-insn --disassemble=main "$a/build/merivane" |
