@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace merivane {
 
 namespace {
@@ -27,7 +31,7 @@ constexpr std::size_t dosLength(std::string_view text) {
 constexpr bool openingsFitFixedText() {
   for (const auto& row : kTransitions.of) {
     for (const Transition& t : row) {
-      if (dosLength(t.opens) + dosLength(t.opensToo) > kBlockSize) {
+      if (dosLength(t.opens) + dosLength(t.opensThen) > kBlockSize) {
         return false;
       }
     }
@@ -46,7 +50,7 @@ struct Steps {
     for (int k = 0; k < kLineKinds; ++k) {
       for (int s = 0; s < kStates; ++s) {
         const Transition& t = kTransitions.of[k][s];
-        of[k][s] = {FixedText(t.opens, t.opensToo), t.rest, t.next};
+        of[k][s] = {FixedText(t.opens, t.opensThen), t.rest, t.next};
       }
     }
   }
@@ -69,12 +73,13 @@ constexpr std::size_t longestOpening() {
 }
 constexpr std::size_t kLongestFixedText = longestOpening();
 
-// The row of the grammar that quoted lines read, which the way of quoted
-// lines takes by the state alone: what a quoted line opens with and the
-// state it leaves.
+// The row of the grammar that quoted lines read, which the fast path takes
+// by the state alone: what a quoted line opens with, the state it leaves
+// and the role it plays.
 struct QuotedStart {
   const FixedText* text;
   ConverterState next;
+  LineRole role;
 };
 struct QuotedRow {
   QuotedStart in[kStates] = {};
@@ -82,7 +87,10 @@ struct QuotedRow {
     for (int s = 0; s < kStates; ++s) {
       const Step& step =
           kSteps.at(LineKind::QuotedLine, static_cast<ConverterState>(s));
-      in[s] = {&step.opens, step.next};
+      in[s] = {
+          &step.opens, step.next,
+          kTransitions.at(LineKind::QuotedLine, static_cast<ConverterState>(s))
+              .role};
     }
   }
 };
@@ -112,10 +120,32 @@ inline ConverterState afterRun(ConverterState state, const char* p,
              : state;
 }
 
-// How many lines end in bytes |from| to |to| of a window: every LF ends
-// one, whatever CR comes before it.
-std::uint64_t linesEnded(const char* bytes, std::size_t from, std::size_t to) {
-  return static_cast<std::uint64_t>(std::count(bytes + from, bytes + to, kLF));
+// How many lines end in the bytes from |p| to |end|: every LF ends one,
+// whatever CR comes before it.  Counted 16 bytes at a time where the
+// processor can, into a byte for each of the 16 places, which 255 looks
+// at most fill: an observer's line numbers cost a list little more than
+// one look at each block of its bytes.
+std::uint64_t linesEnded(const char* p, const char* end) {
+  std::uint64_t lines = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128i lf = _mm_set1_epi8(kLF);
+  while (end - p >= 16) {
+    const std::size_t blocks =
+        std::min<std::size_t>(static_cast<std::size_t>(end - p) / 16, 255);
+    __m128i counts = _mm_setzero_si128();
+    for (std::size_t i = 0; i < blocks; ++i, p += 16) {
+      const __m128i bytes =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      // A match is -1 in its byte.
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lf));
+    }
+    // The bytes summed in each half, each sum below 2^16.
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    lines += static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::uint64_t>(_mm_extract_epi16(sums, 4));
+  }
+#endif
+  return lines + static_cast<std::uint64_t>(std::count(p, end, kLF));
 }
 
 }  // namespace
@@ -124,7 +154,7 @@ void CodeListConverter::noteRun(const LinePiece& run) {
   const char* p = run.data();
   const char* end = p + run.length();
   // A run that goes on with a line began it in an earlier piece, which
-  // told what it was; only the lines that begin in the run are new.
+  // showed what it was; only the lines that begin in the run are new.
   if (!run.beginsLine()) {
     const void* lf = std::memchr(p, kLF, end - p);
     if (lf == nullptr) return;
@@ -132,9 +162,116 @@ void CodeListConverter::noteRun(const LinePiece& run) {
     if (p == end) return;
   }
   state_ = afterRun(state_, p, end - p);
+  if (observer_ == nullptr) return;
+  if (cheat_ == CheatCodes::Missing && holdsCodeLine(p, end - p)) {
+    cheat_ = CheatCodes::Found;
+  }
   // Every LF but a last one begins a line within the run.
-  if (observer_ != nullptr) lines_ += 1 + std::count(p, end - 1, kLF);
+  lines_ += 1 + linesEnded(p, end - 1);
 }
+
+void CodeListConverter::cheatLineBegins(LineRole role) {
+  if (role == LineRole::Code && cheat_ == CheatCodes::Missing) {
+    cheat_ = CheatCodes::Found;
+  }
+  if (role != LineRole::GameOpens && role != LineRole::CheatOpens &&
+      role != LineRole::GameCloses) {
+    return;
+  }
+  if (cheat_ == CheatCodes::Missing) observer_->cheatWithoutCode(cheatLine_);
+  cheat_ =
+      role == LineRole::CheatOpens ? CheatCodes::Missing : CheatCodes::NoCheat;
+}
+
+void CodeListConverter::finish() {
+  if (cheat_ == CheatCodes::Missing) observer_->cheatWithoutCode(cheatLine_);
+  cheat_ = CheatCodes::NoCheat;
+}
+
+namespace {
+
+// The fast path, without an observer: nothing is counted or kept.
+struct NoLines {
+  void lineBegins(std::size_t, LineRole) {}
+  void run(const char*, std::size_t) {}
+  void ignored(std::size_t, std::size_t, std::string_view) {}
+  void leave(std::size_t, bool) {}
+};
+
+}  // namespace
+
+// Lines are counted where the observer needs a number: at an ignored line,
+// at a cheat that ends with no code line, and where the walk leaves the
+// window, which is about to be read anew.  A description's line is
+// counted only when its cheat ends with no code line, or the walk leaves
+// the window first; most cheats have one, found at the first byte of the
+// run behind the description.
+class CodeListConverter::WindowLines {
+ public:
+  WindowLines(CodeListConverter* converter, const char* bytes, std::size_t at)
+      : converter_(converter), bytes_(bytes), counted_(at) {}
+
+  // A line at |at| that plays |role| begins.
+  void lineBegins(std::size_t at, LineRole role) {
+    if (role != LineRole::GameOpens && role != LineRole::CheatOpens &&
+        role != LineRole::GameCloses) {
+      converter_->cheatLineBegins(role);
+      return;
+    }
+    if (converter_->cheat_ == CheatCodes::Missing) countDescription();
+    converter_->cheatLineBegins(role);
+    cheatAt_ = role == LineRole::CheatOpens ? at : kNone;
+  }
+  // Lines copied whole, |length| bytes at |p|, which begin at a line start.
+  void run(const char* p, std::size_t length) {
+    if (converter_->cheat_ == CheatCodes::Missing && length > 0 &&
+        holdsCodeLine(p, length)) {
+      converter_->cheat_ = CheatCodes::Found;
+      cheatAt_ = kNone;
+    }
+  }
+  // The line at |at|, whose next line starts at |next|, is ignored, and
+  // |firstPiece| is its first piece.
+  void ignored(std::size_t at, std::size_t next, std::string_view firstPiece) {
+    countTo(at);
+    ++converter_->lines_;
+    counted_ = next;
+    converter_->reportIgnored(firstPiece);
+  }
+  // The walk leaves the window at |at|, inside a line that has begun when
+  // |inLine|, else at a line start.
+  void leave(std::size_t at, bool inLine) {
+    countTo(at);
+    converter_->lines_ += inLine;
+  }
+
+ private:
+  static constexpr std::size_t kNone = ~std::size_t{0};
+
+  // Counts the lines up to the open cheat's description, which is at or
+  // behind what is counted.
+  void countDescription() {
+    if (cheatAt_ == kNone) return;
+    converter_->lines_ += linesEnded(bytes_ + counted_, bytes_ + cheatAt_);
+    counted_ = cheatAt_;
+    converter_->cheatLine_ = converter_->lines_ + 1;
+    cheatAt_ = kNone;
+  }
+  // Counts the lines in front of |to|, a line start or the point the walk
+  // leaves the window.
+  void countTo(std::size_t to) {
+    countDescription();
+    converter_->lines_ += linesEnded(bytes_ + counted_, bytes_ + to);
+    counted_ = to;
+  }
+
+  CodeListConverter* converter_;
+  const char* bytes_;
+  // lines_ counts the lines that begin in front of this line start.
+  std::size_t counted_;
+  // The open cheat's description, where its line is not counted yet.
+  std::size_t cheatAt_ = kNone;
+};
 
 inline const FixedText& CodeListConverter::startLine(LineKind kind) {
   const Step& step = kSteps.at(kind, state_);
@@ -161,13 +298,16 @@ struct WindowWalk {
 };
 
 // Quoted lines and the runs of codes behind them are most of a code list.
-// From a quoted line at the walk's position, they take this way as long as
-// a quoted line fits in a block, with one look at it for its line end and
-// closing quote, and its run ends at the start of a line or with an LF
-// alone.  Returns the state they leave; the walk stops at the first line
-// or run that does not take this way.
+// From a quoted line at the walk's position, they take this path as long
+// as a quoted line fits in a block, with one look at it for its line end
+// and closing quote, and its run ends at the start of a line or with an LF
+// alone.  Returns the state they leave, and keeps |lines| (NoLines or
+// WindowLines) of them; the walk stops at the first line or run that does
+// not take this path.
+template <typename Lines>
 ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
-                               BufferSpan* out, ConverterState state) {
+                               BufferSpan* out, ConverterState state,
+                               Lines* lines) {
   const char* const bytes = view.bytes();
   std::size_t at = walk->at;
   std::size_t next = walk->next;
@@ -195,6 +335,7 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
     const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
     const std::uint64_t stops = quotes | std::uint64_t{1} << (textEnd - at - 1);
     const QuotedStart& start = kQuotedStarts.in[static_cast<int>(state)];
+    lines->lineBegins(at, start.role);
     state = start.next;
     TextLineWriter::put(&span, *start.text);
     if (twoBlocks) more.copyTo(span.next + kBlockSize);
@@ -209,6 +350,7 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
         // It ends at the start of a line, as in a file of CR LF lines.
         if (!fits(span, next - at)) break;
         state = afterRun(state, bytes + at, next - at);
+        lines->run(bytes + at, next - at);
         TextLineWriter::put(&span, view, at, next, false);
         at = next;
       } else {
@@ -228,6 +370,7 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
           at = next;
         }
         state = afterRun(state, bytes + first, at - first);
+        lines->run(bytes + first, at - first);
         if (at < next) break;
       }
     }
@@ -245,14 +388,23 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
 void CodeListConverter::convertWindow(TextLineReader* reader) {
   WindowView view;
   if (!reader->viewWindow(&view)) return;
+  if (observer_ == nullptr) {
+    NoLines lines;
+    walkWindow(reader, view, &lines);
+  } else {
+    WindowLines lines(this, view.bytes(), view.position());
+    walkWindow(reader, view, &lines);
+  }
+}
+
+template <typename Lines>
+void CodeListConverter::walkWindow(TextLineReader* reader,
+                                   const WindowView& view, Lines* lines) {
   const char* bytes = view.bytes();
   const std::size_t end = view.end();
   std::size_t at = view.position();
-  // The lines in front of this line start are counted in lines_, for an
-  // observer; the walk counts no line as it goes.
-  std::size_t counted = at;
   // Lines go straight into the writer's buffer; what does not fit there
-  // goes through the writer's ordinary way, which makes room.
+  // goes through the writer's ordinary path, which makes room.
   BufferSpan span = writer_->openSpan();
   // The places that need a decision, and the first at or after |at|.
   WindowView::Events events(view, at);
@@ -260,7 +412,7 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
   while (at < end) {
     if (bytes[at] == kQuote && at == next) {
       WindowWalk walk{at, next, events};
-      state_ = walkQuotedLines(view, &walk, &span, state_);
+      state_ = walkQuotedLines(view, &walk, &span, state_, lines);
       at = walk.at;
       next = walk.next;
       events = walk.events;
@@ -269,6 +421,7 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     if (at < next) {
       // Lines copied whole, up to the next place that needs a decision.
       state_ = afterRun(state_, bytes + at, next - at);
+      lines->run(bytes + at, next - at);
       // A run ends at the start of a line, or with the LF, without CR, of
       // its last line (behind the window's end is a NUL), or inside it.
       const bool lineStart = bytes[next - 1] == kLF;
@@ -291,10 +444,8 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
         writer_->closeSpan(span);
         rest_ = LineRest::Copy;
         // The line it stopped in has begun.
-        if (observer_ != nullptr) {
-          lines_ += linesEnded(bytes, counted, next) + 1;
-        }
-        reader->resumeAt(next, false, true);
+        lines->leave(next, true);
+        reader->resumeAt(next, ResumePoint::InCopiedLine);
         return;
       }
       continue;
@@ -312,12 +463,14 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
         lineEnd > at && bytes[lineEnd - 1] == kCR ? lineEnd - 1 : lineEnd;
     const LineKind kind =
         kindOfLine(std::string_view(bytes + at, textEnd - at));
-    if (kind == LineKind::OtherLine && observer_ != nullptr) {
-      lines_ += linesEnded(bytes, counted, at) + 1;
-      counted = lineEnd + 1;
-      // Told as the piece path tells it: by its first piece.
-      tellIgnored(std::string_view(
-          bytes + at, std::min<std::size_t>(textEnd - at, kMaxPieceLength)));
+    if (kind == LineKind::OtherLine) {
+      // Reported as the piece path reports it: by its first piece.
+      lines->ignored(
+          at, lineEnd + 1,
+          std::string_view(bytes + at, std::min<std::size_t>(textEnd - at,
+                                                             kMaxPieceLength)));
+    } else {
+      lines->lineBegins(at, kTransitions.at(kind, state_).role);
     }
     const FixedText& fixed = startLine(kind);
     std::size_t from = at + 1, to = at + 1;
@@ -343,12 +496,12 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     next = events.position();
   }
   writer_->closeSpan(span);
-  if (observer_ != nullptr) lines_ += linesEnded(bytes, counted, at);
-  reader->resumeAt(at, true, false);
+  lines->leave(at, false);
+  reader->resumeAt(at, ResumePoint::LineStart);
 }
 
-// An ignored line is told by tellIgnored, on every way, and a told role is
-// never Ignored.
+// An ignored line is reported by reportIgnored, on every path, and a
+// reported role is never Ignored.
 static_assert(
     kTransitions.at(LineKind::OtherLine, ConverterState::AwaitingTitle).role ==
             LineRole::Ignored &&
@@ -356,9 +509,9 @@ static_assert(
                 .role == LineRole::Ignored,
     "an ignored line plays no other role");
 
-void CodeListConverter::tellRoles(const LinePiece& piece) {
+void CodeListConverter::reportRoles(const LinePiece& piece) {
   if (piece.inFileForm()) {
-    tellRun(piece.data(), piece.data() + piece.length(), piece.beginsLine());
+    reportRun(piece.data(), piece.data() + piece.length(), piece.beginsLine());
     return;
   }
   std::string_view text = piece.text();
@@ -372,10 +525,10 @@ void CodeListConverter::tellRoles(const LinePiece& piece) {
     // A quoted text begins behind the opening quote.
     if (rest == LineRest::Quoted) text.remove_prefix(1);
   }
-  tellRest(text, rest);
+  reportRest(text, rest);
 }
 
-void CodeListConverter::tellRest(std::string_view text, LineRest rest) {
+void CodeListConverter::reportRest(std::string_view text, LineRest rest) {
   if (rest == LineRest::Quoted) {
     text = text.substr(0, findFirstOf(text.data(), text.data() + text.size(),
                                       kQuotedTextEnds) -
@@ -386,8 +539,8 @@ void CodeListConverter::tellRest(std::string_view text, LineRest rest) {
   if (!text.empty()) observer_->lineText(text);
 }
 
-void CodeListConverter::tellRun(const char* p, const char* end,
-                                bool beginsLine) {
+void CodeListConverter::reportRun(const char* p, const char* end,
+                                  bool beginsLine) {
   std::uint64_t number = lines_;
   ConverterState state = state_;
   bool atLineStart = beginsLine;
@@ -408,7 +561,7 @@ void CodeListConverter::tellRun(const char* p, const char* end,
   }
 }
 
-void CodeListConverter::tellIgnored(std::string_view firstPiece) {
+void CodeListConverter::reportIgnored(std::string_view firstPiece) {
   const IgnoredBecause why = whyIgnored(firstPiece);
   if (why == IgnoredBecause::Blank) return;
   observer_->ignoredLine(lines_, firstPiece, why);
@@ -420,11 +573,17 @@ void CodeListConverter::convertOtherPiece(const LinePiece& piece) {
   if (piece.beginsLine()) {
     ++lines_;
     LineKind kind = kindOfLine(piece.text());
+    if (observer_ != nullptr) {
+      if (kind == LineKind::OtherLine) {
+        reportIgnored(piece.text());
+      } else {
+        const LineRole role = kTransitions.at(kind, state_).role;
+        cheatLineBegins(role);
+        if (role == LineRole::CheatOpens) cheatLine_ = lines_;
+      }
+    }
     writer_->writeBytes(startLine(kind).bytes());
     if (kind == LineKind::QuotedLine) from = 1;  // the opening quote
-    if (kind == LineKind::OtherLine && observer_ != nullptr) {
-      tellIgnored(piece.text());
-    }
   }
   switch (rest_) {
     case LineRest::Copy:
@@ -469,10 +628,11 @@ ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
     ReadStatus status = reader->readLine(&piece);
     if (status == ReadStatus::End) break;
     if (status == ReadStatus::Error) return ConvertStatus::ReadError;
-    if (roles) converter.tellRoles(piece);
+    if (roles) converter.reportRoles(piece);
     converter.convertLine(piece);
     if (writer->failed()) return ConvertStatus::WriteError;
   }
+  if (observer != nullptr) converter.finish();
   return writer->failed() ? ConvertStatus::WriteError : ConvertStatus::Ok;
 }
 
