@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/output_line_counter.h"
 #include "convert/reference_model.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
@@ -359,8 +360,20 @@ class IgnoredLines : public LineObserver {
     EXPECT_NE(why, IgnoredBecause::NotIgnored) << lines.back();
     EXPECT_NE(why, IgnoredBecause::Blank) << lines.back();
   }
+  void cheatWithoutCode(std::uint64_t number) override {
+    cheats.push_back(number);
+  }
   std::vector<std::string> lines;
+  std::vector<std::uint64_t> cheats;  // their descriptions' lines
 };
+
+// How many cheats the cheat file |file| holds with no code line.
+std::uint64_t cheatsWithoutCodeIn(const std::string& file) {
+  OutputLineCounter counter;
+  counter.see(file.data(), file.size());
+  counter.finish();
+  return counter.counts().cheatsWithoutCode;
+}
 
 // Each path through the converter reads the grammar from one place.  Every
 // first byte, in each state, with each kernel, goes through both paths,
@@ -414,15 +427,23 @@ TEST(CodeListConverterTest, EveryFirstByteInEveryStateOnEveryPath) {
             ASSERT_EQ(fast, expected) << "byte " << b << " input '" << input
                                       << "' " << kernelName(kernel);
           }
-          // Both tell of the lines the reference model ignores.
+          // Both tell of the lines the reference model ignores, and of
+          // the same cheats with no code line, as many as the cheat file
+          // holds.
           const std::vector<std::string> ignored = referenceIgnored(input);
+          std::vector<std::uint64_t> cheats[2];
           for (ConvertPath path : {ConvertPath::Fast, ConvertPath::Pieces}) {
             IgnoredLines observer;
             convert(input, 4096, 4096, &observer, path);
             ASSERT_EQ(observer.lines, ignored)
                 << "byte " << b << " input '" << input << "' path "
                 << static_cast<int>(path);
+            cheats[static_cast<int>(path)] = observer.cheats;
           }
+          ASSERT_EQ(cheats[0], cheats[1])
+              << "byte " << b << " input '" << input << "'";
+          ASSERT_EQ(cheats[0].size(), cheatsWithoutCodeIn(expected))
+              << "byte " << b << " input '" << input << "'";
         }
       }
     }
@@ -507,6 +528,52 @@ TEST(CodeListConverterTest, TellsTheIgnoredLines) {
             << c.name << ": the piece path, window " << window;
         // Telling changes nothing of the output.
         EXPECT_TRUE(sameByWindow && sameByPieces) << c.name;
+      }
+    }
+  }
+}
+
+// Both paths report the same cheats with no code line, by their
+// descriptions' lines, whatever the window and the buffer, with an
+// observer as without.
+TEST(CodeListConverterTest, ReportsTheCheatsWithNoCodeLine) {
+  const std::string title = "\"" + std::string(70, 't') + "\"";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::uint64_t> cheats;
+  } cases[] = {
+      {"none", "\"G\"\r\n\"c\"\r\n1\r\n\"d\"\r\n# x\r\n2\r\n.end\r\n", {}},
+      {"before the next description, after codes, and at .end, CR LF",
+       "\"G\"\r\n\"a\"\r\n\"b\"\r\n1\r\n\"c\"\r\n# x\r\nz\r\n.end\r\n",
+       {2, 5}},
+      {"the same, LF", "\"G\"\n\"a\"\n\"b\"\n1\n\"c\"\n# x\nz\n.end\n", {2, 5}},
+      {"at the end of the list, with no line end", "\"G\"\n1\n\"a\"", {3}},
+      {"a title is no cheat", "\"G\"\n.end\n\"H\"\n\"a\"\n\n", {4}},
+      {"a code behind ignored lines", "\"G\"\n\"a\"\nx\n  1\n1\n\"b\"\n", {6}},
+      {"long descriptions and lone CRs",
+       "\"G\"\r\n" + title + "\r\n" + title +
+           "\r\n1\r\n\"u\rv\"\r\n\"w\"\r\n2\r\n",
+       {2, 5}},
+      {"a code line in lower case is none",
+       "\"G\"\r\n\"a\"\r\nd0012345 0001\r\n\"b\"\r\n1\r\n",
+       {2}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t window : {std::size_t(1), std::size_t(7), std::size_t(80),
+                               std::size_t(4096), kLarge}) {
+      for (std::size_t capacity : {std::size_t(100), kLarge}) {
+        for (ConvertPath path : {ConvertPath::Fast, ConvertPath::Pieces}) {
+          IgnoredLines observer;
+          const std::string file =
+              convert(c.input, window, capacity, &observer, path);
+          EXPECT_EQ(observer.cheats, c.cheats)
+              << c.name << ", window " << window << ", path "
+              << static_cast<int>(path);
+          EXPECT_EQ(file, convert(c.input, window, capacity, nullptr, path))
+              << c.name;
+          EXPECT_EQ(cheatsWithoutCodeIn(file), c.cheats.size()) << c.name;
+        }
       }
     }
   }
