@@ -79,7 +79,7 @@ constexpr std::size_t kLongestFixedText = longestOpening();
 struct QuotedStart {
   const FixedText* text;
   ConverterState next;
-  LineRole role;
+  bool opensCheat;  // a description, not a title
 };
 struct QuotedRow {
   QuotedStart in[kStates] = {};
@@ -90,7 +90,7 @@ struct QuotedRow {
       in[s] = {
           &step.opens, step.next,
           kTransitions.at(LineKind::QuotedLine, static_cast<ConverterState>(s))
-              .role};
+                  .role == LineRole::CheatOpens};
     }
   }
 };
@@ -121,26 +121,34 @@ inline ConverterState afterRun(ConverterState state, const char* p,
 }
 
 // How many lines end in the bytes from |p| to |end|: every LF ends one,
-// whatever CR comes before it.  Counted 16 bytes at a time where the
-// processor can, into a byte for each of the 16 places, which 255 looks
-// at most fill: an observer's line numbers cost a list little more than
-// one look at each block of its bytes.
+// whatever CR comes before it.  Counted 64 bytes at a time where the
+// processor can, into a byte for each of 4 times 16 places, which 255
+// looks at most fill: an observer's line numbers cost a list little more
+// than one look at each of its bytes.
 std::uint64_t linesEnded(const char* p, const char* end) {
   std::uint64_t lines = 0;
 #if defined(__SSE2__) || defined(_M_X64)
   const __m128i lf = _mm_set1_epi8(kLF);
-  while (end - p >= 16) {
-    const std::size_t blocks =
-        std::min<std::size_t>(static_cast<std::size_t>(end - p) / 16, 255);
-    __m128i counts = _mm_setzero_si128();
-    for (std::size_t i = 0; i < blocks; ++i, p += 16) {
-      const __m128i bytes =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      // A match is -1 in its byte.
-      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lf));
+  const __m128i zero = _mm_setzero_si128();
+  // A match is -1 in its byte.
+  const auto matches = [lf](const char* at) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                          lf);
+  };
+  while (end - p >= 64) {
+    const std::size_t rounds =
+        std::min<std::size_t>(static_cast<std::size_t>(end - p) / 64, 255);
+    __m128i a = zero, b = zero, c = zero, d = zero;
+    for (std::size_t i = 0; i < rounds; ++i, p += 64) {
+      a = _mm_sub_epi8(a, matches(p));
+      b = _mm_sub_epi8(b, matches(p + 16));
+      c = _mm_sub_epi8(c, matches(p + 32));
+      d = _mm_sub_epi8(d, matches(p + 48));
     }
     // The bytes summed in each half, each sum below 2^16.
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    const __m128i sums = _mm_add_epi64(
+        _mm_add_epi64(_mm_sad_epu8(a, zero), _mm_sad_epu8(b, zero)),
+        _mm_add_epi64(_mm_sad_epu8(c, zero), _mm_sad_epu8(d, zero)));
     lines += static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) +
              static_cast<std::uint64_t>(_mm_extract_epi16(sums, 4));
   }
@@ -163,35 +171,35 @@ void CodeListConverter::noteRun(const LinePiece& run) {
   }
   state_ = afterRun(state_, p, end - p);
   if (observer_ == nullptr) return;
-  if (cheat_ == CheatCodes::Missing && holdsCodeLine(p, end - p)) {
-    cheat_ = CheatCodes::Found;
-  }
+  codelessCheat_ = codelessCheat_ && !holdsCodeLine(p, end - p);
   // Every LF but a last one begins a line within the run.
   lines_ += 1 + linesEnded(p, end - 1);
 }
 
+// Whether a line that plays |role| ends the cheat before it: any line the
+// converter writes a text of its own for.
+constexpr bool endsCheat(LineRole role) {
+  return role == LineRole::GameOpens || role == LineRole::CheatOpens ||
+         role == LineRole::GameCloses;
+}
+
 void CodeListConverter::cheatLineBegins(LineRole role) {
-  if (role == LineRole::Code && cheat_ == CheatCodes::Missing) {
-    cheat_ = CheatCodes::Found;
-  }
-  if (role != LineRole::GameOpens && role != LineRole::CheatOpens &&
-      role != LineRole::GameCloses) {
-    return;
-  }
-  if (cheat_ == CheatCodes::Missing) observer_->cheatWithoutCode(cheatLine_);
-  cheat_ =
-      role == LineRole::CheatOpens ? CheatCodes::Missing : CheatCodes::NoCheat;
+  if (role == LineRole::Code) codelessCheat_ = false;
+  if (!endsCheat(role)) return;
+  if (codelessCheat_) observer_->cheatWithoutCode(cheatLine_);
+  codelessCheat_ = role == LineRole::CheatOpens;
 }
 
 void CodeListConverter::finish() {
-  if (cheat_ == CheatCodes::Missing) observer_->cheatWithoutCode(cheatLine_);
-  cheat_ = CheatCodes::NoCheat;
+  if (codelessCheat_) observer_->cheatWithoutCode(cheatLine_);
+  codelessCheat_ = false;
 }
 
 namespace {
 
 // The fast path, without an observer: nothing is counted or kept.
 struct NoLines {
+  void quotedLine(std::size_t, bool) {}
   void lineBegins(std::size_t, LineRole) {}
   void run(const char*, std::size_t) {}
   void ignored(std::size_t, std::size_t, std::string_view) {}
@@ -205,29 +213,39 @@ struct NoLines {
 // window, which is about to be read anew.  A description's line is
 // counted only when its cheat ends with no code line, or the walk leaves
 // the window first; most cheats have one, found at the first byte of the
-// run behind the description.
+// run behind the description.  The open cheat is kept here while the walk
+// goes, and in the converter between walks.
 class CodeListConverter::WindowLines {
  public:
   WindowLines(CodeListConverter* converter, const char* bytes, std::size_t at)
-      : converter_(converter), bytes_(bytes), counted_(at) {}
+      : converter_(converter),
+        bytes_(bytes),
+        counted_(at),
+        codelessCheat_(converter->codelessCheat_) {}
 
+  // A quoted line at |at| begins, which ends the cheat before it, and opens
+  // one if |opensCheat|.
+  void quotedLine(std::size_t at, bool opensCheat) {
+    if (codelessCheat_) cheatEnds();
+    codelessCheat_ = opensCheat;
+    cheatAt_ = at;
+  }
   // A line at |at| that plays |role| begins.
   void lineBegins(std::size_t at, LineRole role) {
-    if (role != LineRole::GameOpens && role != LineRole::CheatOpens &&
-        role != LineRole::GameCloses) {
-      converter_->cheatLineBegins(role);
-      return;
+    if (role == LineRole::GameOpens || role == LineRole::CheatOpens) {
+      quotedLine(at, role == LineRole::CheatOpens);
+    } else if (role == LineRole::GameCloses) {
+      if (codelessCheat_) cheatEnds();
+      codelessCheat_ = false;
+    } else if (role == LineRole::Code) {
+      codelessCheat_ = false;
     }
-    if (converter_->cheat_ == CheatCodes::Missing) countDescription();
-    converter_->cheatLineBegins(role);
-    cheatAt_ = role == LineRole::CheatOpens ? at : kNone;
   }
   // Lines copied whole, |length| bytes at |p|, which begin at a line start.
   void run(const char* p, std::size_t length) {
-    if (converter_->cheat_ == CheatCodes::Missing && length > 0 &&
-        holdsCodeLine(p, length)) {
-      converter_->cheat_ = CheatCodes::Found;
-      cheatAt_ = kNone;
+    if (codelessCheat_ && length > 0 &&
+        (beginsCodeLine(*p) || holdsCodeLine(p, length))) {
+      codelessCheat_ = false;
     }
   }
   // The line at |at|, whose next line starts at |next|, is ignored, and
@@ -243,15 +261,16 @@ class CodeListConverter::WindowLines {
   void leave(std::size_t at, bool inLine) {
     countTo(at);
     converter_->lines_ += inLine;
+    converter_->codelessCheat_ = codelessCheat_;
   }
 
  private:
   static constexpr std::size_t kNone = ~std::size_t{0};
 
-  // Counts the lines up to the open cheat's description, which is at or
-  // behind what is counted.
+  // Counts the lines up to the open cheat's description, where it is not
+  // counted yet: it lies at or behind what is counted.
   void countDescription() {
-    if (cheatAt_ == kNone) return;
+    if (!codelessCheat_ || cheatAt_ == kNone) return;
     converter_->lines_ += linesEnded(bytes_ + counted_, bytes_ + cheatAt_);
     counted_ = cheatAt_;
     converter_->cheatLine_ = converter_->lines_ + 1;
@@ -264,12 +283,18 @@ class CodeListConverter::WindowLines {
     converter_->lines_ += linesEnded(bytes_ + counted_, bytes_ + to);
     counted_ = to;
   }
+  void cheatEnds() {
+    countDescription();
+    converter_->observer_->cheatWithoutCode(converter_->cheatLine_);
+  }
 
   CodeListConverter* converter_;
   const char* bytes_;
   // lines_ counts the lines that begin in front of this line start.
   std::size_t counted_;
-  // The open cheat's description, where its line is not counted yet.
+  // A description opened a cheat that no code line has followed yet: at
+  // |cheatAt_|, or, if that is kNone, on line cheatLine_.
+  bool codelessCheat_;
   std::size_t cheatAt_ = kNone;
 };
 
@@ -335,7 +360,7 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
     const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
     const std::uint64_t stops = quotes | std::uint64_t{1} << (textEnd - at - 1);
     const QuotedStart& start = kQuotedStarts.in[static_cast<int>(state)];
-    lines->lineBegins(at, start.role);
+    lines->quotedLine(at, start.opensCheat);
     state = start.next;
     TextLineWriter::put(&span, *start.text);
     if (twoBlocks) more.copyTo(span.next + kBlockSize);

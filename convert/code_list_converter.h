@@ -133,12 +133,6 @@ class CodeListConverter {
   void finish();
 
  private:
-  // Where the converter stands in the cheat it is in, for an observer.
-  enum class CheatCodes {
-    NoCheat,  // no cheat is open, or there is no observer
-    Missing,  // a description opened one, and no code line followed yet
-    Found,    // the open cheat has a code line
-  };
   // The lines of a window that the fast path walks, counted only where an
   // observer needs a line number, and the cheats that open and end in it.
   class WindowLines;
@@ -178,8 +172,9 @@ class CodeListConverter {
   // them as they come; the fast path, with an observer only, where it
   // reports a line and where it leaves the window.
   std::uint64_t lines_ = 0;
-  // The open cheat, kept with an observer only, and its description's line.
-  CheatCodes cheat_ = CheatCodes::NoCheat;
+  // With an observer only: a description opened a cheat that no code line
+  // has followed yet, on line cheatLine_.
+  bool codelessCheat_ = false;
   std::uint64_t cheatLine_ = 0;
 };
 
@@ -199,9 +194,7 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
     if (beginsWholeLine(first)) {
       ++lines_;
       state_ = kTransitions.at(firstByteKind(first), state_).next;
-      if (cheat_ == CheatCodes::Missing && beginsCodeLine(first)) {
-        cheat_ = CheatCodes::Found;
-      }
+      codelessCheat_ = codelessCheat_ && !beginsCodeLine(first);
       rest_ = LineRest::Copy;
       writer_->writePiece(piece);
       return;

@@ -57,7 +57,11 @@ class Ignored : public merivane::LineObserver {
           "a line told for a reason its text does not give");
     lines.push_back(std::to_string(number) + ":" + std::string(text));
   }
+  void cheatWithoutCode(std::uint64_t number) override {
+    cheats.push_back(number);
+  }
   std::vector<std::string> lines;
+  std::vector<std::uint64_t> cheats;  // their descriptions' lines
 };
 
 // Counts the lines of each role the conversion tells.
@@ -160,6 +164,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::vector<std::string> ignored =
       merivane::testing_support::referenceIgnored(std::string(input));
 
+  // The cheats with no code line are those of the cheat file, the same on
+  // every path, kernel and window.
+  std::vector<std::uint64_t> cheats;
+  {
+    merivane::OutputLineCounter counter;
+    counter.see(expected.data(), expected.size());
+    counter.finish();
+    Ignored told;
+    const Run pieces{merivane::bestScanKernel(), ConvertPath::Pieces};
+    convert(pieces, input, kLarge, kLarge, size + 1, &told);
+    cheats = told.cheats;
+    check(cheats.size() == counter.counts().cheatsWithoutCode,
+          "the cheats with no code line differ from the cheat file's");
+  }
+
   for (ScanKernel kernel : kKernels) {
     const Run fast{kernel, ConvertPath::Fast};
     const Run pieces{kernel, ConvertPath::Pieces};
@@ -173,6 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         check(convert(run, input, window, kLarge, size + 1, &told) == expected,
               "an observer changes the output");
         check(told.lines == ignored, "the lines told differ");
+        check(told.cheats == cheats,
+              "the cheats with no code line told differ");
       }
     }
     for (std::size_t s : kSizes) {
