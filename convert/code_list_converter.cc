@@ -285,7 +285,9 @@ class CodeListConverter::WindowLines {
   }
   void cheatEnds() {
     countDescription();
-    converter_->observer_->cheatWithoutCode(converter_->cheatLine_);
+    if (converter_->observer_ != nullptr) {
+      converter_->observer_->cheatWithoutCode(converter_->cheatLine_);
+    }
   }
 
   CodeListConverter* converter_;
@@ -413,13 +415,18 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
 void CodeListConverter::convertWindow(TextLineReader* reader) {
   WindowView view;
   if (!reader->viewWindow(&view)) return;
+#ifndef MERIVANE_ONE_FAST_PATH
   if (observer_ == nullptr) {
     NoLines lines;
     walkWindow(reader, view, &lines);
-  } else {
-    WindowLines lines(this, view.bytes(), view.position());
-    walkWindow(reader, view, &lines);
+    return;
   }
+#endif
+  // A build that is short of room for code (MERIVANE.COM, which has an
+  // observer all the same) keeps one walk, and counts for no one without an
+  // observer.
+  WindowLines lines(this, view.bytes(), view.position());
+  walkWindow(reader, view, &lines);
 }
 
 template <typename Lines>
@@ -588,7 +595,7 @@ void CodeListConverter::reportRun(const char* p, const char* end,
 
 void CodeListConverter::reportIgnored(std::string_view firstPiece) {
   const IgnoredBecause why = whyIgnored(firstPiece);
-  if (why == IgnoredBecause::Blank) return;
+  if (why == IgnoredBecause::Blank || observer_ == nullptr) return;
   observer_->ignoredLine(lines_, firstPiece, why);
 }
 
