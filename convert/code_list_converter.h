@@ -57,8 +57,6 @@ enum class ConvertPath { Fast, Pieces };
 // paths through the converter report the same lines.
 class LineObserver {
  public:
-  virtual ~LineObserver() = default;
-
   // Line |lineNumber|, counted from 1, is ignored, for the reason |why|;
   // |firstPiece| is its first piece, without its line end.  A line whose
   // first piece is empty or spaces and tabs alone is not reported: nothing
@@ -100,6 +98,12 @@ class LineObserver {
   // between its fixed text and its line end.  |part| is valid during the
   // call only.
   virtual void lineText(std::string_view part) { (void)part; }
+
+ protected:
+  // An observer is never deleted through this class, so it needs no
+  // virtual destructor, nor the program the C++ library's operator delete
+  // that one would bring.
+  ~LineObserver() = default;
 };
 
 // Turns the line pieces of a code list into cheat-file text, one piece at a

@@ -48,7 +48,7 @@ class NoteText {
 // cheats it left with no code line (LineObserver), the first bytes of its
 // input and whether its output holds more than the file's header (Source
 // and Sink, which pass the bytes through).
-class RunNotes : public LineObserver {
+class RunNotes final : public LineObserver {
  public:
   // The notes of each kind shown by their lines; the rest are counted.
   static constexpr std::size_t kShownNotes = 10;

@@ -52,9 +52,3 @@ std::size_t strlen(const char* s) {
 }
 
 }  // extern "C"
-
-// The program allocates nothing, so nothing is ever deleted; a class with a
-// virtual destructor, as an observer of a conversion has, names the
-// deleting one in its table of virtual functions all the same.
-void operator delete(void*) noexcept {}
-void operator delete(void*, std::size_t) noexcept {}
