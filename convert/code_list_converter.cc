@@ -122,33 +122,31 @@ inline ConverterState afterRun(ConverterState state, const char* p,
 
 // How many lines end in the bytes from |p| to |end|: every LF ends one,
 // whatever CR comes before it.  Counted 64 bytes at a time where the
-// processor can, into a byte for each of 4 times 16 places, which 255
-// looks at most fill: an observer's line numbers cost a list little more
-// than one look at each of its bytes.
+// processor can, into a byte for each of 16 places, which 63 looks at most
+// fill: an observer's line numbers cost a list little more than one look
+// at each of its bytes.
 std::uint64_t linesEnded(const char* p, const char* end) {
   std::uint64_t lines = 0;
 #if defined(__SSE2__) || defined(_M_X64)
   const __m128i lf = _mm_set1_epi8(kLF);
   const __m128i zero = _mm_setzero_si128();
-  // A match is -1 in its byte.
-  const auto matches = [lf](const char* at) {
-    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
-                          lf);
-  };
   while (end - p >= 64) {
-    const std::size_t rounds =
-        std::min<std::size_t>(static_cast<std::size_t>(end - p) / 64, 255);
-    __m128i a = zero, b = zero, c = zero, d = zero;
-    for (std::size_t i = 0; i < rounds; ++i, p += 64) {
-      a = _mm_sub_epi8(a, matches(p));
-      b = _mm_sub_epi8(b, matches(p + 16));
-      c = _mm_sub_epi8(c, matches(p + 32));
-      d = _mm_sub_epi8(d, matches(p + 48));
+    const char* const stop =
+        p +
+        64 * std::min<std::size_t>(static_cast<std::size_t>(end - p) / 64, 63);
+    __m128i counts = zero;
+    for (; p != stop; p += 64) {
+      const __m128i* at = reinterpret_cast<const __m128i*>(p);
+      // A match is -1 in its byte; four of them at most in each.
+      const __m128i matches = _mm_add_epi8(
+          _mm_add_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), lf),
+                       _mm_cmpeq_epi8(_mm_loadu_si128(at + 1), lf)),
+          _mm_add_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 2), lf),
+                       _mm_cmpeq_epi8(_mm_loadu_si128(at + 3), lf)));
+      counts = _mm_add_epi8(counts, matches);
     }
-    // The bytes summed in each half, each sum below 2^16.
-    const __m128i sums = _mm_add_epi64(
-        _mm_add_epi64(_mm_sad_epu8(a, zero), _mm_sad_epu8(b, zero)),
-        _mm_add_epi64(_mm_sad_epu8(c, zero), _mm_sad_epu8(d, zero)));
+    // The bytes, made positive, summed in each half, each sum below 2^16.
+    const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, counts), zero);
     lines += static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) +
              static_cast<std::uint64_t>(_mm_extract_epi16(sums, 4));
   }
@@ -176,12 +174,16 @@ void CodeListConverter::noteRun(const LinePiece& run) {
   lines_ += 1 + linesEnded(p, end - 1);
 }
 
+namespace {
+
 // Whether a line that plays |role| ends the cheat before it: any line the
 // converter writes a text of its own for.
 constexpr bool endsCheat(LineRole role) {
   return role == LineRole::GameOpens || role == LineRole::CheatOpens ||
          role == LineRole::GameCloses;
 }
+
+}  // namespace
 
 void CodeListConverter::cheatLineBegins(LineRole role) {
   if (role == LineRole::Code) codelessCheat_ = false;
@@ -197,9 +199,29 @@ void CodeListConverter::finish() {
 
 namespace {
 
+constexpr std::size_t kNoPosition = ~std::size_t{0};
+
+// The open cheat, as the fast path keeps it: a description opened a cheat
+// that no code line has followed yet, at |at| of the window, or, if that is
+// kNoPosition, on line cheatLine_.
+struct OpenCheat {
+  bool codeless = false;
+  std::size_t at = kNoPosition;
+};
+
+// Whether a run of lines copied whole, |length| bytes at |p| from a line
+// start, gives the open cheat a code line: its first byte nearly always
+// tells.
+inline bool runHasCode(const char* p, std::size_t length) {
+  return length > 0 && (beginsCodeLine(*p) || holdsCodeLine(p, length));
+}
+
 // The fast path, without an observer: nothing is counted or kept.
 struct NoLines {
-  void quotedLine(std::size_t, bool) {}
+  static constexpr bool kKeepsCheats = false;
+  OpenCheat cheat() const { return {}; }
+  void setCheat(const OpenCheat&) {}
+  void cheatEnds(std::size_t) {}
   void lineBegins(std::size_t, LineRole) {}
   void run(const char*, std::size_t) {}
   void ignored(std::size_t, std::size_t, std::string_view) {}
@@ -217,36 +239,39 @@ struct NoLines {
 // goes, and in the converter between walks.
 class CodeListConverter::WindowLines {
  public:
-  WindowLines(CodeListConverter* converter, const char* bytes, std::size_t at)
-      : converter_(converter),
-        bytes_(bytes),
-        counted_(at),
-        codelessCheat_(converter->codelessCheat_) {}
+  static constexpr bool kKeepsCheats = true;
 
-  // A quoted line at |at| begins, which ends the cheat before it, and opens
-  // one if |opensCheat|.
-  void quotedLine(std::size_t at, bool opensCheat) {
-    if (codelessCheat_) cheatEnds();
-    codelessCheat_ = opensCheat;
-    cheatAt_ = at;
+  WindowLines(CodeListConverter* converter, const char* bytes, std::size_t at)
+      : converter_(converter), bytes_(bytes), counted_(at) {
+    cheat_.codeless = converter->codelessCheat_;
   }
+
+  // The open cheat, which a walk through quoted lines keeps itself as it
+  // goes, and gives back.
+  OpenCheat cheat() const { return cheat_; }
+  void setCheat(const OpenCheat& cheat) { cheat_ = cheat; }
+  // The cheat whose description is at |at|, or on line cheatLine_ if that
+  // is kNoPosition, has ended with no code line.
+  void cheatEnds(std::size_t at) {
+    cheat_ = {true, at};
+    countDescription();
+    if (converter_->observer_ != nullptr) {
+      converter_->observer_->cheatWithoutCode(converter_->cheatLine_);
+    }
+  }
+
   // A line at |at| that plays |role| begins.
   void lineBegins(std::size_t at, LineRole role) {
-    if (role == LineRole::GameOpens || role == LineRole::CheatOpens) {
-      quotedLine(at, role == LineRole::CheatOpens);
-    } else if (role == LineRole::GameCloses) {
-      if (codelessCheat_) cheatEnds();
-      codelessCheat_ = false;
+    if (endsCheat(role)) {
+      if (cheat_.codeless) cheatEnds(cheat_.at);
+      cheat_ = {role == LineRole::CheatOpens, at};
     } else if (role == LineRole::Code) {
-      codelessCheat_ = false;
+      cheat_.codeless = false;
     }
   }
   // Lines copied whole, |length| bytes at |p|, which begin at a line start.
   void run(const char* p, std::size_t length) {
-    if (codelessCheat_ && length > 0 &&
-        (beginsCodeLine(*p) || holdsCodeLine(p, length))) {
-      codelessCheat_ = false;
-    }
+    if (cheat_.codeless && runHasCode(p, length)) cheat_.codeless = false;
   }
   // The line at |at|, whose next line starts at |next|, is ignored, and
   // |firstPiece| is its first piece.
@@ -261,20 +286,18 @@ class CodeListConverter::WindowLines {
   void leave(std::size_t at, bool inLine) {
     countTo(at);
     converter_->lines_ += inLine;
-    converter_->codelessCheat_ = codelessCheat_;
+    converter_->codelessCheat_ = cheat_.codeless;
   }
 
  private:
-  static constexpr std::size_t kNone = ~std::size_t{0};
-
   // Counts the lines up to the open cheat's description, where it is not
   // counted yet: it lies at or behind what is counted.
   void countDescription() {
-    if (!codelessCheat_ || cheatAt_ == kNone) return;
-    converter_->lines_ += linesEnded(bytes_ + counted_, bytes_ + cheatAt_);
-    counted_ = cheatAt_;
+    if (!cheat_.codeless || cheat_.at == kNoPosition) return;
+    converter_->lines_ += linesEnded(bytes_ + counted_, bytes_ + cheat_.at);
+    counted_ = cheat_.at;
     converter_->cheatLine_ = converter_->lines_ + 1;
-    cheatAt_ = kNone;
+    cheat_.at = kNoPosition;
   }
   // Counts the lines in front of |to|, a line start or the point the walk
   // leaves the window.
@@ -283,21 +306,12 @@ class CodeListConverter::WindowLines {
     converter_->lines_ += linesEnded(bytes_ + counted_, bytes_ + to);
     counted_ = to;
   }
-  void cheatEnds() {
-    countDescription();
-    if (converter_->observer_ != nullptr) {
-      converter_->observer_->cheatWithoutCode(converter_->cheatLine_);
-    }
-  }
 
   CodeListConverter* converter_;
   const char* bytes_;
   // lines_ counts the lines that begin in front of this line start.
   std::size_t counted_;
-  // A description opened a cheat that no code line has followed yet: at
-  // |cheatAt_|, or, if that is kNone, on line cheatLine_.
-  bool codelessCheat_;
-  std::size_t cheatAt_ = kNone;
+  OpenCheat cheat_;
 };
 
 inline const FixedText& CodeListConverter::startLine(LineKind kind) {
@@ -340,6 +354,7 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
   std::size_t next = walk->next;
   WindowView::Events events = walk->events;
   BufferSpan span = *out;
+  OpenCheat cheat = lines->cheat();
   // A quoted line is at |at|, and the events are at it.
   while (fits(span, 2 * kBlockSize)) {
     WindowView::Events ahead = events;
@@ -362,7 +377,10 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
     const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
     const std::uint64_t stops = quotes | std::uint64_t{1} << (textEnd - at - 1);
     const QuotedStart& start = kQuotedStarts.in[static_cast<int>(state)];
-    lines->quotedLine(at, start.opensCheat);
+    if constexpr (Lines::kKeepsCheats) {
+      if (cheat.codeless) lines->cheatEnds(cheat.at);
+      cheat = {start.opensCheat, at};
+    }
     state = start.next;
     TextLineWriter::put(&span, *start.text);
     if (twoBlocks) more.copyTo(span.next + kBlockSize);
@@ -377,7 +395,10 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
         // It ends at the start of a line, as in a file of CR LF lines.
         if (!fits(span, next - at)) break;
         state = afterRun(state, bytes + at, next - at);
-        lines->run(bytes + at, next - at);
+        if (Lines::kKeepsCheats && cheat.codeless &&
+            runHasCode(bytes + at, next - at)) {
+          cheat.codeless = false;
+        }
         TextLineWriter::put(&span, view, at, next, false);
         at = next;
       } else {
@@ -397,7 +418,10 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
           at = next;
         }
         state = afterRun(state, bytes + first, at - first);
-        lines->run(bytes + first, at - first);
+        if (Lines::kKeepsCheats && cheat.codeless &&
+            runHasCode(bytes + first, at - first)) {
+          cheat.codeless = false;
+        }
         if (at < next) break;
       }
     }
@@ -407,6 +431,7 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
   walk->next = next;
   walk->events = events;
   *out = span;
+  lines->setCheat(cheat);
   return state;
 }
 
