@@ -225,7 +225,7 @@ struct NoLines {
   void lineBegins(std::size_t, LineRole) {}
   void run(const char*, std::size_t) {}
   void ignored(std::size_t, std::size_t, std::string_view) {}
-  void leave(std::size_t, bool) {}
+  void leave(std::size_t, ResumePoint) {}
 };
 
 }  // namespace
@@ -281,11 +281,11 @@ class CodeListConverter::WindowLines {
     counted_ = next;
     converter_->reportIgnored(firstPiece);
   }
-  // The walk leaves the window at |at|, inside a line that has begun when
-  // |inLine|, else at a line start.
-  void leave(std::size_t at, bool inLine) {
+  // The walk leaves the window at |at|, where |point| says: inside a line,
+  // which has begun, or at a line start.
+  void leave(std::size_t at, ResumePoint point) {
     countTo(at);
-    converter_->lines_ += inLine;
+    converter_->lines_ += point == ResumePoint::InCopiedLine;
     converter_->codelessCheat_ = cheat_.codeless;
   }
 
@@ -501,7 +501,7 @@ void CodeListConverter::walkWindow(TextLineReader* reader,
         writer_->closeSpan(span);
         rest_ = LineRest::Copy;
         // The line it stopped in has begun.
-        lines->leave(next, true);
+        lines->leave(next, ResumePoint::InCopiedLine);
         reader->resumeAt(next, ResumePoint::InCopiedLine);
         return;
       }
@@ -553,7 +553,7 @@ void CodeListConverter::walkWindow(TextLineReader* reader,
     next = events.position();
   }
   writer_->closeSpan(span);
-  lines->leave(at, false);
+  lines->leave(at, ResumePoint::LineStart);
   reader->resumeAt(at, ResumePoint::LineStart);
 }
 

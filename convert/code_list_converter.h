@@ -49,11 +49,11 @@ static_assert(wholeLineStarts().runs() <= BlockScanner::kMaxRanges,
 // tests hold each against the other.
 enum class ConvertPath { Fast, Pieces };
 
-// Reported the lines of the list as the conversion reads them: by default
-// the lines it leaves out and the cheats it leaves with no code line, for
-// a report to the user, and, for an observer that wants them, every
-// line's role, for a reader of the list that writes something else from
-// it.  Each function does nothing unless an observer overrides it.  Both
+// Hears of the lines of the list as the conversion reads them: by default
+// of the lines it leaves out and the cheats it leaves with no code line,
+// for a report to the user, and, for an observer that wants them, of
+// every line's role, for a reader of the list that writes something else
+// from it.  Each function does nothing unless an observer overrides it.  Both
 // paths through the converter report the same lines.
 class LineObserver {
  public:
