@@ -216,6 +216,7 @@ inline bool runHasCode(const char* p, std::size_t length) {
   return length > 0 && (beginsCodeLine(*p) || holdsCodeLine(p, length));
 }
 
+#ifndef MERIVANE_ONE_FAST_PATH
 // The fast path, without an observer: nothing is counted or kept.
 struct NoLines {
   static constexpr bool kKeepsCheats = false;
@@ -227,6 +228,7 @@ struct NoLines {
   void ignored(std::size_t, std::size_t, std::string_view) {}
   void leave(std::size_t, ResumePoint) {}
 };
+#endif
 
 }  // namespace
 
