@@ -6,6 +6,9 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
+#if defined(MERIVANE_SCAN_AVX2)
+#include <immintrin.h>
+#endif
 
 namespace merivane {
 
@@ -154,7 +157,49 @@ std::uint64_t linesEnded(const char* p, const char* end) {
   return lines + static_cast<std::uint64_t>(std::count(p, end, kLF));
 }
 
+#if defined(MERIVANE_SCAN_AVX2)
+// 128 bytes at a time, where the processor has AVX2 (as the scanner's
+// kernel does): the notes' line numbers then cost a list less still.
+__attribute__((target("avx2"))) std::uint64_t linesEndedAvx2(const char* p,
+                                                             const char* end) {
+  std::uint64_t lines = 0;
+  const __m256i lf = _mm256_set1_epi8(kLF);
+  const __m256i zero = _mm256_setzero_si256();
+  while (end - p >= 128) {
+    const char* const stop =
+        p + 128 * std::min<std::size_t>(static_cast<std::size_t>(end - p) / 128,
+                                        63);
+    __m256i counts = zero;
+    for (; p != stop; p += 128) {
+      const __m256i* at = reinterpret_cast<const __m256i*>(p);
+      const __m256i matches = _mm256_add_epi8(
+          _mm256_add_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at), lf),
+                          _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 1), lf)),
+          _mm256_add_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at + 2), lf),
+                          _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 3), lf)));
+      counts = _mm256_add_epi8(counts, matches);
+    }
+    const __m256i sums = _mm256_sad_epu8(_mm256_sub_epi8(zero, counts), zero);
+    lines += static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 1)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 2)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 3));
+  }
+  return lines + linesEndedBy(ScanKernel::Sse2, p, end);
+}
+#endif
+
 }  // namespace
+
+std::uint64_t linesEndedBy(ScanKernel kernel, const char* p, const char* end) {
+#if defined(MERIVANE_SCAN_AVX2)
+  if (kernel == ScanKernel::Avx2) return linesEndedAvx2(p, end);
+#endif
+  (void)kernel;
+  return linesEnded(p, end);
+}
+
+namespace {}  // namespace
 
 void CodeListConverter::noteRun(const LinePiece& run) {
   const char* p = run.data();
@@ -171,7 +216,7 @@ void CodeListConverter::noteRun(const LinePiece& run) {
   if (observer_ == nullptr) return;
   codelessCheat_ = codelessCheat_ && !holdsCodeLine(p, end - p);
   // Every LF but a last one begins a line within the run.
-  lines_ += 1 + linesEnded(p, end - 1);
+  lines_ += 1 + linesEndedBy(kernel_, p, end - 1);
 }
 
 namespace {
@@ -296,7 +341,8 @@ class CodeListConverter::WindowLines {
   // counted yet: it lies at or behind what is counted.
   void countDescription() {
     if (!cheat_.codeless || cheat_.at == kNoPosition) return;
-    converter_->lines_ += linesEnded(bytes_ + counted_, bytes_ + cheat_.at);
+    converter_->lines_ += linesEndedBy(converter_->kernel_, bytes_ + counted_,
+                                       bytes_ + cheat_.at);
     counted_ = cheat_.at;
     converter_->cheatLine_ = converter_->lines_ + 1;
     cheat_.at = kNoPosition;
@@ -305,7 +351,8 @@ class CodeListConverter::WindowLines {
   // leaves the window.
   void countTo(std::size_t to) {
     countDescription();
-    converter_->lines_ += linesEnded(bytes_ + counted_, bytes_ + to);
+    converter_->lines_ +=
+        linesEndedBy(converter_->kernel_, bytes_ + counted_, bytes_ + to);
     counted_ = to;
   }
 

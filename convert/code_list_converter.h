@@ -113,7 +113,7 @@ class CodeListConverter {
  public:
   explicit CodeListConverter(TextLineWriter* writer,
                              LineObserver* observer = nullptr)
-      : writer_(writer), observer_(observer) {}
+      : writer_(writer), observer_(observer), kernel_(bestScanKernel()) {}
 
   // Writes what |piece| makes.  A piece that continues a line goes where its
   // line goes: copied, part of a quoted text, or dropped.  A run of whole
@@ -170,6 +170,8 @@ class CodeListConverter {
 
   TextLineWriter* writer_;
   LineObserver* observer_;
+  // The kernel that counts an observer's lines (linesEndedBy).
+  ScanKernel kernel_;
   ConverterState state_ = ConverterState::AwaitingTitle;
   LineRest rest_ = LineRest::Drop;
   // Lines begun, for the observer's line numbers: the piece path counts
@@ -206,6 +208,12 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
   }
   convertOtherPiece(piece);
 }
+
+// How many lines end in the bytes from |p| to |end|, counted with |kernel|,
+// as the converter counts them for an observer: every LF ends one,
+// whatever CR comes before it.  Any kernel this processor has
+// (scanKernelAvailable) gives the same count.
+std::uint64_t linesEndedBy(ScanKernel kernel, const char* p, const char* end);
 
 enum class ConvertStatus { Ok, ReadError, WriteError };
 
