@@ -72,6 +72,14 @@ printf '\xef\xbb\xbf"Game"\r\n"c"\r\n80000000 0001\r\n.end\r\n' >"$in/bom.txt"
 printf '\xef\xbb\xbf80000000 0001\r\n' >"$in/bomcode.txt"
 printf '"G"\r\n\xef\xbb\xbf"c"\r\n' >"$in/bommid.txt"
 : >"$in/empty.txt"
+# Notes on standard error, past the ten of each kind: DOS shows them on the
+# screen, and the console text of handle 1 must stay as it was.
+{
+  printf '"G"\r\n'
+  for n in $(seq 1 14); do printf '"c%s"\r\nd00%s 0001\r\n' "$n" "$n"; done
+  printf '.END\r\n'
+} >"$in/notes.txt"
+printf '\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR' >"$in/png.txt"
 # A realistic list of about 450 KB: more than the floppy holds.
 awk 'BEGIN {
   srand(7);
@@ -112,6 +120,8 @@ row bom "byte-order mark" "bom.txt bom.cht" "bom.txt bom.cht" bom.cht
 row bomcode "byte-order mark, code" "bomcode.txt bomcode.cht" "bomcode.txt bomcode.cht" bomcode.cht
 row bommid "byte-order mark inside" "bommid.txt bommid.cht" "bommid.txt bommid.cht" bommid.cht
 row empty "empty input" "empty.txt empty.cht" "empty.txt empty.cht" empty.cht
+row notes "notes on standard error" "notes.txt notes.cht" "notes.txt notes.cht" notes.cht
+row png "a picture" "png.txt png.cht" "png.txt png.cht" png.cht
 row big "450 KB list" "big.txt big.cht" "big.txt big.cht" big.cht
 row over "existing output" "crlf.txt old.cht" "crlf.txt old.cht" old.cht
 row missing "missing input" "nofile.txt miss.cht" "nofile.txt miss.cht" miss.cht

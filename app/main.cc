@@ -27,6 +27,7 @@ extern "C" void __cxa_pure_virtual() { std::abort(); }
 int MERIVANE_MAIN(int argc, merivane::PathChar** argv) {
   using merivane::PathChar;
   merivane::Console console(merivane::ConsoleStream::Output);
+  merivane::Console notes(merivane::ConsoleStream::Errors);
   return merivane::runCommandLine<merivane::File, const PathChar*>(
-      argc, argv, &console, buffers.storage());
+      argc, argv, &console, &notes, buffers.storage());
 }

@@ -47,6 +47,7 @@ const std::string kHeader =
 
 struct Result {
   std::string out;
+  std::string err;  // what it printed on standard error
   int status = -1;
   long peakKiB = 0;  // the run's peak resident memory
 };
@@ -55,11 +56,15 @@ struct Result {
 // limit is set there and SIGXFSZ ignored, as `ulimit -f` with
 // `trap '' XFSZ` would leave a shell.  With |stdoutFile|, standard output
 // goes to that file, as `> stdoutFile` would send it, not to Result::out.
+// Standard error goes to Result::err; the few notes there fit in a pipe,
+// which is read after standard output.
 Result run(const fs::path& dir, const std::vector<std::string>& args,
            rlim_t fileLimit = RLIM_INFINITY,
            const fs::path& stdoutFile = fs::path()) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return {};
+  int errFds[2];
+  if (pipe(errFds) != 0) return {};
 #ifdef __GLIBC__
   // The child starts with the test's memory, and its peak counts it; give
   // back what the inputs of earlier runs took.
@@ -73,8 +78,11 @@ Result run(const fs::path& dir, const std::vector<std::string>& args,
       if (out < 0) _exit(126);
     }
     dup2(out, 1);
+    dup2(errFds[1], 2);
     close(pipeFds[0]);
     close(pipeFds[1]);
+    close(errFds[0]);
+    close(errFds[1]);
     if (chdir(dir.c_str()) != 0) _exit(126);
     if (fileLimit != RLIM_INFINITY) {
       struct rlimit limit = {fileLimit, fileLimit};
@@ -91,12 +99,16 @@ Result run(const fs::path& dir, const std::vector<std::string>& args,
     _exit(127);
   }
   close(pipeFds[1]);
+  close(errFds[1]);
   Result result;
   char buffer[4096];
   ssize_t n;
   while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
     result.out.append(buffer, n);
   close(pipeFds[0]);
+  while ((n = read(errFds[0], buffer, sizeof buffer)) > 0)
+    result.err.append(buffer, n);
+  close(errFds[0]);
   int status;
   struct rusage usage;
   if (wait4(pid, &status, 0, &usage) != pid) return {};
@@ -301,8 +313,99 @@ TEST_F(MerivaneTest, ConvertsTheExample) {
   const fs::path examples = fs::path(MERIVANE_SOURCE_DIR) / "examples";
   Result r = run(dir_, {(examples / "example.txt").string(), "example.cht"});
   EXPECT_EQ(r.out, kBanner + kDone);
+  // A clean list: not a word on standard error.
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(readFile(dir_ / "example.cht"), readFile(examples / "example.cht"));
+}
+
+// What the cheat file leaves out goes to standard error, in the form
+// compilers give; standard output, the cheat file and the status stay as
+// they are without it.
+TEST_F(MerivaneTest, NotesGoToStandardError) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string notes;
+  } cases[] = {
+      {"lines ignored and a cheat with no code line",
+       "\"Moon jump\"\r\n\"On\"\r\nd0012345 0010\r\n80012346 0200\r\n"
+       "\"Off\"\r\n  80012346 0000\r\n.END\r\n",
+       "merivane: codes.txt:3: line ignored: a code in lower-case hex\n"
+       "merivane: codes.txt:5: cheat with no code line\n"
+       "merivane: codes.txt:6: line ignored: an indented line\n"
+       "merivane: codes.txt:7: line ignored: .end not in lower case\n"},
+      {"empty", "",
+       "merivane: codes.txt: nothing to convert: the list is empty\n"},
+      {"only ignored lines", "hello\n",
+       "merivane: codes.txt:1: line ignored: none of the four kinds\n"
+       "merivane: codes.txt: nothing to convert: no line is a title, a "
+       "description, a code, a comment or .end\n"},
+      {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       "merivane: codes.txt: this looks like a picture or other binary file, "
+       "not a code list\n"},
+  };
+  for (const Case& c : cases) {
+    writeFile(dir_ / "codes.txt", c.input);
+    Result r = run(dir_, {"codes.txt", "codes.cht"});
+    EXPECT_EQ(r.out, kBanner + kDone) << c.name;
+    EXPECT_EQ(r.err, c.notes) << c.name;
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(readFile(dir_ / "codes.cht"),
+              merivane::testing_support::referenceConvert(c.input))
+        << c.name;
+  }
+  // Ten lines ignored, then a count of the rest.
+  std::string many;
+  std::string notes;
+  for (int i = 1; i <= 25; ++i) {
+    many += "x\n";
+    if (i <= 10) {
+      notes += "merivane: codes.txt:" + std::to_string(i) +
+               ": line ignored: none of the four kinds\n";
+    }
+  }
+  notes += "merivane: codes.txt: 15 more lines ignored\n";
+  many += "# a comment converts\n";
+  writeFile(dir_ / "codes.txt", many);
+  Result r = run(dir_, {"codes.txt", "codes.cht"});
+  EXPECT_EQ(r.out, kBanner + kDone);
+  EXPECT_EQ(r.err, notes);
+  // No notes where the list is not converted.
+  r = run(dir_, {"missing.txt", "codes.cht"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 2);
+  r = run(dir_, {"codes.txt", "codes.txt"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 3);
+}
+
+// Every list of the fuzz corpus converts as it did before the notes: the
+// fixed messages, status 0 and the cheat file the conversion defines, with
+// the notes, each a line of its own, on standard error alone.
+TEST_F(MerivaneTest, EveryCorpusListKeepsItsOutputAndStatus) {
+  const fs::path corpus = fs::path(MERIVANE_SOURCE_DIR) / "fuzz" / "corpus";
+  int lists = 0;
+  for (const auto& entry : fs::directory_iterator(corpus)) {
+    const std::string input = readFile(entry.path());
+    writeFile(dir_ / "in.txt", input);
+    Result r = run(dir_, {"in.txt", "out.cht"});
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(r.out, kBanner + kDone) << name;
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_TRUE(readFile(dir_ / "out.cht") ==
+                merivane::testing_support::referenceConvert(input))
+        << name;
+    std::istringstream notes(r.err);
+    int count = 0;
+    for (std::string line; std::getline(notes, line); ++count) {
+      EXPECT_EQ(line.rfind("merivane: in.txt", 0), 0u) << name << ": " << line;
+    }
+    // Ten of each kind, two counts and a word on the whole list at most.
+    EXPECT_LE(count, 23) << name;
+    ++lists;
+  }
+  EXPECT_GE(lists, 10);
 }
 
 TEST_F(MerivaneTest, ReadErrorIsReported) {

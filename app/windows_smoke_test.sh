@@ -34,12 +34,13 @@ fi
 
 # check NAME STATUS MESSAGE ARGS...: runs the program in the work folder on
 # ARGS and compares its exit status, and what it printed: the banner, then
-# MESSAGE, each line ended with CR LF.
+# MESSAGE, each line ended with CR LF.  What it printed on standard error
+# is left in $work/stderr.
 check() {
   local name=$1 status=$2 message=$3
   shift 3
   local out rc
-  (cd "$work" && "$wine" "$exe" "$@" >"$work/stdout")
+  (cd "$work" && "$wine" "$exe" "$@" >"$work/stdout" 2>"$work/stderr")
   rc=$?
   out=$(od -An -tx1 "$work/stdout" | tr -d ' \n')
   local want
@@ -53,8 +54,25 @@ check() {
   fi
 }
 
+# check_notes NAME NOTE...: what the last run printed on standard error is
+# the NOTEs, each line ended with CR LF, or nothing for no NOTE.
+check_notes() {
+  local name=$1
+  shift
+  local want=
+  (($#)) && want=$(printf '%s\r\n' "$@" | od -An -tx1 | tr -d ' \n')
+  local got
+  got=$(od -An -tx1 "$work/stderr" | tr -d ' \n')
+  if [ "$got" != "$want" ]; then
+    fail "$name: printed $got on standard error, not $want"
+  else
+    pass "$name"
+  fi
+}
+
 cp "$examples/example.txt" "$work/in.txt"
 check "example" 0 "completed sucessfully... bye!" in.txt out.cht
+check_notes "no notes on the example"
 if cmp -s "$work/out.cht" "$examples/example.cht"; then
   pass "example output is byte-identical to the Linux build's"
 else
@@ -96,6 +114,12 @@ else
 fi
 # On a pipe the name comes back in UTF-8.
 check "missing Cyrillic name" 2 "cant open нет.txt exiting" нет.txt out3.cht
+
+printf '"G"\r\n"c"\r\nd0012345 0001\r\n"d"\r\n1\r\n' >"$work/заметки.txt"
+check "notes" 0 "completed sucessfully... bye!" заметки.txt notes.cht
+check_notes "notes on standard error" \
+  "merivane: заметки.txt:2: cheat with no code line" \
+  "merivane: заметки.txt:3: line ignored: a code in lower-case hex"
 
 # check_export NAME STATUS STDOUT STDERR ARGS...: runs merivane-export in
 # the work folder on ARGS and compares its exit status and what it printed

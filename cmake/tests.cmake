@@ -9,7 +9,7 @@
 #                              binary run with fork and pipes; POSIX hosts
 #   example_conversion         the example converted by the program under
 #                              qemu-user in a cross build for another Linux
-#   windows_smoke              app/windows_smoke_test.sh: the .exe under wine
+#   windows_smoke              app/windows_smoke_test.sh: both .exe under wine
 #
 # A cross build takes GoogleTest's sources (Debian's libgtest-dev puts them
 # in /usr/src/googletest) and builds them for the target.

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+#if defined(MERIVANE_SCAN_AVX2)
+#include <immintrin.h>
+#endif
+
 namespace merivane {
 
 namespace {
@@ -27,7 +34,7 @@ constexpr std::size_t dosLength(std::string_view text) {
 constexpr bool openingsFitFixedText() {
   for (const auto& row : kTransitions.of) {
     for (const Transition& t : row) {
-      if (dosLength(t.opens) + dosLength(t.opensToo) > kBlockSize) {
+      if (dosLength(t.opens) + dosLength(t.opensThen) > kBlockSize) {
         return false;
       }
     }
@@ -46,7 +53,7 @@ struct Steps {
     for (int k = 0; k < kLineKinds; ++k) {
       for (int s = 0; s < kStates; ++s) {
         const Transition& t = kTransitions.of[k][s];
-        of[k][s] = {FixedText(t.opens, t.opensToo), t.rest, t.next};
+        of[k][s] = {FixedText(t.opens, t.opensThen), t.rest, t.next};
       }
     }
   }
@@ -69,12 +76,13 @@ constexpr std::size_t longestOpening() {
 }
 constexpr std::size_t kLongestFixedText = longestOpening();
 
-// The row of the grammar that quoted lines read, which the way of quoted
-// lines takes by the state alone: what a quoted line opens with and the
-// state it leaves.
+// The row of the grammar that quoted lines read, which the fast path takes
+// by the state alone: what a quoted line opens with, the state it leaves
+// and the role it plays.
 struct QuotedStart {
   const FixedText* text;
   ConverterState next;
+  bool opensCheat;  // a description, not a title
 };
 struct QuotedRow {
   QuotedStart in[kStates] = {};
@@ -82,7 +90,10 @@ struct QuotedRow {
     for (int s = 0; s < kStates; ++s) {
       const Step& step =
           kSteps.at(LineKind::QuotedLine, static_cast<ConverterState>(s));
-      in[s] = {&step.opens, step.next};
+      in[s] = {
+          &step.opens, step.next,
+          kTransitions.at(LineKind::QuotedLine, static_cast<ConverterState>(s))
+                  .role == LineRole::CheatOpens};
     }
   }
 };
@@ -112,19 +123,89 @@ inline ConverterState afterRun(ConverterState state, const char* p,
              : state;
 }
 
-// How many lines end in bytes |from| to |to| of a window: every LF ends
-// one, whatever CR comes before it.
-std::uint64_t linesEnded(const char* bytes, std::size_t from, std::size_t to) {
-  return static_cast<std::uint64_t>(std::count(bytes + from, bytes + to, kLF));
+// How many lines end in the bytes from |p| to |end|: every LF ends one,
+// whatever CR comes before it.  Counted 64 bytes at a time where the
+// processor can, into a byte for each of 16 places, which 63 looks at most
+// fill: an observer's line numbers cost a list little more than one look
+// at each of its bytes.
+std::uint64_t linesEnded(const char* p, const char* end) {
+  std::uint64_t lines = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128i lf = _mm_set1_epi8(kLF);
+  const __m128i zero = _mm_setzero_si128();
+  while (end - p >= 64) {
+    const char* const stop =
+        p +
+        64 * std::min<std::size_t>(static_cast<std::size_t>(end - p) / 64, 63);
+    __m128i counts = zero;
+    for (; p != stop; p += 64) {
+      const __m128i* at = reinterpret_cast<const __m128i*>(p);
+      // A match is -1 in its byte; four of them at most in each.
+      const __m128i matches = _mm_add_epi8(
+          _mm_add_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), lf),
+                       _mm_cmpeq_epi8(_mm_loadu_si128(at + 1), lf)),
+          _mm_add_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 2), lf),
+                       _mm_cmpeq_epi8(_mm_loadu_si128(at + 3), lf)));
+      counts = _mm_add_epi8(counts, matches);
+    }
+    // The bytes, made positive, summed in each half, each sum below 2^16.
+    const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, counts), zero);
+    lines += static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::uint64_t>(_mm_extract_epi16(sums, 4));
+  }
+#endif
+  return lines + static_cast<std::uint64_t>(std::count(p, end, kLF));
 }
 
+#if defined(MERIVANE_SCAN_AVX2)
+// 128 bytes at a time, where the processor has AVX2 (as the scanner's
+// kernel does): the notes' line numbers then cost a list less still.
+__attribute__((target("avx2"))) std::uint64_t linesEndedAvx2(const char* p,
+                                                             const char* end) {
+  std::uint64_t lines = 0;
+  const __m256i lf = _mm256_set1_epi8(kLF);
+  const __m256i zero = _mm256_setzero_si256();
+  while (end - p >= 128) {
+    const char* const stop =
+        p + 128 * std::min<std::size_t>(static_cast<std::size_t>(end - p) / 128,
+                                        63);
+    __m256i counts = zero;
+    for (; p != stop; p += 128) {
+      const __m256i* at = reinterpret_cast<const __m256i*>(p);
+      const __m256i matches = _mm256_add_epi8(
+          _mm256_add_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at), lf),
+                          _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 1), lf)),
+          _mm256_add_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at + 2), lf),
+                          _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 3), lf)));
+      counts = _mm256_add_epi8(counts, matches);
+    }
+    const __m256i sums = _mm256_sad_epu8(_mm256_sub_epi8(zero, counts), zero);
+    lines += static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 1)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 2)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 3));
+  }
+  return lines + linesEndedBy(ScanKernel::Sse2, p, end);
+}
+#endif
+
 }  // namespace
+
+std::uint64_t linesEndedBy(ScanKernel kernel, const char* p, const char* end) {
+#if defined(MERIVANE_SCAN_AVX2)
+  if (kernel == ScanKernel::Avx2) return linesEndedAvx2(p, end);
+#endif
+  (void)kernel;
+  return linesEnded(p, end);
+}
+
+namespace {}  // namespace
 
 void CodeListConverter::noteRun(const LinePiece& run) {
   const char* p = run.data();
   const char* end = p + run.length();
   // A run that goes on with a line began it in an earlier piece, which
-  // told what it was; only the lines that begin in the run are new.
+  // showed what it was; only the lines that begin in the run are new.
   if (!run.beginsLine()) {
     const void* lf = std::memchr(p, kLF, end - p);
     if (lf == nullptr) return;
@@ -132,9 +213,155 @@ void CodeListConverter::noteRun(const LinePiece& run) {
     if (p == end) return;
   }
   state_ = afterRun(state_, p, end - p);
+  if (observer_ == nullptr) return;
+  codelessCheat_ = codelessCheat_ && !holdsCodeLine(p, end - p);
   // Every LF but a last one begins a line within the run.
-  if (observer_ != nullptr) lines_ += 1 + std::count(p, end - 1, kLF);
+  lines_ += 1 + linesEndedBy(kernel_, p, end - 1);
 }
+
+namespace {
+
+// Whether a line that plays |role| ends the cheat before it: any line the
+// converter writes a text of its own for.
+constexpr bool endsCheat(LineRole role) {
+  return role == LineRole::GameOpens || role == LineRole::CheatOpens ||
+         role == LineRole::GameCloses;
+}
+
+}  // namespace
+
+void CodeListConverter::cheatLineBegins(LineRole role) {
+  if (role == LineRole::Code) codelessCheat_ = false;
+  if (!endsCheat(role)) return;
+  if (codelessCheat_) observer_->cheatWithoutCode(cheatLine_);
+  codelessCheat_ = role == LineRole::CheatOpens;
+}
+
+void CodeListConverter::finish() {
+  if (codelessCheat_) observer_->cheatWithoutCode(cheatLine_);
+  codelessCheat_ = false;
+}
+
+namespace {
+
+constexpr std::size_t kNoPosition = ~std::size_t{0};
+
+// The open cheat, as the fast path keeps it: a description opened a cheat
+// that no code line has followed yet, at |at| of the window, or, if that is
+// kNoPosition, on line cheatLine_.
+struct OpenCheat {
+  bool codeless = false;
+  std::size_t at = kNoPosition;
+};
+
+// Whether a run of lines copied whole, |length| bytes at |p| from a line
+// start, gives the open cheat a code line: its first byte nearly always
+// tells.
+inline bool runHasCode(const char* p, std::size_t length) {
+  return length > 0 && (beginsCodeLine(*p) || holdsCodeLine(p, length));
+}
+
+#ifndef MERIVANE_ONE_FAST_PATH
+// The fast path, without an observer: nothing is counted or kept.
+struct NoLines {
+  static constexpr bool kKeepsCheats = false;
+  OpenCheat cheat() const { return {}; }
+  void setCheat(const OpenCheat&) {}
+  void cheatEnds(std::size_t) {}
+  void lineBegins(std::size_t, LineRole) {}
+  void run(const char*, std::size_t) {}
+  void ignored(std::size_t, std::size_t, std::string_view) {}
+  void leave(std::size_t, ResumePoint) {}
+};
+#endif
+
+}  // namespace
+
+// Lines are counted where the observer needs a number: at an ignored line,
+// at a cheat that ends with no code line, and where the walk leaves the
+// window, which is about to be read anew.  A description's line is
+// counted only when its cheat ends with no code line, or the walk leaves
+// the window first; most cheats have one, found at the first byte of the
+// run behind the description.  The open cheat is kept here while the walk
+// goes, and in the converter between walks.
+class CodeListConverter::WindowLines {
+ public:
+  static constexpr bool kKeepsCheats = true;
+
+  WindowLines(CodeListConverter* converter, const char* bytes, std::size_t at)
+      : converter_(converter), bytes_(bytes), counted_(at) {
+    cheat_.codeless = converter->codelessCheat_;
+  }
+
+  // The open cheat, which a walk through quoted lines keeps itself as it
+  // goes, and gives back.
+  OpenCheat cheat() const { return cheat_; }
+  void setCheat(const OpenCheat& cheat) { cheat_ = cheat; }
+  // The cheat whose description is at |at|, or on line cheatLine_ if that
+  // is kNoPosition, has ended with no code line.
+  void cheatEnds(std::size_t at) {
+    cheat_ = {true, at};
+    countDescription();
+    if (converter_->observer_ != nullptr) {
+      converter_->observer_->cheatWithoutCode(converter_->cheatLine_);
+    }
+  }
+
+  // A line at |at| that plays |role| begins.
+  void lineBegins(std::size_t at, LineRole role) {
+    if (endsCheat(role)) {
+      if (cheat_.codeless) cheatEnds(cheat_.at);
+      cheat_ = {role == LineRole::CheatOpens, at};
+    } else if (role == LineRole::Code) {
+      cheat_.codeless = false;
+    }
+  }
+  // Lines copied whole, |length| bytes at |p|, which begin at a line start.
+  void run(const char* p, std::size_t length) {
+    if (cheat_.codeless && runHasCode(p, length)) cheat_.codeless = false;
+  }
+  // The line at |at|, whose next line starts at |next|, is ignored, and
+  // |firstPiece| is its first piece.
+  void ignored(std::size_t at, std::size_t next, std::string_view firstPiece) {
+    countTo(at);
+    ++converter_->lines_;
+    counted_ = next;
+    converter_->reportIgnored(firstPiece);
+  }
+  // The walk leaves the window at |at|, where |point| says: inside a line,
+  // which has begun, or at a line start.
+  void leave(std::size_t at, ResumePoint point) {
+    countTo(at);
+    converter_->lines_ += point == ResumePoint::InCopiedLine;
+    converter_->codelessCheat_ = cheat_.codeless;
+  }
+
+ private:
+  // Counts the lines up to the open cheat's description, where it is not
+  // counted yet: it lies at or behind what is counted.
+  void countDescription() {
+    if (!cheat_.codeless || cheat_.at == kNoPosition) return;
+    converter_->lines_ += linesEndedBy(converter_->kernel_, bytes_ + counted_,
+                                       bytes_ + cheat_.at);
+    counted_ = cheat_.at;
+    converter_->cheatLine_ = converter_->lines_ + 1;
+    cheat_.at = kNoPosition;
+  }
+  // Counts the lines in front of |to|, a line start or the point the walk
+  // leaves the window.
+  void countTo(std::size_t to) {
+    countDescription();
+    converter_->lines_ +=
+        linesEndedBy(converter_->kernel_, bytes_ + counted_, bytes_ + to);
+    counted_ = to;
+  }
+
+  CodeListConverter* converter_;
+  const char* bytes_;
+  // lines_ counts the lines that begin in front of this line start.
+  std::size_t counted_;
+  OpenCheat cheat_;
+};
 
 inline const FixedText& CodeListConverter::startLine(LineKind kind) {
   const Step& step = kSteps.at(kind, state_);
@@ -161,18 +388,22 @@ struct WindowWalk {
 };
 
 // Quoted lines and the runs of codes behind them are most of a code list.
-// From a quoted line at the walk's position, they take this way as long as
-// a quoted line fits in a block, with one look at it for its line end and
-// closing quote, and its run ends at the start of a line or with an LF
-// alone.  Returns the state they leave; the walk stops at the first line
-// or run that does not take this way.
+// From a quoted line at the walk's position, they take this path as long
+// as a quoted line fits in a block, with one look at it for its line end
+// and closing quote, and its run ends at the start of a line or with an LF
+// alone.  Returns the state they leave, and keeps |lines| (NoLines or
+// WindowLines) of them; the walk stops at the first line or run that does
+// not take this path.
+template <typename Lines>
 ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
-                               BufferSpan* out, ConverterState state) {
+                               BufferSpan* out, ConverterState state,
+                               Lines* lines) {
   const char* const bytes = view.bytes();
   std::size_t at = walk->at;
   std::size_t next = walk->next;
   WindowView::Events events = walk->events;
   BufferSpan span = *out;
+  OpenCheat cheat = lines->cheat();
   // A quoted line is at |at|, and the events are at it.
   while (fits(span, 2 * kBlockSize)) {
     WindowView::Events ahead = events;
@@ -195,6 +426,10 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
     const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
     const std::uint64_t stops = quotes | std::uint64_t{1} << (textEnd - at - 1);
     const QuotedStart& start = kQuotedStarts.in[static_cast<int>(state)];
+    if constexpr (Lines::kKeepsCheats) {
+      if (cheat.codeless) lines->cheatEnds(cheat.at);
+      cheat = {start.opensCheat, at};
+    }
     state = start.next;
     TextLineWriter::put(&span, *start.text);
     if (twoBlocks) more.copyTo(span.next + kBlockSize);
@@ -209,6 +444,10 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
         // It ends at the start of a line, as in a file of CR LF lines.
         if (!fits(span, next - at)) break;
         state = afterRun(state, bytes + at, next - at);
+        if (Lines::kKeepsCheats && cheat.codeless &&
+            runHasCode(bytes + at, next - at)) {
+          cheat.codeless = false;
+        }
         TextLineWriter::put(&span, view, at, next, LineEnd::None);
         at = next;
       } else {
@@ -228,6 +467,10 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
           at = next;
         }
         state = afterRun(state, bytes + first, at - first);
+        if (Lines::kKeepsCheats && cheat.codeless &&
+            runHasCode(bytes + first, at - first)) {
+          cheat.codeless = false;
+        }
         if (at < next) break;
       }
     }
@@ -237,6 +480,7 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
   walk->next = next;
   walk->events = events;
   *out = span;
+  lines->setCheat(cheat);
   return state;
 }
 
@@ -245,14 +489,28 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
 void CodeListConverter::convertWindow(TextLineReader* reader) {
   WindowView view;
   if (!reader->viewWindow(&view)) return;
+#ifndef MERIVANE_ONE_FAST_PATH
+  if (observer_ == nullptr) {
+    NoLines lines;
+    walkWindow(reader, view, &lines);
+    return;
+  }
+#endif
+  // A build that is short of room for code (MERIVANE.COM, which has an
+  // observer all the same) keeps one walk, and counts for no one without an
+  // observer.
+  WindowLines lines(this, view.bytes(), view.position());
+  walkWindow(reader, view, &lines);
+}
+
+template <typename Lines>
+void CodeListConverter::walkWindow(TextLineReader* reader,
+                                   const WindowView& view, Lines* lines) {
   const char* bytes = view.bytes();
   const std::size_t end = view.end();
   std::size_t at = view.position();
-  // The lines in front of this line start are counted in lines_, for an
-  // observer; the walk counts no line as it goes.
-  std::size_t counted = at;
   // Lines go straight into the writer's buffer; what does not fit there
-  // goes through the writer's ordinary way, which makes room.
+  // goes through the writer's ordinary path, which makes room.
   BufferSpan span = writer_->openSpan();
   // The places that need a decision, and the first at or after |at|.
   WindowView::Events events(view, at);
@@ -260,7 +518,7 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
   while (at < end) {
     if (bytes[at] == kQuote && at == next) {
       WindowWalk walk{at, next, events};
-      state_ = walkQuotedLines(view, &walk, &span, state_);
+      state_ = walkQuotedLines(view, &walk, &span, state_, lines);
       at = walk.at;
       next = walk.next;
       events = walk.events;
@@ -269,6 +527,7 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     if (at < next) {
       // Lines copied whole, up to the next place that needs a decision.
       state_ = afterRun(state_, bytes + at, next - at);
+      lines->run(bytes + at, next - at);
       // A run ends at the start of a line, or with the LF, without CR, of
       // its last line (behind the window's end is a NUL), or inside it.
       const bool lineStart = bytes[next - 1] == kLF;
@@ -291,10 +550,8 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
         writer_->closeSpan(span);
         rest_ = LineRest::Copy;
         // The line it stopped in has begun.
-        if (observer_ != nullptr) {
-          lines_ += linesEnded(bytes, counted, next) + 1;
-        }
-        reader->resumeAt(next, false, true);
+        lines->leave(next, ResumePoint::InCopiedLine);
+        reader->resumeAt(next, ResumePoint::InCopiedLine);
         return;
       }
       continue;
@@ -312,12 +569,14 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
         lineEnd > at && bytes[lineEnd - 1] == kCR ? lineEnd - 1 : lineEnd;
     const LineKind kind =
         kindOfLine(std::string_view(bytes + at, textEnd - at));
-    if (kind == LineKind::OtherLine && observer_ != nullptr) {
-      lines_ += linesEnded(bytes, counted, at) + 1;
-      counted = lineEnd + 1;
-      // Told as the piece path tells it: by its first piece.
-      tellIgnored(std::string_view(
-          bytes + at, std::min<std::size_t>(textEnd - at, kMaxPieceLength)));
+    if (kind == LineKind::OtherLine) {
+      // Reported as the piece path reports it: by its first piece.
+      lines->ignored(
+          at, lineEnd + 1,
+          std::string_view(bytes + at, std::min<std::size_t>(textEnd - at,
+                                                             kMaxPieceLength)));
+    } else {
+      lines->lineBegins(at, kTransitions.at(kind, state_).role);
     }
     const FixedText& fixed = startLine(kind);
     std::size_t from = at + 1, to = at + 1;
@@ -343,12 +602,12 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
     next = events.position();
   }
   writer_->closeSpan(span);
-  if (observer_ != nullptr) lines_ += linesEnded(bytes, counted, at);
-  reader->resumeAt(at, true, false);
+  lines->leave(at, ResumePoint::LineStart);
+  reader->resumeAt(at, ResumePoint::LineStart);
 }
 
-// An ignored line is told by tellIgnored, on every way, and a told role is
-// never Ignored.
+// An ignored line is reported by reportIgnored, on every path, and a
+// reported role is never Ignored.
 static_assert(
     kTransitions.at(LineKind::OtherLine, ConverterState::AwaitingTitle).role ==
             LineRole::Ignored &&
@@ -356,9 +615,9 @@ static_assert(
                 .role == LineRole::Ignored,
     "an ignored line plays no other role");
 
-void CodeListConverter::tellRoles(const LinePiece& piece) {
+void CodeListConverter::reportRoles(const LinePiece& piece) {
   if (piece.isLineRun()) {
-    tellRun(piece.data(), piece.data() + piece.length(), piece.beginsLine());
+    reportRun(piece.data(), piece.data() + piece.length(), piece.beginsLine());
     return;
   }
   std::string_view text = piece.text();
@@ -372,10 +631,10 @@ void CodeListConverter::tellRoles(const LinePiece& piece) {
     // A quoted text begins behind the opening quote.
     if (rest == LineRest::Quoted) text.remove_prefix(1);
   }
-  tellRest(text, rest);
+  reportRest(text, rest);
 }
 
-void CodeListConverter::tellRest(std::string_view text, LineRest rest) {
+void CodeListConverter::reportRest(std::string_view text, LineRest rest) {
   if (rest == LineRest::Quoted) {
     text = text.substr(0, findFirstOf(text.data(), text.data() + text.size(),
                                       kQuotedTextEnds) -
@@ -386,8 +645,8 @@ void CodeListConverter::tellRest(std::string_view text, LineRest rest) {
   if (!text.empty()) observer_->lineText(text);
 }
 
-void CodeListConverter::tellRun(const char* p, const char* end,
-                                bool beginsLine) {
+void CodeListConverter::reportRun(const char* p, const char* end,
+                                  bool beginsLine) {
   std::uint64_t number = lines_;
   ConverterState state = state_;
   bool atLineStart = beginsLine;
@@ -408,9 +667,9 @@ void CodeListConverter::tellRun(const char* p, const char* end,
   }
 }
 
-void CodeListConverter::tellIgnored(std::string_view firstPiece) {
+void CodeListConverter::reportIgnored(std::string_view firstPiece) {
   const IgnoredBecause why = whyIgnored(firstPiece);
-  if (why == IgnoredBecause::Blank) return;
+  if (why == IgnoredBecause::Blank || observer_ == nullptr) return;
   observer_->ignoredLine(lines_, firstPiece, why);
 }
 
@@ -420,11 +679,17 @@ void CodeListConverter::convertOtherPiece(const LinePiece& piece) {
   if (piece.beginsLine()) {
     ++lines_;
     LineKind kind = kindOfLine(piece.text());
+    if (observer_ != nullptr) {
+      if (kind == LineKind::OtherLine) {
+        reportIgnored(piece.text());
+      } else {
+        const LineRole role = kTransitions.at(kind, state_).role;
+        cheatLineBegins(role);
+        if (role == LineRole::CheatOpens) cheatLine_ = lines_;
+      }
+    }
     writer_->writeBytes(startLine(kind).bytes());
     if (kind == LineKind::QuotedLine) from = 1;  // the opening quote
-    if (kind == LineKind::OtherLine && observer_ != nullptr) {
-      tellIgnored(piece.text());
-    }
   }
   switch (rest_) {
     case LineRest::Copy:
@@ -469,10 +734,11 @@ ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
     ReadStatus status = reader->readLine(&piece);
     if (status == ReadStatus::End) break;
     if (status == ReadStatus::Error) return ConvertStatus::ReadError;
-    if (roles) converter.tellRoles(piece);
+    if (roles) converter.reportRoles(piece);
     converter.convertLine(piece);
     if (writer->failed()) return ConvertStatus::WriteError;
   }
+  if (observer != nullptr) converter.finish();
   return writer->failed() ? ConvertStatus::WriteError : ConvertStatus::Ok;
 }
 

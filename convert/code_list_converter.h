@@ -49,21 +49,18 @@ static_assert(wholeLineStarts().runs() <= BlockScanner::kMaxRanges,
 // tests hold each against the other.
 enum class ConvertPath { Fast, Pieces };
 
-// Told of the lines of the list as the conversion reads them: by default
-// of the lines it leaves out, for a report to the user, and, for an
-// observer that wants them, of every line's role, for a reader of the list
-// that writes something else from it.  Each function does nothing unless
-// an observer overrides it.  Both paths through the converter report the
-// same lines left out.
+// Hears of the lines of the list as the conversion reads them: by default
+// of the lines it leaves out and the cheats it leaves with no code line,
+// for a report to the user, and, for an observer that wants them, of
+// every line's role, for a reader of the list that writes something else
+// from it.  Each function does nothing unless an observer overrides it.  Both
+// paths through the converter report the same lines.
 class LineObserver {
  public:
-  virtual ~LineObserver() = default;
-
   // Line |lineNumber|, counted from 1, is ignored, for the reason |why|;
   // |firstPiece| is its first piece, without its line end.  A line whose
-  // first piece is empty or spaces and tabs alone is not told: nothing is
-  // kept of a piece to judge the pieces behind it by.  Both paths through
-  // the converter report the same lines.
+  // first piece is empty or spaces and tabs alone is not reported: nothing
+  // is kept of a piece to judge the pieces behind it by.
   virtual void ignoredLine(std::uint64_t lineNumber,
                            std::string_view firstPiece, IgnoredBecause why) {
     (void)lineNumber;
@@ -71,15 +68,22 @@ class LineObserver {
     (void)why;
   }
 
+  // The cheat whose description is line |lineNumber| has ended, at the
+  // next title, description or end line or at the end of the list, with
+  // no code line of its own: the cheat file gets it with nothing to do.
+  // Reported in the order the cheats end, which is the order of their
+  // lines.
+  virtual void cheatWithoutCode(std::uint64_t lineNumber) { (void)lineNumber; }
+
   // Whether the observer wants lineBegins and lineText.  Asked once, when
-  // a conversion starts; an observer that wants them is told them on the
-  // piece path, whatever path the conversion was given (ConvertPath).
+  // a conversion starts; an observer that wants them is reported them on
+  // the piece path, whatever path the conversion was given (ConvertPath).
   virtual bool wantsRoles() const { return false; }
 
   // Line |lineNumber|, counted from 1 as for ignoredLine, begins, and plays
-  // |role|, which is never LineRole::Ignored: an ignored line is told by
-  // ignoredLine alone, and a blank one not at all.  Lines are told in
-  // order.
+  // |role|, which is never LineRole::Ignored: an ignored line is reported
+  // by ignoredLine alone, and a blank one not at all.  Lines are reported
+  // in order.
   virtual void lineBegins(std::uint64_t lineNumber, LineRole role) {
     (void)lineNumber;
     (void)role;
@@ -94,6 +98,12 @@ class LineObserver {
   // between its fixed text and its line end.  |part| is valid during the
   // call only.
   virtual void lineText(std::string_view part) { (void)part; }
+
+ protected:
+  // An observer is never deleted through this class, so it needs no
+  // virtual destructor, nor the program the C++ library's operator delete
+  // that one would bring.
+  ~LineObserver() = default;
 };
 
 // Turns the line pieces of a code list into cheat-file text, one piece at a
@@ -103,7 +113,7 @@ class CodeListConverter {
  public:
   explicit CodeListConverter(TextLineWriter* writer,
                              LineObserver* observer = nullptr)
-      : writer_(writer), observer_(observer) {}
+      : writer_(writer), observer_(observer), kernel_(bestScanKernel()) {}
 
   // Writes what |piece| makes.  A piece that continues a line goes where its
   // line goes: copied, part of a quoted text, or dropped.  A run of whole
@@ -117,44 +127,66 @@ class CodeListConverter {
   // it writes is what convertLine would write for the same lines.
   void convertWindow(TextLineReader* reader);
 
-  // Tells the observer, which wants roles, the roles and texts of the lines
-  // that |piece| begins or goes on with, but not the ignored ones, which
-  // convertLine tells.  Called for each piece just before convertLine, on
-  // the piece path.
-  void tellRoles(const LinePiece& piece);
+  // Reports to the observer, which wants roles, the roles and texts of the
+  // lines that |piece| begins or goes on with, but not the ignored ones,
+  // which convertLine reports.  Called for each piece just before
+  // convertLine, on the piece path.
+  void reportRoles(const LinePiece& piece);
+
+  // At the end of the list: reports a cheat still open with no code line.
+  void finish();
 
  private:
+  // The lines of a window that the fast path walks, counted only where an
+  // observer needs a line number, and the cheats that open and end in it.
+  class WindowLines;
+  // Walks the window, as convertWindow says, keeping |lines|: the fast
+  // path's WindowLines for an observer, nothing without one.
+  template <typename Lines>
+  void walkWindow(TextLineReader* reader, const WindowView& view, Lines* lines);
+
   void convertOtherPiece(const LinePiece& piece);
-  // Notes what a run of whole lines tells: whether a code line is among
+  // Notes what a run of whole lines holds: whether a code line is among
   // them, and how many lines begin in it.
   void noteRun(const LinePiece& run);
-  // Tells the observer of the line lines_, ignored, whose first piece is
+  // Reports to the observer the line lines_, ignored, whose first piece is
   // |firstPiece|.
-  void tellIgnored(std::string_view firstPiece);
+  void reportIgnored(std::string_view firstPiece);
+  // A line that plays |role| begins: a code line gives the open cheat its
+  // code, and a title, a description or an end line ends the cheat before
+  // it.  A description opens a cheat, whose line the caller keeps in
+  // cheatLine_.
+  void cheatLineBegins(LineRole role);
   // Moves on to a line of |kind| and gives the fixed text that it opens
   // with, to be written before anything of the line.
   const DosText<kBlockSize>& startLine(LineKind kind);
   void writeQuoted(const LinePiece& piece, std::size_t from);
-  // Tells the lines of a run of whole lines in file form, from |p| to
+  // Reports the lines of a run of whole lines in file form, from |p| to
   // |end|: each of their line ends is CR LF.
-  void tellRun(const char* p, const char* end, bool beginsLine);
-  // Tells |text|, the rest of a line after its first byte or a piece that
+  void reportRun(const char* p, const char* end, bool beginsLine);
+  // Reports |text|, the rest of a line after its first byte or a piece that
   // goes on with it, as |rest| says: copied, or quoted.
-  void tellRest(std::string_view text, LineRest rest);
+  void reportRest(std::string_view text, LineRest rest);
 
   TextLineWriter* writer_;
   LineObserver* observer_;
+  // The kernel that counts an observer's lines (linesEndedBy).
+  ScanKernel kernel_;
   ConverterState state_ = ConverterState::AwaitingTitle;
   LineRest rest_ = LineRest::Drop;
   // Lines begun, for the observer's line numbers: the piece path counts
-  // them as they come; the fast path, with an observer only,
-  // where it tells of a line and where it leaves the window.
+  // them as they come; the fast path, with an observer only, where it
+  // reports a line and where it leaves the window.
   std::uint64_t lines_ = 0;
+  // With an observer only: a description opened a cheat that no code line
+  // has followed yet, on line cheatLine_.
+  bool codelessCheat_ = false;
+  std::uint64_t cheatLine_ = 0;
 };
 
 inline void CodeListConverter::convertLine(const LinePiece& piece) {
   // Code lines are most of a code list: in runs, or alone, they take the
-  // shortest way.
+  // shortest path.
   if (piece.isLineRun()) {
     writer_->writePiece(piece);
     rest_ = LineRest::Copy;
@@ -168,6 +200,7 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
     if (beginsWholeLine(first)) {
       ++lines_;
       state_ = kTransitions.at(firstByteKind(first), state_).next;
+      codelessCheat_ = codelessCheat_ && !beginsCodeLine(first);
       rest_ = LineRest::Copy;
       writer_->writePiece(piece);
       return;
@@ -176,13 +209,20 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
   convertOtherPiece(piece);
 }
 
+// How many lines end in the bytes from |p| to |end|, counted with |kernel|,
+// as the converter counts them for an observer: every LF ends one,
+// whatever CR comes before it.  Any kernel this processor has
+// (scanKernelAvailable) gives the same count.
+std::uint64_t linesEndedBy(ScanKernel kernel, const char* p, const char* end);
+
 enum class ConvertStatus { Ok, ReadError, WriteError };
 
 // Converts the whole input along |path|: FileHeader first, then every
 // piece the reader delivers, reporting to |observer|, if there is one, the
-// lines left out; it takes the same path with such an observer as without.
-// An observer that wants roles is told them too, on the piece path, which
-// it then takes whatever |path| says.  Stops at the first read or write
+// lines left out and the cheats with no code line; it takes the same path
+// with such an observer as without.  An observer that wants roles is
+// reported them too, on the piece path, which it then takes whatever
+// |path| says.  Stops at the first read or write
 // failure.  Closes nothing.
 ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
                          LineObserver* observer = nullptr,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ using testing_support::dos;
 using testing_support::kernelName;
 using testing_support::randomCodeList;
 using testing_support::referenceConvert;
+using testing_support::referenceCounts;
 using testing_support::referenceIgnored;
 
 const std::string kHeader = std::string(FileHeader);
@@ -317,8 +319,18 @@ class IgnoredLines : public LineObserver {
     EXPECT_NE(why, IgnoredBecause::NotIgnored) << lines.back();
     EXPECT_NE(why, IgnoredBecause::Blank) << lines.back();
   }
+  void cheatWithoutCode(std::uint64_t number) override {
+    cheats.push_back(number);
+  }
   std::vector<std::string> lines;
+  std::vector<std::uint64_t> cheats;  // their descriptions' lines
 };
+
+// How many cheats the list |input| holds with no code line, by the
+// reference model.
+std::uint64_t cheatsWithoutCodeIn(const std::string& input) {
+  return referenceCounts(input).cheatsWithoutCode;
+}
 
 // Each path through the converter reads the grammar from one place.  Every
 // first byte, in each state, with each kernel, goes through both paths,
@@ -372,15 +384,23 @@ TEST(CodeListConverterTest, EveryFirstByteInEveryStateOnEveryPath) {
             ASSERT_EQ(fast, expected) << "byte " << b << " input '" << input
                                       << "' " << kernelName(kernel);
           }
-          // Both report the lines the reference model ignores.
+          // Both report the lines the reference model ignores, and
+          // the same cheats with no code line, as many as the cheat file
+          // holds.
           const std::vector<std::string> ignored = referenceIgnored(input);
+          std::vector<std::uint64_t> cheats[2];
           for (ConvertPath path : {ConvertPath::Fast, ConvertPath::Pieces}) {
             IgnoredLines observer;
             convert(input, 4096, 4096, &observer, path);
             ASSERT_EQ(observer.lines, ignored)
                 << "byte " << b << " input '" << input << "' path "
                 << static_cast<int>(path);
+            cheats[static_cast<int>(path)] = observer.cheats;
           }
+          ASSERT_EQ(cheats[0], cheats[1])
+              << "byte " << b << " input '" << input << "'";
+          ASSERT_EQ(cheats[0].size(), cheatsWithoutCodeIn(input))
+              << "byte " << b << " input '" << input << "'";
         }
       }
     }
@@ -470,6 +490,83 @@ TEST(CodeListConverterTest, ReportsTheIgnoredLines) {
   }
 }
 
+// Every kernel counts the line ends an observer's numbers come from alike:
+// every LF, at every length and alignment, and past the 63 rounds that a
+// count in bytes holds.
+TEST(CodeListConverterTest, EveryKernelCountsTheLineEnds) {
+  std::mt19937 rng(1237);
+  std::string bytes(20000, '\0');
+  for (char& c : bytes) {
+    const unsigned r = rng() % 4;
+    c = r == 0 ? '\n' : r == 1 ? '\r' : static_cast<char>(rng());
+  }
+  const std::string allLf(128 * 70, '\n');
+  for (ScanKernel kernel : availableKernels()) {
+    for (std::size_t from = 0; from < 70; ++from) {
+      for (std::size_t length :
+           {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16),
+            std::size_t(63), std::size_t(64), std::size_t(65), std::size_t(127),
+            std::size_t(128), std::size_t(129), std::size_t(8191),
+            std::size_t(19000)}) {
+        const char* p = bytes.data() + from;
+        EXPECT_EQ(linesEndedBy(kernel, p, p + length),
+                  static_cast<std::uint64_t>(std::count(p, p + length, '\n')))
+            << kernelName(kernel) << " from " << from << " length " << length;
+      }
+    }
+    EXPECT_EQ(linesEndedBy(kernel, allLf.data(), allLf.data() + allLf.size()),
+              allLf.size())
+        << kernelName(kernel);
+  }
+}
+
+// Both paths report the same cheats with no code line, by their
+// descriptions' lines, whatever the window and the buffer, with an
+// observer as without.
+TEST(CodeListConverterTest, ReportsTheCheatsWithNoCodeLine) {
+  const std::string title = "\"" + std::string(70, 't') + "\"";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::uint64_t> cheats;
+  } cases[] = {
+      {"none", "\"G\"\r\n\"c\"\r\n1\r\n\"d\"\r\n# x\r\n2\r\n.end\r\n", {}},
+      {"before the next description, after codes, and at .end, CR LF",
+       "\"G\"\r\n\"a\"\r\n\"b\"\r\n1\r\n\"c\"\r\n# x\r\nz\r\n.end\r\n",
+       {2, 5}},
+      {"the same, LF", "\"G\"\n\"a\"\n\"b\"\n1\n\"c\"\n# x\nz\n.end\n", {2, 5}},
+      {"at the end of the list, with no line end", "\"G\"\n1\n\"a\"", {3}},
+      {"a title is no cheat", "\"G\"\n.end\n\"H\"\n\"a\"\n\n", {4}},
+      {"a code behind ignored lines", "\"G\"\n\"a\"\nx\n  1\n1\n\"b\"\n", {6}},
+      {"long descriptions and lone CRs",
+       "\"G\"\r\n" + title + "\r\n" + title +
+           "\r\n1\r\n\"u\rv\"\r\n\"w\"\r\n2\r\n",
+       {2, 5}},
+      {"a code line in lower case is none",
+       "\"G\"\r\n\"a\"\r\nd0012345 0001\r\n\"b\"\r\n1\r\n",
+       {2}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t window : {std::size_t(1), std::size_t(7), std::size_t(80),
+                               std::size_t(4096), kLarge}) {
+      for (std::size_t capacity : {std::size_t(100), kLarge}) {
+        for (ConvertPath path : {ConvertPath::Fast, ConvertPath::Pieces}) {
+          IgnoredLines observer;
+          const std::string file =
+              convert(c.input, window, capacity, &observer, path);
+          EXPECT_EQ(observer.cheats, c.cheats)
+              << c.name << ", window " << window << ", path "
+              << static_cast<int>(path);
+          EXPECT_EQ(file, convert(c.input, window, capacity, nullptr, path))
+              << c.name;
+          EXPECT_EQ(cheatsWithoutCodeIn(c.input), c.cheats.size()) << c.name;
+        }
+      }
+    }
+  }
+}
+
+// The walk through the window tells of the lines it drops itself, where
 // The walk through the window reports the lines it drops itself, where
 // it decides them, and counts the lines it passes.
 TEST(CodeListConverterTest, TheWindowWalkReportsTheLinesItDrops) {

@@ -25,4 +25,9 @@ std::string_view reasonInWords(IgnoredBecause why) {
   return {};
 }
 
+std::string_view reasonInBrief(IgnoredBecause why) {
+  const std::string_view words = reasonInWords(why);
+  return words.substr(0, words.find(": "));
+}
+
 }  // namespace merivane

@@ -1,5 +1,5 @@
 // Why a line was ignored, in words for the user: the page shows them beside
-// each line it ignored, and they suit any other report of those lines.
+// each line it ignored, and the command line's notes their first part.
 
 #ifndef MERIVANE_CONVERT_IGNORED_REASON_H_
 #define MERIVANE_CONVERT_IGNORED_REASON_H_
@@ -12,8 +12,13 @@ namespace merivane {
 
 // What was wrong with a line ignored for |why|, and how to mend it: one
 // sentence, in ASCII, with no line end, so that a console of any code page
-// shows it.  Empty for NotIgnored and for Blank, which is not reported.
+// shows it, in two parts: what was wrong, then ": " and how to mend it.
+// Empty for NotIgnored and for Blank, which is not reported.
 std::string_view reasonInWords(IgnoredBecause why);
+
+// What was wrong alone, the first part of reasonInWords, for a note of one
+// line: "a code in lower-case hex".
+std::string_view reasonInBrief(IgnoredBecause why);
 
 }  // namespace merivane
 

@@ -98,13 +98,13 @@ constexpr LineKind kindOfFirstByte(unsigned char c) {
 constexpr int kAnyState = -1;
 
 // One rule of the grammar: a line of |kind| after |before| opens with the
-// texts |opens| and |opensToo|, has its rest dealt with as |rest| says,
+// texts |opens| and |opensThen|, has its rest dealt with as |rest| says,
 // leaves the converter in |after|, and plays |role| in the list.
 struct LineRule {
   LineKind kind;
   int before;  // a ConverterState, or kAnyState
   std::string_view opens;
-  std::string_view opensToo;
+  std::string_view opensThen;
   LineRest rest;
   int after;  // a ConverterState, or kAnyState for the one before
   LineRole role;
@@ -161,7 +161,7 @@ static_assert(rulesWithinCounts(),
 // What a line of one kind does in one state, the rules spelt out.
 struct Transition {
   std::string_view opens;
-  std::string_view opensToo;
+  std::string_view opensThen;
   LineRest rest = LineRest::Drop;
   ConverterState next = ConverterState::AwaitingTitle;
   LineRole role = LineRole::Ignored;
@@ -176,7 +176,7 @@ struct Transitions {
         if (rule.before != kAnyState && rule.before != s) continue;
         Transition& t = of[static_cast<int>(rule.kind)][s];
         t.opens = rule.opens;
-        t.opensToo = rule.opensToo;
+        t.opensThen = rule.opensThen;
         t.rest = rule.rest;
         t.next = static_cast<ConverterState>(
             rule.after == kAnyState ? s : rule.after);
@@ -196,7 +196,7 @@ inline constexpr Transitions kTransitions;
 constexpr bool copiedWhole(LineKind kind) {
   for (int s = 0; s < kStates; ++s) {
     const Transition& t = kTransitions.at(kind, static_cast<ConverterState>(s));
-    if (!t.opens.empty() || !t.opensToo.empty() || t.rest != LineRest::Copy) {
+    if (!t.opens.empty() || !t.opensThen.empty() || t.rest != LineRest::Copy) {
       return false;
     }
   }

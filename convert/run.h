@@ -1,8 +1,9 @@
 // A run of merivane, the same on every platform: the banner, the check of
 // the arguments, the steps from two paths, or from an open input and an
-// open output, to the status the run ends with, and the one message that
-// status prints.  A platform brings only how it prints, how it opens files
-// and its entry point.
+// open output, to the status the run ends with, the notes on what the
+// cheat file leaves out (run_notes.h) and the one message that status
+// prints.  A platform brings only how it prints, how it opens files and its
+// entry point.
 
 #ifndef MERIVANE_CONVERT_RUN_H_
 #define MERIVANE_CONVERT_RUN_H_
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "convert/run_notes.h"
 #include "textfile/byte_stream.h"
 #include "textfile/text_line_reader.h"
 #include "textfile/text_line_writer.h"
@@ -134,10 +136,11 @@ RunStatus convertStreams(ByteSource* source, ByteSink* sink,
 // and closes the input.  Nothing is created or truncated unless |infile|
 // opens and |outfile| is another file, and the output is closed before the
 // input, on every path.  |File| is a platform's file that opens a |Path|
-// (textfile/file.h, dos/file.h).
+// (textfile/file.h, dos/file.h).  |notes|, if there are any, hear of the
+// conversion; the conversion goes the same way with them as without.
 template <typename File, typename Path>
 RunStatus convertFiles(const Path& infile, const Path& outfile,
-                       const RunStorage& storage) {
+                       const RunStorage& storage, RunNotes* notes = nullptr) {
   // From here on the input is open; it is closed, unchecked, by the file's
   // destructor on every early return, after the output.
   File in;
@@ -160,19 +163,38 @@ RunStatus convertFiles(const Path& infile, const Path& outfile,
 
   FileSourceOf<File> source(&in);
   FileSinkOf<File> sink(&out);
-  const RunStatus status = convertStreams(&source, &sink, storage);
+  RunStatus status;
+  if (notes == nullptr) {
+    status = convertStreams(&source, &sink, storage);
+  } else {
+    RunNotes::Source notedSource(&source, notes);
+    RunNotes::Sink notedSink(&sink, notes);
+    status = convertStreams(&notedSource, &notedSink, storage, notes);
+  }
   // The input was only read: nothing of it can be lost at its close.
   (void)in.close();
   return status;
 }
 
+// Prints the notes of a run over |infile| through |printer|, as
+// reportOutcome prints its message: each note as kNotePrefix, the path and
+// the note's text.
+template <typename Printer, typename Path>
+void reportNotes(const RunNotes& notes, const Path& infile, Printer* printer) {
+  NoteText text;
+  for (std::size_t i = 0; notes.note(i, &text); ++i) {
+    printer->print(kNotePrefix, infile, text.text());
+  }
+}
+
 // The whole run of the command line `merivane infile outfile`: prints the
-// banner, checks that the arguments are two, converts the files and prints
-// the message; gives the exit status.  |argv| holds |argc| arguments, the
-// program's name first, each of which makes a |Path|.
+// banner, checks that the arguments are two, converts the files, prints
+// the notes through |notesPrinter| when the list converted, and the message
+// through |printer|; gives the exit status.  |argv| holds |argc| arguments,
+// the program's name first, each of which makes a |Path|.
 template <typename File, typename Path, typename Printer, typename Argument>
 int runCommandLine(int argc, Argument* const* argv, Printer* printer,
-                   const RunStorage& storage) {
+                   Printer* notesPrinter, const RunStorage& storage) {
   printer->print(kBanner);
   if (argc != 3) {
     printer->print(kUsage);
@@ -180,8 +202,10 @@ int runCommandLine(int argc, Argument* const* argv, Printer* printer,
   }
   const Path infile(argv[1]);
   const Path outfile(argv[2]);
-  return reportOutcome(convertFiles<File>(infile, outfile, storage), infile,
-                       outfile, printer);
+  RunNotes notes;
+  const RunStatus status = convertFiles<File>(infile, outfile, storage, &notes);
+  if (status == RunStatus::Converted) reportNotes(notes, infile, notesPrinter);
+  return reportOutcome(status, infile, outfile, printer);
 }
 
 }  // namespace merivane

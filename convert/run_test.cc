@@ -149,9 +149,11 @@ TEST(RunTest, ArgumentsOtherThanTwoPrintTheUsageAndTouchNoFile) {
     memory.files["in.txt"] = std::string(kList);
     disk = &memory;
     MessagePrinter printer;
+    MessagePrinter notes;
     const int status = runCommandLine<MemoryFile, std::string>(
-        argc, argv, &printer, buffers.storage());
+        argc, argv, &printer, &notes, buffers.storage());
     EXPECT_EQ(status, kUsageStatus) << argc;
+    EXPECT_TRUE(notes.printed.empty()) << argc;
     EXPECT_EQ(printer.printed, (std::vector<std::string>{std::string(kBanner),
                                                          std::string(kUsage)}));
     EXPECT_TRUE(memory.log.empty()) << argc;
@@ -262,9 +264,12 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
     disk = &memory;
     const char* argv[] = {"merivane", "in.txt", c.outfile};
     MessagePrinter printer;
+    MessagePrinter notes;
     const int status = runCommandLine<MemoryFile, std::string>(
-        3, argv, &printer, buffers.storage());
+        3, argv, &printer, &notes, buffers.storage());
     EXPECT_EQ(status, c.exitStatus) << c.name;
+    // The list is clean: no run has a note to print.
+    EXPECT_TRUE(notes.printed.empty()) << c.name;
     EXPECT_EQ(printer.printed,
               (std::vector<std::string>{std::string(kBanner), c.message}))
         << c.name;

@@ -15,6 +15,7 @@ namespace dos {
 using Handle = std::uint16_t;
 
 constexpr Handle kStandardOutput = 1;
+constexpr Handle kStandardError = 2;
 
 // The most bytes one read or write moves here: DOS counts in 16 bits.
 constexpr std::size_t kMaxTransfer = 0xFE00;

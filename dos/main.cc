@@ -17,7 +17,8 @@ merivane::RunBuffers<4096, 4096> buffers;
 }  // namespace
 
 int programMain(int argc, char** argv) {
-  merivane::Console console;
+  merivane::Console console(merivane::ConsoleStream::Output);
+  merivane::Console notes(merivane::ConsoleStream::Errors);
   return merivane::runCommandLine<merivane::File, merivane::FilePath>(
-      argc, argv, &console, buffers.storage());
+      argc, argv, &console, &notes, buffers.storage());
 }

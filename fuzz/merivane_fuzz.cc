@@ -57,7 +57,11 @@ class Ignored : public merivane::LineObserver {
           "a line reported for a reason its text does not give");
     lines.push_back(std::to_string(number) + ":" + std::string(text));
   }
+  void cheatWithoutCode(std::uint64_t number) override {
+    cheats.push_back(number);
+  }
   std::vector<std::string> lines;
+  std::vector<std::uint64_t> cheats;  // their descriptions' lines
 };
 
 // Counts the lines of each role the conversion reports, and the cheats with
@@ -175,6 +179,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::vector<std::string> ignored =
       merivane::testing_support::referenceIgnored(std::string(input));
 
+  // The cheats with no code line are as many as the reference model
+  // counts, the same on every path, kernel and window.
+  std::vector<std::uint64_t> cheats;
+  {
+    Ignored reported;
+    const Run pieces{merivane::bestScanKernel(), ConvertPath::Pieces};
+    convert(pieces, input, kLarge, kLarge, size + 1, &reported);
+    cheats = reported.cheats;
+    check(cheats.size() ==
+              merivane::testing_support::referenceCounts(std::string(input))
+                  .cheatsWithoutCode,
+          "the cheats with no code line differ from the reference model's");
+  }
+
   for (ScanKernel kernel : kKernels) {
     const Run fast{kernel, ConvertPath::Fast};
     const Run pieces{kernel, ConvertPath::Pieces};
@@ -189,6 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                   expected,
               "an observer changes the output");
         check(reported.lines == ignored, "the lines reported differ");
+        check(reported.cheats == cheats,
+              "the cheats with no code line reported differ");
       }
     }
     for (std::size_t s : kSizes) {

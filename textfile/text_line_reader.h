@@ -71,6 +71,11 @@ class LinePiece {
 
 enum class ReadStatus { Piece, End, Error };
 
+// Where a caller that walked the reader's window leaves it
+// (TextLineReader::resumeAt): at the start of a line, or inside a line
+// that is copied whole.
+enum class ResumePoint { LineStart, InCopiedLine };
+
 // The reader's window from its position on, with its events
 // (block_scanner.h), for a caller that walks whole lines of it itself.  Only
 // a TextLineReader makes one: kShortCopy - 1 bytes of room lie behind its
@@ -206,10 +211,8 @@ class TextLineReader {
   // of the file included, can be walked whole.
   bool viewWindow(WindowView* view);
   // Goes on from |position| of the window |view| showed: the caller has
-  // dealt with everything before it.  |atLineStart| says whether a line
-  // starts there, and |lineCopies| whether the line it is inside is copied
-  // whole.
-  void resumeAt(std::size_t position, bool atLineStart, bool lineCopies);
+  // dealt with everything before it, and |point| says what stands there.
+  void resumeAt(std::size_t position, ResumePoint point);
 
   std::size_t window() const { return window_; }
 
@@ -400,11 +403,10 @@ inline bool TextLineReader::viewWindow(WindowView* view) {
   return true;
 }
 
-inline void TextLineReader::resumeAt(std::size_t position, bool atLineStart,
-                                     bool lineCopies) {
+inline void TextLineReader::resumeAt(std::size_t position, ResumePoint point) {
   pos_ = position;
-  atLineStart_ = atLineStart;
-  lineCopies_ = lineCopies;
+  atLineStart_ = point == ResumePoint::LineStart;
+  lineCopies_ = point == ResumePoint::InCopiedLine;
 }
 
 inline ReadStatus TextLineReader::readLine(LinePiece* piece) {

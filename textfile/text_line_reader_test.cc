@@ -258,7 +258,7 @@ TEST(TextLineReaderTest, EveryWindowIsShownFromItsStart) {
       shown.emplace_back(view.bytes() + view.position(),
                          view.end() - view.position());
       // Each window of the cases ends with a line.
-      r.reader.resumeAt(view.end(), true, false);
+      r.reader.resumeAt(view.end(), ResumePoint::LineStart);
     }
     EXPECT_EQ(shown, c.windows) << c.input;
     LinePiece piece;
