@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/process_test_support.h"
 #include "convert/cheat_file_readers.h"
 #include "convert/duckstation_file.h"
 #include "convert/retroarch_file.h"
@@ -34,85 +35,15 @@ using merivane::testing_support::ReadFile;
 const std::string kTryHelp =
     "Try 'merivane-export --help' for more information.\n";
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-struct Result {
-  std::string out;
-  std::string err;
-  int status = -1;
-  long peakKiB = 0;  // the run's peak resident memory
-};
-
-// Reads all of |fd| into |*text| and closes it.
-void drain(int fd, std::string* text) {
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) > 0) text->append(buffer, n);
-  close(fd);
-}
+using merivane::testing_support::kSanitized;
+using merivane::testing_support::readFile;
+using merivane::testing_support::writeFile;
+using Result = merivane::testing_support::ProcessResult;
 
 // Runs merivane-export in |dir| with |args|, its two streams kept apart.
 Result run(const fs::path& dir, const std::vector<std::string>& args) {
-  int outPipe[2];
-  int errPipe[2];
-  if (pipe(outPipe) != 0) return {};
-  if (pipe(errPipe) != 0) return {};
-#ifdef __GLIBC__
-  // The child starts with the test's memory, and its peak counts it; give
-  // back what the inputs of earlier runs took.
-  malloc_trim(0);
-#endif
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(outPipe[1], 1);
-    dup2(errPipe[1], 2);
-    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    std::string binary = MERIVANE_EXPORT_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  close(outPipe[1]);
-  close(errPipe[1]);
-  Result result;
-  // Each stream drained on its own, so that neither pipe fills and stalls
-  // the program.
-  std::thread errors(drain, errPipe[0], &result.err);
-  drain(outPipe[0], &result.out);
-  errors.join();
-  int status;
-  struct rusage usage;
-  if (wait4(pid, &status, 0, &usage) != pid) return {};
-  result.peakKiB = usage.ru_maxrss;
-  result.status =
-      WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  return merivane::testing_support::runProgram(MERIVANE_EXPORT_BINARY, dir,
+                                               args);
 }
 
 // The names in |dir|, sorted.

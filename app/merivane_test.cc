@@ -21,23 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/process_test_support.h"
 #include "convert/reference_model.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 const std::string kBanner = "\nmerivane v" MERIVANE_VERSION "\n";
 const std::string kDone = "completed sucessfully... bye!\n";
@@ -45,88 +34,18 @@ const std::string kHeader =
     "# cheat codes coverted from Action Replay format to PSEMU format by "
     "merivane Quillet\r\n";
 
-struct Result {
-  std::string out;
-  std::string err;  // what it printed on standard error
-  int status = -1;
-  long peakKiB = 0;  // the run's peak resident memory
-};
+using merivane::testing_support::kSanitized;
+using merivane::testing_support::readFile;
+using merivane::testing_support::writeFile;
+using Result = merivane::testing_support::ProcessResult;
 
-// Runs the binary in |dir| with |args|.  With |fileLimit| set, the file-size
-// limit is set there and SIGXFSZ ignored, as `ulimit -f` with
-// `trap '' XFSZ` would leave a shell.  With |stdoutFile|, standard output
-// goes to that file, as `> stdoutFile` would send it, not to Result::out.
-// Standard error goes to Result::err; the few notes there fit in a pipe,
-// which is read after standard output.
+// Runs merivane in |dir| with |args|, under |fileLimit| and with standard
+// output into |stdoutFile|, if given (RunLimits).
 Result run(const fs::path& dir, const std::vector<std::string>& args,
            rlim_t fileLimit = RLIM_INFINITY,
            const fs::path& stdoutFile = fs::path()) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {};
-  int errFds[2];
-  if (pipe(errFds) != 0) return {};
-#ifdef __GLIBC__
-  // The child starts with the test's memory, and its peak counts it; give
-  // back what the inputs of earlier runs took.
-  malloc_trim(0);
-#endif
-  pid_t pid = fork();
-  if (pid == 0) {
-    int out = pipeFds[1];
-    if (!stdoutFile.empty()) {
-      out = open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (out < 0) _exit(126);
-    }
-    dup2(out, 1);
-    dup2(errFds[1], 2);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    close(errFds[0]);
-    close(errFds[1]);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    if (fileLimit != RLIM_INFINITY) {
-      struct rlimit limit = {fileLimit, fileLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      signal(SIGXFSZ, SIG_IGN);
-    }
-    std::vector<char*> argv;
-    std::string binary = MERIVANE_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  close(errFds[1]);
-  Result result;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-    result.out.append(buffer, n);
-  close(pipeFds[0]);
-  while ((n = read(errFds[0], buffer, sizeof buffer)) > 0)
-    result.err.append(buffer, n);
-  close(errFds[0]);
-  int status;
-  struct rusage usage;
-  if (wait4(pid, &status, 0, &usage) != pid) return {};
-  result.peakKiB = usage.ru_maxrss;
-  result.status =
-      WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  return merivane::testing_support::runProgram(MERIVANE_BINARY, dir, args,
+                                               {fileLimit, stdoutFile});
 }
 
 class MerivaneTest : public ::testing::Test {
