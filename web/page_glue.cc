@@ -189,7 +189,7 @@ class PageObserver : public LineObserver {
     }
     // The texts the line opens with, and the line of its own rest.
     const Transition& t = kTransitions.at(kindPlaying(role), state_);
-    counts_.lines += lineEndsIn(t.opens) + lineEndsIn(t.opensToo) +
+    counts_.lines += lineEndsIn(t.opens) + lineEndsIn(t.opensThen) +
                      (t.rest == LineRest::Drop ? 0 : 1);
     state_ = t.next;
   }
