@@ -155,7 +155,7 @@ class ListNotes final : public ExportNotes {
 
   void lineIgnored(std::uint64_t lineNumber, std::string_view,
                    IgnoredBecause why) override {
-    const std::string_view words = reasonInWords(why);
+    const std::string_view words = reasonInBrief(why);
     // A blank line is no one's concern.
     if (words.empty()) return;
     note(lineNumber, "line ignored: ", words);

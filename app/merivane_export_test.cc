@@ -289,39 +289,41 @@ TEST_F(MerivaneExportTest, TheFirstFailureIsTheStatus) {
 
 TEST_F(MerivaneExportTest, NotesOnWhatIsLeftOut) {
   const std::string list =
-      "\"G\"\n"            // 1
-      "\"Lives\"\n"        // 2
-      "80012345 0063\n"    // 3
-      "  80012345 0063\n"  // 4: indented
-      "\"Short\"\n"        // 5
-      "8001234 0063\n"     // 6: seven digits
-      "\"Pick\"\n"         // 7
-      "80012345 00??\n"    // 8: a value to choose
-      "\"Empty\"\n"        // 9
-      "\"Hex\"\n"          // 10
-      "80012345 0001\n"    // 11
-      "a0012345 0001\n"    // 12: lower case, ignored
-      ".END\n"             // 13
-      "\n"                 // 14: blank, not told
-      "\"Nothing\"\n"      // 15: a description of G
-      ".end\n"             // 16
-      "\"Bare\"\n"         // 17: a game without cheats
-      ".end\n";            // 18
+      "\"G\"\n"          // 1
+      "\"Lives\"\n"      // 2
+      "80012345 0063\n"  // 3
+      "  (hold L1)\n"    // 4: indented
+      "\"Short\"\n"      // 5
+      "8001234 0063\n"   // 6: seven digits
+      "\"Pick\"\n"       // 7
+      "80012345 00??\n"  // 8: a value to choose
+      "\"Empty\"\n"      // 9
+      "\"Hex\"\n"        // 10
+      "80012345 0001\n"  // 11
+      "a0012345 0001\n"  // 12: lower case, ignored
+      ".END\n"           // 13
+      "\n"               // 14: blank, not told
+      "\"Nothing\"\n"    // 15: a description of G
+      ".end\n"           // 16
+      "\"Bare\"\n"       // 17: a game without cheats
+      ".end\n";          // 18
   writeFile(dir_ / "codes.txt", list);
+  // The same words as merivane's notes.
   const std::string ignored =
-      "merivane-export: codes.txt:4: line ignored: an indented line: take "
-      "away the spaces or tabs in front of it\n"
+      "merivane-export: codes.txt:4: line ignored: an indented line\n"
       "merivane-export: codes.txt:12: line ignored: a code in lower-case "
-      "hex: a code line begins with 0-9 or A-F in capitals\n"
-      "merivane-export: codes.txt:13: line ignored: .end not in lower case: "
-      "this game is not closed, so the next title becomes a cheat of this "
-      "game\n";
+      "hex\n"
+      "merivane-export: codes.txt:13: line ignored: .end not in lower case\n";
   const std::string shortCode =
       "merivane-export: codes.txt:6: cheat \"Short\" left out: a code line "
       "is not an 8-digit and a 4-digit hex word\n";
   const std::string empty =
       "merivane-export: codes.txt:9: cheat \"Empty\" left out: it has no "
       "code line\n";
+  const std::string hex =
+      "merivane-export: codes.txt:12: cheat \"Hex\" left out: a line meant "
+      "as one of its codes is ignored, and without it the cheat would do "
+      "something else\n";
   const std::string nothing =
       "merivane-export: codes.txt:15: cheat \"Nothing\" left out: it has no "
       "code line\n";
@@ -336,21 +338,19 @@ TEST_F(MerivaneExportTest, NotesOnWhatIsLeftOut) {
                        "merivane-export: codes.txt:8: cheat \"Pick\" left "
                        "out: a value to choose (?) is not read by "
                        "RetroArch's cores\n" +
-                       empty + nothing + bare);
+                       empty + hex + nothing + bare);
   EXPECT_EQ(
       merivane::testing_support::readRetroArch(readFile(dir_ / "G.cht")).cheats,
-      (std::vector<ReadCheat>{{"Lives", {"80012345 0063"}, ""},
-                              {"Hex", {"80012345 0001"}, ""}}));
+      (std::vector<ReadCheat>{{"Lives", {"80012345 0063"}, ""}}));
 
   // DuckStation lets the user pick the value.
   r = run(dir_, {"--to=duckstation", "codes.txt"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, ignored + shortCode + empty + nothing + bare);
+  EXPECT_EQ(r.err, ignored + shortCode + empty + hex + nothing + bare);
   EXPECT_EQ(merivane::testing_support::readDuckStation(readFile(dir_ / "G.cht"))
                 .cheats,
             (std::vector<ReadCheat>{{"Lives", {"80012345 0063"}, ""},
-                                    {"Pick", {"80012345 00??"}, "0:255"},
-                                    {"Hex", {"80012345 0001"}, ""}}));
+                                    {"Pick", {"80012345 00??"}, "0:255"}}));
 }
 
 TEST_F(MerivaneExportTest, TitlesThatLookLikePathsStayInTheFolder) {

@@ -18,6 +18,30 @@ char hexDigit(char c) {
 
 constexpr char kChosenDigit = '?';
 
+// Whether a line ignored for |why|, whose first piece is |firstPiece|, was
+// meant as a code line: a code in lower-case hex, a placeholder, or a code
+// with blanks in front of it.
+bool meantAsCode(std::string_view firstPiece, IgnoredBecause why) {
+  switch (why) {
+    case IgnoredBecause::LowerCaseCode:
+    case IgnoredBecause::Placeholder:
+      return true;
+    case IgnoredBecause::Indented: {
+      const std::size_t text = firstPiece.find_first_not_of(" \t");
+      if (text == std::string_view::npos) return false;
+      const std::string_view rest = firstPiece.substr(text);
+      return kindOfLine(rest) == LineKind::CodeLine ||
+             meantAsCode(rest, whyIgnored(rest));
+    }
+    case IgnoredBecause::NotIgnored:
+    case IgnoredBecause::Blank:
+    case IgnoredBecause::EndNotLowerCase:
+    case IgnoredBecause::NoKind:
+      return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string_view describe(LeftOutBecause why) {
@@ -36,6 +60,9 @@ std::string_view describe(LeftOutBecause why) {
       return "the ? of a value to choose are not side by side";
     case LeftOutBecause::ChosenValues:
       return "more than one code line has a value to choose (?)";
+    case LeftOutBecause::IgnoredCodeLine:
+      return "a line meant as one of its codes is ignored, and without it "
+             "the cheat would do something else";
   }
   return "";
 }
@@ -230,6 +257,10 @@ void CheatExport::ignoredLine(std::uint64_t lineNumber,
                               std::string_view firstPiece, IgnoredBecause why) {
   endLine();
   notes_->lineIgnored(lineNumber, firstPiece, why);
+  if (cheatOpen_ && meantAsCode(firstPiece, why)) {
+    Cheat& cheat = game_.cheats.back();
+    if (cheat.ignoredCodeLine == 0) cheat.ignoredCodeLine = lineNumber;
+  }
 }
 
 void CheatExport::closeGame() {
@@ -244,7 +275,9 @@ void CheatExport::writeGame() {
   std::vector<const Cheat*> kept;
   for (const Cheat& cheat : game_.cheats) {
     LeftOut out;
-    if (cheat.badCodeLine != 0) {
+    if (cheat.ignoredCodeLine != 0) {
+      out = {LeftOutBecause::IgnoredCodeLine, cheat.ignoredCodeLine};
+    } else if (cheat.badCodeLine != 0) {
       out = {LeftOutBecause::BadCodeLine, cheat.badCodeLine};
     } else if (cheat.codes.empty()) {
       out = {LeftOutBecause::NoCodeLine, 0};

@@ -37,6 +37,10 @@ struct Cheat {
   std::string description;   // as the list has it, cut at kMaxTextBytes
   std::vector<CodeWords> codes;
   std::uint64_t badCodeLine = 0;  // the first that is no CodeWords, or 0
+  // The first line of the cheat that was meant as a code line and that the
+  // list's grammar ignores ("d0012345 0010", "???????? 0001", an indented
+  // code), or 0.
+  std::uint64_t ignoredCodeLine = 0;
 };
 
 struct Game {
@@ -57,6 +61,9 @@ enum class LeftOutBecause {
   TooManyCodeLines,  // more than Beetle PSX reads of a cheat
   ChosenValueSplit,  // "?" in a value that is not one run of digits
   ChosenValues,      // "?" in more than one code line of a cheat
+  // A line meant as one of its codes is ignored, and the cheat without it
+  // would do something else: a condition dropped makes it unconditional.
+  IgnoredCodeLine,
 };
 
 // Why a cheat is left out, in words for the user: "a code line is not an

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -96,7 +97,7 @@ TEST(CheatExportTest, LeavesOutWholeCheatsAndSaysWhy) {
       "\"Good\"\n"                // 8
       "80012345 0004\n"           // 9
       "# a comment in a cheat\n"  // 10
-      "d0012345 0001\n"           // 11, ignored: lower case
+      "hold select\n"             // 11, ignored: none of the kinds
       "80012345 0005\n"           // 12
       "\"Last empty\"\n"          // 13
       ".end\n"                    // 14
@@ -108,7 +109,7 @@ TEST(CheatExportTest, LeavesOutWholeCheatsAndSaysWhy) {
   ASSERT_EQ(exportInMemory(list, kRetroArch, &out), ExportStatus::Ok);
   EXPECT_EQ(out.notes,
             (std::vector<std::string>{
-                "11: ignored d0012345 0001",
+                "11: ignored hold select",
                 "3: cheat \"Empty\" left out: it has no code line",
                 "6: cheat \"Half\" left out: a code line is not an 8-digit and "
                 "a 4-digit hex word",
@@ -122,6 +123,52 @@ TEST(CheatExportTest, LeavesOutWholeCheatsAndSaysWhy) {
             (std::vector<ReadCheat>{
                 {"Good", {"80012345 0004", "80012345 0005"}, ""}}));
   EXPECT_EQ(out.written, std::vector<std::string>{"G.cht:1"});
+}
+
+// A cheat of which a line meant as a code is ignored would do something
+// else without it (a condition dropped makes it unconditional): it is left
+// out whole, in both formats.  Other ignored lines leave it as it is.
+TEST(CheatExportTest, LeavesOutACheatThatLosesALineMeantAsCode) {
+  struct Case {
+    const char* name;
+    const char* ignored;  // the line in the cheat that the grammar ignores
+    bool leftOut;
+  };
+  const Case cases[] = {
+      {"a condition in lower-case hex", "d0012345 0010", true},
+      {"a placeholder address", "???????? 0001", true},
+      {"an indented code", "  80012346 0200", true},
+      {"an indented lower-case code", "\td0012345 0010", true},
+      {"an indented placeholder", " ???????? 0001", true},
+      {"a remark", "hold select to jump", false},
+      {"an indented remark", "  hold select to jump", false},
+      {".END", ".END", false},
+  };
+  for (const Case& c : cases) {
+    const std::string list = std::string("\"Game\"\n\"Moon jump\"\n") +
+                             c.ignored + "\n80012346 0200\n\"Other\"\n" +
+                             "80012348 0001\n.end\n";
+    for (const CheatFileFormat* format :
+         {static_cast<const CheatFileFormat*>(&kRetroArch),
+          static_cast<const CheatFileFormat*>(&kDuckStation)}) {
+      InMemoryExport out;
+      ASSERT_EQ(exportInMemory(list, *format, &out), ExportStatus::Ok);
+      const std::string leftOut =
+          "3: cheat \"Moon jump\" left out: a line meant as one of its codes "
+          "is ignored, and without it the cheat would do something else";
+      const bool noted = std::find(out.notes.begin(), out.notes.end(),
+                                   leftOut) != out.notes.end();
+      EXPECT_EQ(noted, c.leftOut) << c.name;
+      const ReadFile read = readBack(*format, out.files["Game.cht"]);
+      EXPECT_TRUE(read.problems.empty()) << c.name;
+      std::vector<std::string> names;
+      for (const ReadCheat& cheat : read.cheats) names.push_back(cheat.name);
+      const std::vector<std::string> expected =
+          c.leftOut ? std::vector<std::string>{"Other"}
+                    : std::vector<std::string>{"Moon jump", "Other"};
+      EXPECT_EQ(names, expected) << c.name;
+    }
+  }
 }
 
 // Code lines and cheats before any title belong to a game named after the
