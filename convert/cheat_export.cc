@@ -275,7 +275,9 @@ void CheatExport::writeGame() {
   std::vector<const Cheat*> kept;
   for (const Cheat& cheat : game_.cheats) {
     LeftOut out;
-    if (cheat.ignoredCodeLine != 0) {
+    // Of a bad code line and an ignored one, the first is reported.
+    if (cheat.ignoredCodeLine != 0 &&
+        (cheat.badCodeLine == 0 || cheat.ignoredCodeLine < cheat.badCodeLine)) {
       out = {LeftOutBecause::IgnoredCodeLine, cheat.ignoredCodeLine};
     } else if (cheat.badCodeLine != 0) {
       out = {LeftOutBecause::BadCodeLine, cheat.badCodeLine};

@@ -144,6 +144,23 @@ TEST(CheatExportTest, LeavesOutACheatThatLosesALineMeantAsCode) {
       {"an indented remark", "  hold select to jump", false},
       {".END", ".END", false},
   };
+  // Of two things wrong with a cheat, the one on the first line is noted.
+  {
+    InMemoryExport out;
+    ASSERT_EQ(exportInMemory("\"G\"\n\"c\"\n80012345 00G1\nd0012345 0001\n"
+                             "\"d\"\nd0012345 0001\n80012345 00G1\n.end\n",
+                             kRetroArch, &out),
+              ExportStatus::Ok);
+    EXPECT_EQ(
+        out.notes,
+        (std::vector<std::string>{
+            "4: ignored d0012345 0001", "6: ignored d0012345 0001",
+            "3: cheat \"c\" left out: a code line is not an 8-digit and "
+            "a 4-digit hex word",
+            "6: cheat \"d\" left out: a line meant as one of its codes is "
+            "ignored, and without it the cheat would do something else",
+            "1: game \"G\" makes no file"}));
+  }
   for (const Case& c : cases) {
     const std::string list = std::string("\"Game\"\n\"Moon jump\"\n") +
                              c.ignored + "\n80012346 0200\n\"Other\"\n" +
