@@ -82,7 +82,10 @@ constexpr std::size_t kLongestFixedText = longestOpening();
 struct QuotedStart {
   const FixedText* text;
   ConverterState next;
-  bool opensCheat;  // a description, not a title
+  // What the open cheat's place becomes, or'd with the line's own place: 0
+  // for a description, which opens a cheat there; all ones for a title,
+  // which leaves no cheat open (kNoCheat).
+  std::size_t cheatMask;
 };
 struct QuotedRow {
   QuotedStart in[kStates] = {};
@@ -93,7 +96,9 @@ struct QuotedRow {
       in[s] = {
           &step.opens, step.next,
           kTransitions.at(LineKind::QuotedLine, static_cast<ConverterState>(s))
-                  .role == LineRole::CheatOpens};
+                      .role == LineRole::CheatOpens
+              ? std::size_t{0}
+              : ~std::size_t{0}};
     }
   }
 };
@@ -244,14 +249,15 @@ void CodeListConverter::finish() {
 
 namespace {
 
-constexpr std::size_t kNoPosition = ~std::size_t{0};
-
-// The open cheat, as the fast path keeps it: a description opened a cheat
-// that no code line has followed yet, at |at| of the window, or, if that is
-// kNoPosition, on line cheatLine_.
+// The open cheat, as the fast path keeps it, in one word for the walk to
+// keep cheaply: kNoCheat if no cheat is open that no code line has
+// followed yet; kOnCheatLine if one is, whose description is on line
+// cheatLine_; or else the place in the window of that description.
+constexpr std::size_t kNoCheat = ~std::size_t{0};  // as a title's cheatMask
+constexpr std::size_t kOnCheatLine = kNoCheat - 1;
 struct OpenCheat {
-  bool codeless = false;
-  std::size_t at = kNoPosition;
+  std::size_t at = kNoCheat;
+  bool codeless() const { return at != kNoCheat; }
 };
 
 // Whether a run of lines copied whole, |length| bytes at |p| from a line
@@ -290,7 +296,7 @@ class CodeListConverter::WindowLines {
 
   WindowLines(CodeListConverter* converter, const char* bytes, std::size_t at)
       : converter_(converter), bytes_(bytes), counted_(at) {
-    cheat_.codeless = converter->codelessCheat_;
+    cheat_.at = converter->codelessCheat_ ? kOnCheatLine : kNoCheat;
   }
 
   // The open cheat, which a walk through quoted lines keeps itself as it
@@ -298,9 +304,9 @@ class CodeListConverter::WindowLines {
   OpenCheat cheat() const { return cheat_; }
   void setCheat(const OpenCheat& cheat) { cheat_ = cheat; }
   // The cheat whose description is at |at|, or on line cheatLine_ if that
-  // is kNoPosition, has ended with no code line.
+  // is kOnCheatLine, has ended with no code line.
   void cheatEnds(std::size_t at) {
-    cheat_ = {true, at};
+    cheat_.at = at;
     countDescription();
     if (converter_->observer_ != nullptr) {
       converter_->observer_->cheatWithoutCode(converter_->cheatLine_);
@@ -310,15 +316,15 @@ class CodeListConverter::WindowLines {
   // A line at |at| that plays |role| begins.
   void lineBegins(std::size_t at, LineRole role) {
     if (endsCheat(role)) {
-      if (cheat_.codeless) cheatEnds(cheat_.at);
-      cheat_ = {role == LineRole::CheatOpens, at};
+      if (cheat_.codeless()) cheatEnds(cheat_.at);
+      cheat_.at = role == LineRole::CheatOpens ? at : kNoCheat;
     } else if (role == LineRole::Code) {
-      cheat_.codeless = false;
+      cheat_.at = kNoCheat;
     }
   }
   // Lines copied whole, |length| bytes at |p|, which begin at a line start.
   void run(const char* p, std::size_t length) {
-    if (cheat_.codeless && runHasCode(p, length)) cheat_.codeless = false;
+    if (cheat_.codeless() && runHasCode(p, length)) cheat_.at = kNoCheat;
   }
   // The line at |at|, whose next line starts at |next|, is ignored, and
   // |firstPiece| is its first piece.
@@ -333,19 +339,19 @@ class CodeListConverter::WindowLines {
   void leave(std::size_t at, ResumePoint point) {
     countTo(at);
     converter_->lines_ += point == ResumePoint::InCopiedLine;
-    converter_->codelessCheat_ = cheat_.codeless;
+    converter_->codelessCheat_ = cheat_.codeless();
   }
 
  private:
   // Counts the lines up to the open cheat's description, where it is not
   // counted yet: it lies at or behind what is counted.
   void countDescription() {
-    if (!cheat_.codeless || cheat_.at == kNoPosition) return;
+    if (cheat_.at >= kOnCheatLine) return;
     converter_->lines_ += linesEndedBy(converter_->kernel_, bytes_ + counted_,
                                        bytes_ + cheat_.at);
     counted_ = cheat_.at;
     converter_->cheatLine_ = converter_->lines_ + 1;
-    cheat_.at = kNoPosition;
+    cheat_.at = kOnCheatLine;
   }
   // Counts the lines in front of |to|, a line start or the point the walk
   // leaves the window.
@@ -427,8 +433,8 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
     const std::uint64_t stops = quotes | std::uint64_t{1} << (textEnd - at - 1);
     const QuotedStart& start = kQuotedStarts.in[static_cast<int>(state)];
     if constexpr (Lines::kKeepsCheats) {
-      if (cheat.codeless) lines->cheatEnds(cheat.at);
-      cheat = {start.opensCheat, at};
+      if (cheat.codeless()) lines->cheatEnds(cheat.at);
+      cheat.at = at | start.cheatMask;
     }
     state = start.next;
     TextLineWriter::put(&span, *start.text);
@@ -443,10 +449,17 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
       if (bytes[next - 1] == kLF) {
         // It ends at the start of a line, as in a file of CR LF lines.
         if (!fits(span, next - at)) break;
-        state = afterRun(state, bytes + at, next - at);
-        if (Lines::kKeepsCheats && cheat.codeless &&
-            runHasCode(bytes + at, next - at)) {
-          cheat.codeless = false;
+        // Its first byte nearly always shows a code line, which settles
+        // both the state and the open cheat.
+        if (beginsCodeLine(bytes[at])) {
+          state = ConverterState::CodesWritten;
+          cheat.at = kNoCheat;
+        } else {
+          state = afterRun(state, bytes + at, next - at);
+          if (Lines::kKeepsCheats && cheat.codeless() &&
+              holdsCodeLine(bytes + at, next - at)) {
+            cheat.at = kNoCheat;
+          }
         }
         TextLineWriter::put(&span, view, at, next, LineEnd::None);
         at = next;
@@ -466,10 +479,15 @@ ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
           TextLineWriter::put(&span, view, at, next, LineEnd::None);
           at = next;
         }
-        state = afterRun(state, bytes + first, at - first);
-        if (Lines::kKeepsCheats && cheat.codeless &&
-            runHasCode(bytes + first, at - first)) {
-          cheat.codeless = false;
+        if (at > first && beginsCodeLine(bytes[first])) {
+          state = ConverterState::CodesWritten;
+          cheat.at = kNoCheat;
+        } else {
+          state = afterRun(state, bytes + first, at - first);
+          if (Lines::kKeepsCheats && cheat.codeless() &&
+              runHasCode(bytes + first, at - first)) {
+            cheat.at = kNoCheat;
+          }
         }
         if (at < next) break;
       }
