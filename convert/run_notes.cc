@@ -25,6 +25,18 @@ constexpr std::string_view kNothingConverted =
     "comment or .end\n";
 constexpr std::string_view kBinary =
     ": this looks like a picture or other binary file, not a code list\n";
+constexpr std::string_view kTextBehindEnd =
+    ": the list ends early, at an end-of-file mark (Ctrl-Z) at byte ";
+constexpr std::string_view kTextBehindEndAfter =
+    ": the text behind it is not converted\n";
+
+// Whether no text file holds |c|: NUL and the control bytes but tab, CR
+// and LF (TextFileCheck's rule), behind the Ctrl-Z that ends the input.
+bool binaryByte(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u < 0x20 && c != '\t' && c != kCR && c != kLF && c != kCtrlZ) ||
+         u == 0x7F;
+}
 
 }  // namespace
 
@@ -94,7 +106,11 @@ void RunNotes::see(const char* data, std::size_t length) {
   std::size_t from =
       endedBefore ? 0 : static_cast<std::size_t>(check_.ctrlZAt() - before);
   for (; from < looked; ++from) {
-    if (data[from] != kCtrlZ) bytesBehindCtrlZ_ = true;
+    if (binaryByte(data[from])) {
+      binaryBehindCtrlZ_ = true;
+    } else if (data[from] != kCtrlZ) {
+      textBehindCtrlZ_ = true;
+    }
   }
 }
 
@@ -111,11 +127,11 @@ void RunNotes::cheatWithoutCode(std::uint64_t lineNumber) {
   ++cheatsWithoutCode_;
 }
 
-// No text file holds a NUL or a control byte, and none goes on behind the
-// Ctrl-Z that ends it, as a PNG picture does at its eighth byte.
+// No text file holds a NUL or a control byte, in front of the Ctrl-Z that
+// ends it or behind it, as a PNG picture has them behind its eighth byte.
 bool RunNotes::looksBinary() const {
   return check_.nulBytes() > 0 || check_.controlBytes() > 0 ||
-         bytesBehindCtrlZ_;
+         binaryBehindCtrlZ_;
 }
 
 bool RunNotes::lineNote(std::size_t index, const LineNote** note) const {
@@ -183,6 +199,18 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
       text.addNumber(more);
       text.add(more == 1 ? " more cheat with no code line\n"
                          : " more cheats with no code line\n");
+      *note = text;
+      return true;
+    }
+    --rest;
+  }
+  // Text behind the Ctrl-Z that ended the input, as where two DOS files
+  // were joined: the list goes on, and the cheat file lacks the rest.
+  if (textBehindCtrlZ_) {
+    if (rest == 0) {
+      text.add(kTextBehindEnd);
+      text.addNumber(check_.ctrlZAt());
+      text.add(kTextBehindEndAfter);
       *note = text;
       return true;
     }

@@ -7,6 +7,8 @@
 //   merivane: codes.txt: nothing to convert: the list is empty
 //   merivane: codes.txt: this looks like a picture or other binary file,
 //             not a code list                          (on one line)
+//   merivane: codes.txt: the list ends early, at an end-of-file mark
+//             (Ctrl-Z) at byte 57: the text behind it is not converted
 //
 // They change nothing of the cheat file, the messages or the exit status.
 // The notes keep a fixed amount of memory, whatever the list: the first
@@ -113,9 +115,10 @@ class RunNotes final : public LineObserver {
   std::uint64_t cheatsWithoutCode_ = 0;
   TextFileCheck check_;
   std::uint64_t bytesRead_ = 0;
-  // A byte behind the Ctrl-Z that ends the input, other than Ctrl-Z, among
-  // the bytes looked at: a text file ends at its Ctrl-Z.
-  bool bytesBehindCtrlZ_ = false;
+  // Among the bytes looked at behind the Ctrl-Z that ends the input, a
+  // byte that no text holds, and one of text: the list goes on behind it.
+  bool binaryBehindCtrlZ_ = false;
+  bool textBehindCtrlZ_ = false;
   std::uint64_t bytesWritten_ = 0;
 };
 

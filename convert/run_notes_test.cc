@@ -184,6 +184,30 @@ TEST(RunNotesTest, FilesThatAreNoText) {
   }
 }
 
+// Text behind the Ctrl-Z that ends the input, as where two DOS files were
+// joined, is not converted: said in a note of its own, beside the others.
+// Bytes no text holds behind it make it a binary file, as a PNG is.
+TEST(RunNotesTest, TextBehindTheCtrlZThatEndsTheInput) {
+  const std::string early =
+      ": the list ends early, at an end-of-file mark (Ctrl-Z) at byte ";
+  const std::string after = ": the text behind it is not converted";
+  EXPECT_EQ(notesOf("\"G\"\n\"c\"\n80000000 0001\n\x1a\"H\"\n\"d\"\n"),
+            notes({early + "23" + after}));
+  // Only what the reads brought in is looked at: the input stops at its
+  // Ctrl-Z, and a file is read in blocks far larger than a list.
+  EXPECT_EQ(notesOf("\"G\"\n\"c\"\nx\n\x1a\x1a\x1a\nmore"),
+            notes({":2: cheat with no code line",
+                   ":3: line ignored: none of the four kinds",
+                   early + "11" + after}));
+  EXPECT_EQ(notesOf("\x1a\"G\"\n"),
+            notes({early + "1" + after,
+                   ": nothing to convert: no line is a title, a description, "
+                   "a code, a comment or .end"}));
+  EXPECT_EQ(notesOf(std::string("# x\n\x1a\"G\"\n\0", 11)),
+            notes({": this looks like a picture or other binary file, not a "
+                   "code list"}));
+}
+
 TEST(RunNotesTest, LineNumbersInFull) {
   std::string list;
   for (int i = 0; i < 123456; ++i) list += "1\n";
