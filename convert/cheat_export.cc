@@ -326,12 +326,18 @@ class Nowhere final : public ByteSink {
 
 }  // namespace
 
-ExportStatus exportList(TextLineReader* reader, CheatExport* exporter) {
+ExportStatus exportList(TextLineReader* reader, CheatExport* exporter,
+                        ByteSink* converted) {
   Nowhere nowhere;
   char storage[TextLineWriter::storageFor(4096)];
-  TextLineWriter writer(&nowhere, storage, sizeof storage);
-  if (convertAll(reader, &writer, exporter) == ConvertStatus::ReadError) {
-    return ExportStatus::ReadError;
+  TextLineWriter writer(converted != nullptr ? converted : &nowhere, storage,
+                        sizeof storage);
+  const ConvertStatus converting = convertAll(reader, &writer, exporter);
+  // The last of the converted bytes go out at the close.
+  const bool closed = writer.close() == IoStatus::Ok;
+  if (converting == ConvertStatus::ReadError) return ExportStatus::ReadError;
+  if (converting == ConvertStatus::WriteError || !closed) {
+    return ExportStatus::CantWrite;
   }
   switch (exporter->finish()) {
     case FileStatus::Ok:

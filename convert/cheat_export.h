@@ -203,8 +203,12 @@ enum class ExportStatus { Ok, ReadError, CantCreate, CantWrite };
 
 // Reads the list that |reader| gives into |exporter| and finishes it:
 // ReadError at a read failure, after which the game still open is not
-// written; else the first failure of a file, or Ok.
-ExportStatus exportList(TextLineReader* reader, CheatExport* exporter);
+// written; else the first failure of a file, or Ok.  The list is converted
+// to PSEMU's cheat file on its way; |converted|, if there is one, takes
+// those bytes (as RunNotes::Sink hears them), and is closed, and a
+// failure to take them is CantWrite.
+ExportStatus exportList(TextLineReader* reader, CheatExport* exporter,
+                        ByteSink* converted = nullptr);
 
 }  // namespace merivane
 

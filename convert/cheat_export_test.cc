@@ -11,7 +11,9 @@
 #include "convert/cheat_file_readers.h"
 #include "convert/duckstation_file.h"
 #include "convert/retroarch_file.h"
+#include "convert/run.h"
 #include "example_list.h"
+#include "textfile/memory_stream.h"
 
 namespace merivane {
 namespace {
@@ -234,6 +236,43 @@ TEST(CheatExportTest, FailuresOfFilesReachTheCaller) {
   CheatExport exporter(&kRetroArch, "l", "l", &names, &readFails, &readFails);
   EXPECT_EQ(exportList(&reader, &exporter), ExportStatus::ReadError);
   EXPECT_EQ(readFails.order, std::vector<std::string>{"G.cht"});
+}
+
+// The PSEMU cheat file that an export converts on its way is the one the
+// conversion writes, whole and closed, and a failure to take it is the
+// export's.
+TEST(CheatExportTest, TheConvertedFileGoesToTheCallersSink) {
+  const std::string lists[] = {"", "  80012345 0063\n", kExampleList,
+                               "\"G\"\n\"c\"\n80012345 0001\n.end\n"};
+  for (const std::string& list : lists) {
+    StringSource converting(list);
+    StringSink converted;
+    std::vector<char> read(TextLineReader::storageFor(64));
+    std::vector<char> write(TextLineWriter::storageFor(64));
+    ASSERT_EQ(
+        convertStreams(&converting, &converted,
+                       {read.data(), read.size(), write.data(), write.size()}),
+        RunStatus::Converted);
+
+    InMemoryExport files;
+    StringSource source(list);
+    TextLineReader reader(&source, read.data(), read.size());
+    FileNames names;
+    CheatExport exporter(&kRetroArch, "l", "l", &names, &files, &files);
+    StringSink sink;
+    EXPECT_EQ(exportList(&reader, &exporter, &sink), ExportStatus::Ok);
+    EXPECT_EQ(sink.contents(), converted.contents());
+    EXPECT_TRUE(sink.closed());
+  }
+  StringSource source(kExampleList);
+  std::vector<char> read(TextLineReader::storageFor(64));
+  TextLineReader reader(&source, read.data(), read.size());
+  InMemoryExport files;
+  FileNames names;
+  CheatExport exporter(&kRetroArch, "l", "l", &names, &files, &files);
+  StringSink failing;
+  failing.forceCloseError();
+  EXPECT_EQ(exportList(&reader, &exporter, &failing), ExportStatus::CantWrite);
 }
 
 TEST(CheatExportTest, TheBundledExample) {

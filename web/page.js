@@ -97,8 +97,8 @@
   }
 
   window.merivane = {
-    // bytes: Uint8Array -> Promise<{status, message, output, ignored, counts,
-    // input}>
+    // bytes: Uint8Array -> Promise<{status, message, output, ignored,
+    // listNotes, counts, input}>
     async convert(bytes) {
       const reply = await convertBlob(new Blob([bytes]), 'input', 'output');
       return {
@@ -106,13 +106,14 @@
         message: reply.message,
         output: new Uint8Array(await reply.output.arrayBuffer()),
         ignored: ignoredLines(reply),
+        listNotes: reply.listNotes,
         counts: reply.counts,
         input: reply.input,
       };
     },
     // bytes: Uint8Array, format: 'retroarch' or 'duckstation', listName:
     // the list's name -> Promise<{status, message, files: [{name, bytes,
-    // cheats}], leftOut, gamesLeftOut, ignored, input}>
+    // cheats}], leftOut, gamesLeftOut, ignored, listNotes, input}>
     async exportList(bytes, format, listName = 'codes.txt') {
       const reply = await exportBlob(new Blob([bytes]), listName, format);
       const output = new Uint8Array(await reply.output.arrayBuffer());
@@ -126,6 +127,7 @@
         leftOut: reply.leftOut,
         gamesLeftOut: reply.gamesLeftOut,
         ignored: ignoredLines(reply),
+        listNotes: reply.listNotes,
         input: reply.input,
       };
     },
@@ -190,29 +192,6 @@
     if (partShown) left.push(`the rest of line ${shown.length}`);
     if (notShown > 0) left.push(counted(notShown, '1 more line', 'more lines'));
     return {text: shown.join('\n'), more: left.length ? '\u2026 ' + left.join(' and ') : null};
-  }
-
-  // Why the input does not look like a code list, or null: bytes no text
-  // holds, or a Ctrl-Z that ended it before any line was converted.
-  function notTextWarning(reply) {
-    const {nulBytes, controlBytes, ctrlZAt} = reply.input;
-    const {games, cheats, codes, comments} = reply.counts;
-    const signs = [];
-    if (nulBytes > 0) signs.push(counted(nulBytes, '1 NUL byte', 'NUL bytes'));
-    if (controlBytes > 0) signs.push(counted(controlBytes, '1 control byte', 'control bytes'));
-    const endedEarly = ctrlZAt > 0 && games + cheats + codes + comments === 0;
-    if (signs.length === 0 && !endedEarly) return null;
-    const warning = 'this looks like a picture or other binary file, not a code list';
-    return signs.length ? `${warning} (it holds ${signs.join(' and ')}, which text does not)` : warning;
-  }
-
-  // Why nothing came of the list, or null: the cheat file is its header
-  // line alone.
-  function nothingWarning(reply) {
-    if (reply.counts.lines > 1) return null;
-    return reply.ignored.length === 0
-        ? 'the list is empty: there is nothing to convert'
-        : 'nothing was converted: the list holds only lines that are ignored';
   }
 
   const results = document.getElementById('results');
@@ -286,10 +265,9 @@
                                              'cheats have no code line.'),
            cheatsWithoutCode > 0);
     }
-    // A file that is not text converts to nothing too; the one warning
-    // says why.
-    const warning = notTextWarning(reply) || nothingWarning(reply);
-    if (warning) note(warning, true);
+    // What the command line notes of the whole list: it is empty, or not
+    // text, or ends early, or nothing of it converted.
+    for (const text of reply.listNotes) note(text, true);
     row.append(notes);
     return firstWarning;
   }
@@ -411,16 +389,8 @@
       note(counted(gamesOut, '1 game makes no file: none of its cheats could be kept.',
                    'games make no file: none of their cheats could be kept.'), true);
     }
-    // What came of the list, as far as the export tells: a Ctrl-Z behind
-    // it is how DOS ends a text file.
-    const found = {games: reply.files.length + gamesOut, cheats: cheatsOut, codes: 0, comments: 0};
-    const warning = notTextWarning({input: reply.input, counts: found});
-    if (warning) {
-      note(warning, true);
-    } else if (reply.files.length === 0 && cheatsOut === 0) {
-      note(reply.ignored.length === 0 ? 'the list is empty: there is nothing to convert'
-                                      : 'nothing was converted: the list holds only lines that are ignored', true);
-    }
+    // What the command line notes of the whole list, as for a conversion.
+    for (const text of reply.listNotes) note(text, true);
     row.append(notes);
     if (firstWarning !== null) row.classList.add('warning');
 

@@ -10,6 +10,10 @@
 //   ignored(line, text, length, reason, reasonLength)
 //                           hears of a line the conversion ignored, and
 //                           why, in words (convert/ignored_reason.h);
+//   listNote(text, length)  hears a note of the command line's on the whole
+//                           list (convert/run_notes.h), its text behind
+//                           the path and ": ", without its line end, once
+//                           the conversion or the export is over;
 //   finished(summary)       hears what the conversion found, once it is
 //                           over: {counts: {games, cheats, codes, comments,
 //                           cheatsWithoutCode, lines}, input: {nulBytes,
@@ -61,6 +65,8 @@ EM_JS(void, merivaneReportIgnored,
       (double line, const char* text, std::size_t length, const char* reason,
        std::size_t reasonLength),
       { Module.merivaneIo.ignored(line, text, length, reason, reasonLength); });
+EM_JS(void, merivaneReportListNote, (const char* text, std::size_t length),
+      { Module.merivaneIo.listNote(text, length); });
 EM_JS(void, merivaneReportFinished,
       (double games, double cheats, double codes, double comments,
        double cheatsWithoutCode, double lines, double nulBytes,
@@ -112,6 +118,14 @@ class PageSource : public ByteSource {
   TextFileCheck* check_;
 };
 
+// Takes the cheat file for PSEMU that an export converts on its way, for
+// the notes to hear of, and keeps none of it.
+class DiscardSink : public ByteSink {
+ public:
+  IoStatus write(const char*, std::size_t) override { return IoStatus::Ok; }
+  IoStatus close() override { return IoStatus::Ok; }
+};
+
 // Hands the cheat file to the worker.
 class PageSink : public ByteSink {
  public:
@@ -155,10 +169,13 @@ constexpr std::uint64_t lineEndsIn(std::string_view text) {
 }
 
 // Counts what the roles of the lines tell, and the lines of the cheat file
-// that the grammar's rules write for them; passes on the lines ignored.
+// that the grammar's rules write for them; passes on the lines ignored, and
+// tells |notes| of them and of the cheats with no code line.
 class PageObserver : public LineObserver {
  public:
-  PageObserver() { counts_.lines = lineEndsIn(FileHeader); }
+  explicit PageObserver(RunNotes* notes) : notes_(notes) {
+    counts_.lines = lineEndsIn(FileHeader);
+  }
 
   bool wantsRoles() const override { return true; }
 
@@ -197,6 +214,11 @@ class PageObserver : public LineObserver {
   void ignoredLine(std::uint64_t lineNumber, std::string_view firstPiece,
                    IgnoredBecause why) override {
     reportIgnored(lineNumber, firstPiece, why);
+    notes_->ignoredLine(lineNumber, firstPiece, why);
+  }
+
+  void cheatWithoutCode(std::uint64_t lineNumber) override {
+    notes_->cheatWithoutCode(lineNumber);
   }
 
   // After the last line.
@@ -212,6 +234,7 @@ class PageObserver : public LineObserver {
     cheatOpen_ = false;
   }
 
+  RunNotes* notes_;
   PageCounts counts_;
   ConverterState state_ = ConverterState::AwaitingTitle;
   bool cheatOpen_ = false;
@@ -251,6 +274,22 @@ class PageNotes final : public ExportNotes {
     merivaneReportWritten(static_cast<double>(cheats));
   }
 };
+
+// Tells the worker the notes of |notes| on the whole list: those that name
+// neither a line nor a count of lines, which the page gives in a table of
+// its own.
+void reportListNotes(const RunNotes& notes) {
+  NoteText note;
+  for (std::size_t i = 0; notes.note(i, &note); ++i) {
+    std::string_view text = note.text();
+    constexpr std::string_view kBehindPath = ": ";
+    if (text.substr(0, kBehindPath.size()) != kBehindPath) continue;
+    text.remove_prefix(kBehindPath.size());
+    if (!text.empty() && text.front() >= '0' && text.front() <= '9') continue;
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    merivaneReportListNote(text.data(), text.size());
+  }
+}
 
 // Builds the message, which the page shows as a line of its own.
 class MessageBuilder {
@@ -298,10 +337,15 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
   TextFileCheck check;
   PageSource source(&check);
   PageSink sink;
-  PageObserver observer;
+  // The notes hear of the conversion as the command line's do (run.h).
+  RunNotes runNotes;
+  RunNotes::Source notedSource(&source, &runNotes);
+  RunNotes::Sink notedSink(&sink, &runNotes);
+  PageObserver observer(&runNotes);
   const RunStatus status =
-      convertStreams(&source, &sink, buffers.storage(), &observer);
+      convertStreams(&notedSource, &notedSink, buffers.storage(), &observer);
   const PageCounts& counts = observer.counts();
+  if (status == RunStatus::Converted) reportListNotes(runNotes);
   merivaneReportFinished(
       static_cast<double>(counts.games), static_cast<double>(counts.cheats),
       static_cast<double>(counts.codes), static_cast<double>(counts.comments),
@@ -330,13 +374,20 @@ EMSCRIPTEN_KEEPALIVE int merivane_export(const char* listName,
   }
   TextFileCheck check;
   PageSource source(&check);
+  // The notes on the whole list hear of the input and of the cheat file
+  // for PSEMU that the export converts on its way.
+  RunNotes runNotes;
+  RunNotes::Source notedSource(&source, &runNotes);
+  DiscardSink discard;
+  RunNotes::Sink notedSink(&discard, &runNotes);
   const RunStorage storage = buffers.storage();
-  TextLineReader reader(&source, storage.read, storage.readSize);
+  TextLineReader reader(&notedSource, storage.read, storage.readSize);
   FileNames names;
   PageFiles files;
   PageNotes notes;
   CheatExport exporter(chosen, listName, untitledGame, &names, &files, &notes);
-  const ExportStatus status = exportList(&reader, &exporter);
+  const ExportStatus status = exportList(&reader, &exporter, &notedSink);
+  if (status == ExportStatus::Ok) reportListNotes(runNotes);
   merivaneReportExported(static_cast<double>(check.nulBytes()),
                          static_cast<double>(check.controlBytes()),
                          static_cast<double>(check.ctrlZAt()));

@@ -9,10 +9,11 @@
 // In:  {id, input: Blob, inName, outName}, a conversion to PSEMU
 // Out: {id, type: 'progress', done, total} while it reads, then
 //      {id, type: 'done', status, message, output: Blob, preview,
-//       ignored: [{line, text, reason}], counts, input}
+//       ignored: [{line, text, reason}], listNotes, counts, input}
 // where each text is the bytes of the ignored line's first piece (the page
 // decodes them for the eye), each reason is why the line was ignored, in
-// the core's words, and counts and input are as the core's glue gives
+// the core's words, listNotes are the command line's notes on the whole
+// list, in its words, and counts and input are as the core's glue gives
 // them (page_glue.cc).
 //
 // In:  {id, type: 'export', input: Blob, listName, untitledGame, format}
@@ -20,11 +21,11 @@
 // Out: progress as above, then {id, type: 'done', status, message,
 //       output: Blob, files: [{name, start, size, cheats}],
 //       leftOut: [{line, name, reason}], gamesLeftOut: [{line, title}],
-//       ignored, input}
+//       ignored, listNotes, input}
 // where the game files lie one after the other in |output|, each |size|
 // bytes from |start|, so that a list of thousands of games makes one Blob,
-// not thousands; the names, reasons and titles are the core's, and ignored
-// and input are as above.
+// not thousands; the names, reasons and titles are the core's, and ignored,
+// listNotes and input are as above.
 //
 // In:  {id, type: 'zip', files: [{name, output: Blob, start, size}]}
 // Out: {id, type: 'done', zip: Blob}, a zip of the files, each the |size|
@@ -132,6 +133,9 @@ const ready = Promise.resolve(made.ready || made).then((core) => {
     write: (data, length) => writeOutput(core.HEAPU8, data, length),
     ignored: (line, text, length, reason, reasonLength) =>
       reportIgnored(core.HEAPU8, line, text, length, reason, reasonLength),
+    listNote: (text, length) => {
+      job.listNotes.push(utf8At(core.HEAPU8, text, length));
+    },
     finished: (summary) => {
       job.summary = summary;
     },
@@ -169,6 +173,7 @@ function startJob(request) {
     preview: new Uint8Array(kPreviewBytes),
     previewLength: 0,
     ignored: [],
+    listNotes: [],
     summary: null,
     files: [],
     leftOut: [],
@@ -189,6 +194,7 @@ function convert(core, request) {
     output: new Blob([job.output, ...job.parts, job.part.subarray(0, job.partLength)]),
     preview: job.preview.slice(0, job.previewLength),
     ignored: job.ignored,
+    listNotes: job.listNotes,
     counts: job.summary.counts,
     input: job.summary.input,
   };
@@ -213,6 +219,7 @@ function exportList(core, request) {
     leftOut: job.leftOut,
     gamesLeftOut: job.gamesLeftOut,
     ignored: job.ignored,
+    listNotes: job.listNotes,
     input: job.summary.input,
   };
   job = null;

@@ -54,7 +54,11 @@ function nativeConvert(input, name = 'case') {
   fs.rmSync(outFile, {force: true});
   const run = spawnSync(merivanePath, [inFile, outFile], {encoding: 'latin1'});
   const lines = run.stdout.split('\n').filter((line) => line !== '');
-  return {status: run.status, message: lines[lines.length - 1], output: fs.readFileSync(outFile)};
+  // The notes on standard error that name no line and count none.
+  const onList = `merivane: ${inFile}: `;
+  const listNotes = run.stderr.split('\n').filter((line) => line.startsWith(onList))
+      .map((line) => line.slice(onList.length)).filter((note) => !/^[0-9]/.test(note));
+  return {status: run.status, message: lines[lines.length - 1], output: fs.readFileSync(outFile), listNotes};
 }
 
 async function pageConvert(page, input) {
@@ -378,6 +382,7 @@ test('edge inputs convert exactly as on the command line', async () => {
     assert.equal(reply.message, native.message, name);
     assert.ok(reply.output.equals(native.output),
               `${name}: ${reply.output.length} bytes against ${native.output.length}`);
+    assert.deepEqual(reply.listNotes, native.listNotes, name);
   }
 }, true);
 
@@ -525,19 +530,23 @@ test('a picture picked by mistake, and bytes no text holds, are not taken for te
   fs.writeFileSync(controls, '"T"\r\n"A\0\0"\r\n8001\x01 0001\r\n');
   const ended = path.join(scratch, 'ended.txt');
   fs.writeFileSync(ended, '"T"\r\n"A"\r\n80012345 0063\r\n.end\r\n\x1a');
-  await (await page.$('#files')).uploadFile(png, controls, ended);
-  await waitForRows(page, 3);
+  const behind = path.join(scratch, 'behind.txt');
+  fs.writeFileSync(behind, '"T"\r\n"A"\r\n80012345 0063\r\n\x1a"B"\r\n80000000 0001\r\n');
+  await (await page.$('#files')).uploadFile(png, controls, ended, behind);
+  await waitForRows(page, 4);
   const rows = await rowsShown(page);
   assert.deepEqual(rows.map((r) => [r.name, r.outcome, r.warning, r.warns]), [
-    // Its first line, "\x89PNG", is one of none of the kinds.
-    // Its Ctrl-Z at byte 7 ends it before any line.
+    // Its first line, "\x89PNG", is one of none of the kinds; its Ctrl-Z
+    // at byte 7 ends it, and NUL bytes lie behind.
     ['page.png', 'completed sucessfully... bye!', true,
      ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list']],
     ['controls.txt', 'completed sucessfully... bye!', true,
-     ['this looks like a picture or other binary file, not a code list ' +
-      '(it holds 2 NUL bytes and 1 control byte, which text does not)']],
+     ['this looks like a picture or other binary file, not a code list']],
     // A Ctrl-Z behind the lines is how DOS ends a text file.
     ['ended.txt', 'completed sucessfully... bye!', false, []],
+    // Text behind it is a list that goes on, as where two files were joined.
+    ['behind.txt', 'completed sucessfully... bye!', true,
+     ['the list ends early, at an end-of-file mark (Ctrl-Z) at byte 26: the text behind it is not converted']],
   ]);
   const reply = await pageConvert(page, fs.readFileSync(png));
   assert.deepEqual(reply.input, {nulBytes: 0, controlBytes: 0, ctrlZAt: 7});
@@ -704,11 +713,16 @@ function scratchFiles(contents) {
 test('warnings for a list with nothing to convert and for a file that is not text', async () => {
   const page = await freshPage();
   const cases = [
-    ['empty.txt', '', ['the list is empty: there is nothing to convert']],
-    // Blank lines are not told as ignored: the list is as good as empty.
-    ['blank.txt', '\r\n  \r\n\t\r\n', ['the list is empty: there is nothing to convert']],
+    ['empty.txt', '', ['nothing to convert: the list is empty']],
+    // Blank lines are not told as ignored, and nothing comes of them.
+    ['blank.txt', '\r\n  \r\n\t\r\n',
+     ['nothing to convert: no line is a title, a description, a code, a comment or .end']],
     ['ignored only.txt', '  80012345 0063\r\n???? 0001\r\nd0012345 0063\r\n',
-     ['3 lines were ignored.', 'nothing was converted: the list holds only lines that are ignored']],
+     ['3 lines were ignored.', 'nothing to convert: no line is a title, a description, a code, a comment or .end']],
+    // More than the command line names one by one: its count of the rest
+    // is about lines, not the list.
+    ['many ignored.txt', '"T"\r\n"A"\r\n' + 'd0012345 0063\r\n'.repeat(12) + '80012345 0063\r\n',
+     ['12 lines were ignored.']],
     ['picture.png', fs.readFileSync(path.join(sourceDir, 'doc/page.png')),
      ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list']],
     // Something came of each of these: no warning of their own.
@@ -725,6 +739,9 @@ test('warnings for a list with nothing to convert and for a file that is not tex
   for (const [i, file] of files.entries()) {
     const native = nativeConvert(fs.readFileSync(file), `warned${i}`);
     assert.ok((await blobBytes(page, rows[i].href)).equals(native.output), `the download of ${rows[i].name}`);
+    // The warnings on the whole list are the command line's notes.
+    assert.deepEqual(rows[i].warns.filter((text) => !/^[0-9]+ lines? w/.test(text)), native.listNotes,
+                     rows[i].name);
   }
 }, true);
 
@@ -828,7 +845,7 @@ test('over several lists: how many converted cleanly, and a link to each row tha
     text: '5 lists: 2 converted cleanly, 3 need a look:',
     items: [['lower case.txt \u2013 1 line was ignored.', '#' + ids[1]],
             ['no code.txt \u2013 1 cheat has no code line.', '#' + ids[3]],
-            ['empty.txt \u2013 the list is empty: there is nothing to convert', '#' + ids[4]]],
+            ['empty.txt \u2013 nothing to convert: the list is empty', '#' + ids[4]]],
   });
   // The link leads to the row.
   await page.click('#overview li:nth-child(2) a');
@@ -1170,20 +1187,27 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
   assert.deepEqual(await page.$$eval('#overview li', (items) => items.map((li) => li.textContent)), [
     'mistakes for export.txt \u2013 1 line was ignored.', 'mistakes for export.txt \u2013 1 line was ignored.']);
   // A list with nothing in it makes no file, and says so.
-  const [empty, picture, ended] = scratchFiles({
+  const [empty, picture, ended, behind, ignoredOnly] = scratchFiles({
     'empty.txt': '', 'picture.png': fs.readFileSync(path.join(sourceDir, 'doc/page.png')),
     'ended.txt': '"T"\r\n"A"\r\n80012345 0063\r\n.end\r\n\x1a',
+    'behind.txt': '"T"\r\n"A"\r\n80012345 0063\r\n\x1a"U"\r\n"B"\r\n80000000 0001\r\n',
+    'ignored only.txt': '  80012345 0063\r\n',
   });
   await page.click('#clear');
-  await (await page.$('#files')).uploadFile(empty, picture, ended);
-  await waitForRows(page, 3);
+  await (await page.$('#files')).uploadFile(empty, picture, ended, behind, ignoredOnly);
+  await waitForRows(page, 5);
   assert.deepEqual((await exportRowsShown(page)).map((r) => [r.outcome, r.notes.filter((n) => n[1]).map((n) => n[0]),
                                                              r.files.map((f) => f.download)]), [
-    ['No cheat file for DuckStation.', ['the list is empty: there is nothing to convert'], []],
+    ['No cheat file for DuckStation.', ['nothing to convert: the list is empty'], []],
     ['No cheat file for DuckStation.',
      ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list'], []],
     // A Ctrl-Z behind the lines is how DOS ends a text file.
     ['1 cheat file for DuckStation.', [], ['T.cht']],
+    ['1 cheat file for DuckStation.',
+     ['the list ends early, at an end-of-file mark (Ctrl-Z) at byte 26: the text behind it is not converted'],
+     ['T.cht']],
+    ['No cheat file for DuckStation.',
+     ['1 line was ignored.', 'nothing to convert: no line is a title, a description, a code, a comment or .end'], []],
   ]);
 }, true);
 
