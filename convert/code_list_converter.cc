@@ -24,17 +24,10 @@ struct Step {
   ConverterState next = ConverterState::AwaitingTitle;
 };
 
-// A line's opening text in the form it takes in the file: each LF as CR
-// LF.
-constexpr std::size_t dosLength(std::string_view text) {
-  std::size_t length = text.size();
-  for (char c : text) length += c == kLF;
-  return length;
-}
 constexpr bool openingsFitFixedText() {
   for (const auto& row : kTransitions.of) {
     for (const Transition& t : row) {
-      if (dosLength(t.opens) + dosLength(t.opensThen) > kBlockSize) {
+      if (dosTextLength(t.opens) + dosTextLength(t.opensThen) > kBlockSize) {
         return false;
       }
     }
@@ -203,8 +196,6 @@ std::uint64_t linesEndedBy(ScanKernel kernel, const char* p, const char* end) {
   (void)kernel;
   return linesEnded(p, end);
 }
-
-namespace {}  // namespace
 
 void CodeListConverter::noteRun(const LinePiece& run) {
   const char* p = run.data();

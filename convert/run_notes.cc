@@ -3,19 +3,15 @@
 #include "convert/ignored_reason.h"
 #include "convert/line_grammar.h"
 #include "textfile/text_file.h"
+#include "textfile/text_line_writer.h"
 
 namespace merivane {
 
 namespace {
 
-// The header as the cheat file holds it, each LF as CR LF: every line of
-// the list that is not ignored writes something behind it.
-constexpr std::size_t inFileForm(std::string_view text) {
-  std::size_t length = text.size();
-  for (char c : text) length += c == kLF;
-  return length;
-}
-constexpr std::size_t kHeaderInFile = inFileForm(FileHeader);
+// The header as the cheat file holds it: every line of the list that is
+// not ignored writes something behind it.
+constexpr std::size_t kHeaderInFile = dosTextLength(FileHeader);
 
 constexpr std::string_view kLineIgnored = ": line ignored: ";
 constexpr std::string_view kCheatWithoutCode = ": cheat with no code line\n";

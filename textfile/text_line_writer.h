@@ -13,6 +13,14 @@
 
 namespace merivane {
 
+// How many bytes |text| takes in a DOS text file, as the writer writes it:
+// each LF as CR LF.
+constexpr std::size_t dosTextLength(std::string_view text) {
+  std::size_t length = text.size();
+  for (char c : text) length += c == kLF;
+  return length;
+}
+
 // A fixed text, or two, in the form it takes in a DOS text file: each LF as
 // CR LF.  Made when the program is compiled, for writeBytes.
 template <std::size_t N>
