@@ -10,10 +10,8 @@
 #include "app/console.h"
 #include "app/path_text.h"
 #include "convert/cheat_export.h"
-#include "convert/duckstation_file.h"
 #include "convert/export_options.h"
 #include "convert/ignored_reason.h"
-#include "convert/retroarch_file.h"
 #include "convert/run.h"
 #include "textfile/file.h"
 #include "textfile/text_line_reader.h"
@@ -292,10 +290,7 @@ int run(int argc, PathChar** argv) {
       break;
   }
 
-  const RetroArchFile retroArch;
-  const DuckStationFile duckStation;
-  const CheatFileFormat* format = &retroArch;
-  if (options.format == ExportFormat::DuckStation) format = &duckStation;
+  const CheatFileFormat* format = &cheatFileFormatOf(options.format);
 
   PathString dir;
   if (options.outputDir != nullptr) {

@@ -1,5 +1,7 @@
 #include "convert/cheat_export.h"
 
+#include "convert/duckstation_file.h"
+#include "convert/retroarch_file.h"
 #include "convert/text_encoding.h"
 #include "textfile/text_line_writer.h"
 
@@ -43,6 +45,34 @@ bool meantAsCode(std::string_view firstPiece, IgnoredBecause why) {
 }
 
 }  // namespace
+
+namespace {
+
+// Made when the program is compiled: they hold nothing but their code.
+const RetroArchFile kRetroArch;
+const DuckStationFile kDuckStation;
+
+}  // namespace
+
+bool exportFormatNamed(std::string_view name, ExportFormat* format) {
+  for (const ExportFormatName& entry : kExportFormatNames) {
+    if (entry.name == name) {
+      *format = entry.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+const CheatFileFormat& cheatFileFormatOf(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::RetroArch:
+      break;
+    case ExportFormat::DuckStation:
+      return kDuckStation;
+  }
+  return kRetroArch;
+}
 
 std::string_view describe(LeftOutBecause why) {
   switch (why) {

@@ -98,6 +98,24 @@ class CheatFileFormat {
   ~CheatFileFormat() = default;
 };
 
+// The formats an export writes, by the names that merivane-export's --to
+// and the page give them.
+enum class ExportFormat { RetroArch, DuckStation };
+struct ExportFormatName {
+  std::string_view name;
+  ExportFormat format;
+};
+constexpr ExportFormatName kExportFormatNames[] = {
+    {"retroarch", ExportFormat::RetroArch},
+    {"duckstation", ExportFormat::DuckStation},
+};
+
+// The format named |name| in |*format|; false if no format has that name.
+bool exportFormatNamed(std::string_view name, ExportFormat* format);
+
+// The writer of |format|'s files.
+const CheatFileFormat& cheatFileFormatOf(ExportFormat format);
+
 // The line every file opens with, a comment in both formats: which program
 // made it and from which list.
 std::string madeByLine(std::string_view listName);

@@ -14,9 +14,9 @@
 
 #include <string_view>
 
-namespace merivane {
+#include "convert/cheat_export.h"
 
-enum class ExportFormat { RetroArch, DuckStation };
+namespace merivane {
 
 // What a command line asks for.
 enum class ExportRequest { Export, Help, Version, UsageError };
@@ -94,14 +94,14 @@ ExportOptions<Char> readExportOptions(int argc, const Char* const* argv,
         if (++i == argc) return fail("option '--to' needs a format", nullptr);
         value = argv[i];
       }
-      if (is(value, "retroarch")) {
-        options.format = ExportFormat::RetroArch;
-      } else if (is(value, "duckstation")) {
-        options.format = ExportFormat::DuckStation;
-      } else {
-        return fail("no such format", value);
+      formatGiven = false;
+      for (const ExportFormatName& entry : kExportFormatNames) {
+        if (is(value, entry.name)) {
+          options.format = entry.format;
+          formatGiven = true;
+        }
       }
-      formatGiven = true;
+      if (!formatGiven) return fail("no such format", value);
     } else if (is(arg, "-o") || is(arg, "--output") ||
                startsWith(arg, "--output=", &value) ||
                (startsWith(arg, "-o", &value) && *value != Char(0))) {

@@ -47,11 +47,9 @@
 
 #include "convert/cheat_export.h"
 #include "convert/code_list_converter.h"
-#include "convert/duckstation_file.h"
 #include "convert/file_names.h"
 #include "convert/ignored_reason.h"
 #include "convert/line_grammar.h"
-#include "convert/retroarch_file.h"
 #include "convert/run.h"
 #include "textfile/byte_stream.h"
 #include "textfile/text_file_check.h"
@@ -320,9 +318,6 @@ void keepMessage(RunStatus status, const char* inName, const char* outName) {
   }
 }
 
-// The formats merivane_export takes, by number.
-enum class PageFormat { RetroArch = 1, DuckStation = 2 };
-
 }  // namespace
 
 }  // namespace merivane
@@ -358,20 +353,18 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
   return outcome.exitStatus;
 }
 
-// Exports the worker's input, the list |listName|, in |format| (a
-// PageFormat): one file for each game, named from its title, code lines
-// before any title in a game named |untitledGame|.  Returns 0, or the
-// command line's exit status for a failure, whose message
-// merivane_message gives.
+// Exports the worker's input, the list |listName|, in the format named
+// |formatName|, as merivane-export's --to names it (kExportFormatNames):
+// one file for each game, named from its title, code lines before any
+// title in a game named |untitledGame|.  Returns 0, or the command line's
+// exit status for a failure, whose message merivane_message gives.
 EMSCRIPTEN_KEEPALIVE int merivane_export(const char* listName,
-                                         const char* untitledGame, int format) {
+                                         const char* untitledGame,
+                                         const char* formatName) {
   using namespace merivane;
-  const RetroArchFile retroArch;
-  const DuckStationFile duckStation;
-  const CheatFileFormat* chosen = &retroArch;
-  if (format == static_cast<int>(PageFormat::DuckStation)) {
-    chosen = &duckStation;
-  }
+  ExportFormat format;
+  if (!exportFormatNamed(formatName, &format)) return kUsageStatus;
+  const CheatFileFormat* chosen = &cheatFileFormatOf(format);
   TextFileCheck check;
   PageSource source(&check);
   // The notes on the whole list hear of the input and of the cheat file

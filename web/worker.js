@@ -202,13 +202,11 @@ function convert(core, request) {
   return result;
 }
 
-const kExportFormats = {retroarch: 1, duckstation: 2};  // as page_glue.cc has them
-
 function exportList(core, request) {
   startJob(request);
   const status = core.ccall(
-      'merivane_export', 'number', ['string', 'string', 'number'],
-      [request.listName, request.untitledGame, kExportFormats[request.format]]);
+      'merivane_export', 'number', ['string', 'string', 'string'],
+      [request.listName, request.untitledGame, request.format]);
   const result = {
     id: job.id,
     type: 'done',
