@@ -245,31 +245,42 @@
     showOverview();
   }
 
-  // The notes under the outcome: what was ignored and left without code,
-  // and a warning when the input does not look like a code list.  Gives
-  // the first note that warns, or null.
-  function showNotes(row, reply) {
-    const ignored = reply.ignored.length;
-    const {cheats, cheatsWithoutCode} = reply.counts;
-    const notes = element('ul', 'notes');
+  // The notes under an outcome, in a list that opens with how many lines
+  // were ignored and closes with what the command line notes of the whole
+  // list: it is empty, or not text, or ends early, or nothing of it
+  // converted.  note(text, warns) adds one between; finish() puts the list
+  // into |row| and gives the first note that warns, or null.
+  function notesUnder(row, reply) {
+    const list = element('ul', 'notes');
     let firstWarning = null;
     const note = (text, warns) => {
-      notes.append(element('li', warns ? 'warns' : null, text));
+      list.append(element('li', warns ? 'warns' : null, text));
       if (warns && firstWarning === null) firstWarning = text;
     };
+    const ignored = reply.ignored.length;
     note(ignored === 0 ? 'No line was ignored.'
                        : counted(ignored, '1 line was ignored.', 'lines were ignored.'), ignored > 0);
+    const finish = () => {
+      for (const text of reply.listNotes) note(text, true);
+      row.append(list);
+      return firstWarning;
+    };
+    return {note, finish};
+  }
+
+  // The notes under a conversion's outcome: what was ignored and left
+  // without code, and what the command line notes of the whole list.
+  // Gives the first note that warns, or null.
+  function showNotes(row, reply) {
+    const {cheats, cheatsWithoutCode} = reply.counts;
+    const notes = notesUnder(row, reply);
     if (cheats > 0 || cheatsWithoutCode > 0) {
-      note(cheatsWithoutCode === 0 ? 'Every cheat has a code line.'
-                                   : counted(cheatsWithoutCode, '1 cheat has no code line.',
-                                             'cheats have no code line.'),
-           cheatsWithoutCode > 0);
+      notes.note(cheatsWithoutCode === 0 ? 'Every cheat has a code line.'
+                                         : counted(cheatsWithoutCode, '1 cheat has no code line.',
+                                                   'cheats have no code line.'),
+                 cheatsWithoutCode > 0);
     }
-    // What the command line notes of the whole list: it is empty, or not
-    // text, or ends early, or nothing of it converted.
-    for (const text of reply.listNotes) note(text, true);
-    row.append(notes);
-    return firstWarning;
+    return notes.finish();
   }
 
   function showCounts(row, counts) {
@@ -372,26 +383,17 @@
   // the row needs a look for, or null.
   function showExported(row, reply, name, format, folder) {
     const formatName = kFormatNames[format];
-    const ignored = reply.ignored.length;
     const cheatsOut = reply.leftOut.length;
     const gamesOut = reply.gamesLeftOut.length;
-    const notes = element('ul', 'notes');
-    let firstWarning = null;
-    const note = (text, warns) => {
-      notes.append(element('li', warns ? 'warns' : null, text));
-      if (warns && firstWarning === null) firstWarning = text;
-    };
-    note(ignored === 0 ? 'No line was ignored.'
-                       : counted(ignored, '1 line was ignored.', 'lines were ignored.'), ignored > 0);
-    note(cheatsOut === 0 ? 'No cheat was left out.'
-                         : counted(cheatsOut, '1 cheat was left out.', 'cheats were left out.'), cheatsOut > 0);
+    const notes = notesUnder(row, reply);
+    notes.note(cheatsOut === 0 ? 'No cheat was left out.'
+                               : counted(cheatsOut, '1 cheat was left out.', 'cheats were left out.'),
+               cheatsOut > 0);
     if (gamesOut > 0) {
-      note(counted(gamesOut, '1 game makes no file: none of its cheats could be kept.',
-                   'games make no file: none of their cheats could be kept.'), true);
+      notes.note(counted(gamesOut, '1 game makes no file: none of its cheats could be kept.',
+                         'games make no file: none of their cheats could be kept.'), true);
     }
-    // What the command line notes of the whole list, as for a conversion.
-    for (const text of reply.listNotes) note(text, true);
-    row.append(notes);
+    const firstWarning = notes.finish();
     if (firstWarning !== null) row.classList.add('warning');
 
     if (reply.files.length > 0) {

@@ -181,25 +181,38 @@ function startJob(request) {
   };
 }
 
-function convert(core, request) {
-  startJob(request);
-  const status = core.ccall(
-      'merivane_convert', 'number', ['string', 'string'],
-      [request.inName, request.outName]);
-  const result = {
+// What every job's reply holds, once the core has run it with |status|:
+// the message, the output gathered, the lines ignored and the notes on the
+// whole list; the job is over.
+function endJob(core, status) {
+  const reply = {
     id: job.id,
     type: 'done',
     status,
     message: core.UTF8ToString(core._merivane_message()),
     output: new Blob([job.output, ...job.parts, job.part.subarray(0, job.partLength)]),
-    preview: job.preview.slice(0, job.previewLength),
     ignored: job.ignored,
     listNotes: job.listNotes,
-    counts: job.summary.counts,
-    input: job.summary.input,
+    // No summary for a job the core turned down (a format it has no name
+    // for).
+    input: job.summary ? job.summary.input : null,
   };
+  const ended = job;
   job = null;
-  return result;
+  return [reply, ended];
+}
+
+function convert(core, request) {
+  startJob(request);
+  const status = core.ccall(
+      'merivane_convert', 'number', ['string', 'string'],
+      [request.inName, request.outName]);
+  const [reply, ended] = endJob(core, status);
+  return {
+    ...reply,
+    preview: ended.preview.slice(0, ended.previewLength),
+    counts: ended.summary.counts,
+  };
 }
 
 function exportList(core, request) {
@@ -207,21 +220,8 @@ function exportList(core, request) {
   const status = core.ccall(
       'merivane_export', 'number', ['string', 'string', 'string'],
       [request.listName, request.untitledGame, request.format]);
-  const result = {
-    id: job.id,
-    type: 'done',
-    status,
-    message: core.UTF8ToString(core._merivane_message()),
-    output: new Blob([job.output, ...job.parts, job.part.subarray(0, job.partLength)]),
-    files: job.files,
-    leftOut: job.leftOut,
-    gamesLeftOut: job.gamesLeftOut,
-    ignored: job.ignored,
-    listNotes: job.listNotes,
-    input: job.summary.input,
-  };
-  job = null;
-  return result;
+  const [reply, ended] = endJob(core, status);
+  return {...reply, files: ended.files, leftOut: ended.leftOut, gamesLeftOut: ended.gamesLeftOut};
 }
 
 // The files deflated, as zip tools do by default.
