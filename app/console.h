@@ -14,7 +14,7 @@ namespace merivane {
 // notes on what it left out to standard error.
 enum class ConsoleStream { Output, Errors };
 
-// A printer of messages (convert/run.h).  Each message is written whole and
+// A printer of messages (run/run.h).  Each message is written whole and
 // unbuffered, so that messages stand in the order they were made whichever
 // way each stream goes out.  A failure to print has no one to be told to.
 class Console {

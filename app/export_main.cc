@@ -9,10 +9,10 @@
 
 #include "app/console.h"
 #include "app/path_text.h"
-#include "convert/cheat_export.h"
-#include "convert/export_options.h"
-#include "convert/ignored_reason.h"
-#include "convert/run.h"
+#include "export/cheat_export.h"
+#include "export/export_options.h"
+#include "run/ignored_reason.h"
+#include "run/run.h"
 #include "textfile/file.h"
 #include "textfile/text_line_reader.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/console.h"
-#include "convert/run.h"
+#include "run/run.h"
 #include "textfile/file.h"
 
 #ifdef _WIN32

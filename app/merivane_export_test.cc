@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/process_test_support.h"
-#include "convert/cheat_file_readers.h"
-#include "convert/duckstation_file.h"
-#include "convert/retroarch_file.h"
+#include "export/test_cheat_file_readers.h"
+#include "export/duckstation_file.h"
+#include "export/retroarch_file.h"
 
 namespace fs = std::filesystem;
 

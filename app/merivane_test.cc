@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/process_test_support.h"
-#include "convert/reference_model.h"
+#include "convert/test_reference_model.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/random_code_list.h"
-#include "convert/reference_model.h"
+#include "convert/test_random_code_list.h"
+#include "convert/test_reference_model.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
 

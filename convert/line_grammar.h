@@ -267,7 +267,7 @@ constexpr LineKind kindOfLine(std::string_view firstPiece) {
 
 // Why a line is ignored, as its first bytes tell: most such lines were
 // meant as one of the kinds, and the user can mend them.  Each reason is
-// put in words for the user in convert/ignored_reason.h.
+// put in words for the user in run/ignored_reason.h.
 enum class IgnoredBecause {
   NotIgnored = 0,  // a line of one of the kinds
   // A first piece empty, or of spaces and tabs alone; not reported.

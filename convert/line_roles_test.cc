@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "convert/code_list_converter.h"
-#include "convert/random_code_list.h"
-#include "convert/reference_model.h"
+#include "convert/test_random_code_list.h"
+#include "convert/test_reference_model.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
 

@@ -15,7 +15,7 @@ namespace merivane {
 // out to standard error, handle 2, which DOS shows on the screen.
 enum class ConsoleStream { Output, Errors };
 
-// A printer of a run's messages (convert/run.h).  Texts are written with
+// A printer of a run's messages (run/run.h).  Texts are written with
 // LF line ends and printed as the console wants them: each LF as CR LF.
 class Console {
  public:

@@ -3,7 +3,7 @@
 //
 //   MERIVANE infile outfile
 
-#include "convert/run.h"
+#include "run/run.h"
 #include "dos/console.h"
 #include "dos/file.h"
 #include "dos/start.h"

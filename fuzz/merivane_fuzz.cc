@@ -22,11 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/cheat_file_readers.h"
+#include "export/test_cheat_file_readers.h"
 #include "convert/code_list_converter.h"
-#include "convert/duckstation_file.h"
-#include "convert/reference_model.h"
-#include "convert/retroarch_file.h"
+#include "export/duckstation_file.h"
+#include "convert/test_reference_model.h"
+#include "export/retroarch_file.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
 #include "textfile/text_file.h"

@@ -1,7 +1,7 @@
 // Files by path, for the platforms with a C runtime: POSIX systems and
 // Windows.  Read and written in binary mode, so that no runtime changes a
 // byte.  The reader and the writer do not know of files; a run
-// (convert/run.h) makes a file, then its source or sink, then the reader or
+// (run/run.h) makes a file, then its source or sink, then the reader or
 // writer over it.  What the system is asked, and how, is file_posix.cc's
 // or file_win32.cc's.
 

@@ -9,9 +9,9 @@
 //   write(data, length)     takes bytes of the cheat file, 0 or -1;
 //   ignored(line, text, length, reason, reasonLength)
 //                           hears of a line the conversion ignored, and
-//                           why, in words (convert/ignored_reason.h);
+//                           why, in words (run/ignored_reason.h);
 //   listNote(text, length)  hears a note of the command line's on the whole
-//                           list (convert/run_notes.h), its text behind
+//                           list (run/run_notes.h), its text behind
 //                           the path and ": ", without its line end, once
 //                           the conversion or the export is over;
 //   finished(summary)       hears what the conversion found, once it is
@@ -26,10 +26,10 @@
 // and, for an export:
 //   file(name, nameLength, bytes, length)
 //                           takes a game's cheat file, whole, under its
-//                           name (convert/file_names.h), 0 or -1;
+//                           name (export/file_names.h), 0 or -1;
 //   leftOut(line, name, nameLength, reason, reasonLength)
 //                           hears of a cheat left out, and why, in words
-//                           (convert/cheat_export.h);
+//                           (export/cheat_export.h);
 //   gameLeftOut(line, title, titleLength)
 //                           hears of a game that made no file;
 //   written(cheats)         hears how many cheats the file it took last
@@ -45,12 +45,12 @@
 #include <string>
 #include <string_view>
 
-#include "convert/cheat_export.h"
+#include "export/cheat_export.h"
 #include "convert/code_list_converter.h"
-#include "convert/file_names.h"
-#include "convert/ignored_reason.h"
+#include "export/file_names.h"
+#include "run/ignored_reason.h"
 #include "convert/line_grammar.h"
-#include "convert/run.h"
+#include "run/run.h"
 #include "textfile/byte_stream.h"
 #include "textfile/text_file_check.h"
 #include "textfile/text_line_reader.h"

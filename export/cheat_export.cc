@@ -1,0 +1,383 @@
+#include "export/cheat_export.h"
+
+#include "export/duckstation_file.h"
+#include "export/retroarch_file.h"
+#include "export/text_encoding.h"
+#include "textfile/text_line_writer.h"
+
+namespace merivane {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The hex digit |c| in upper case, or 0 if it is none.
+char hexDigit(char c) {
+  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) return c;
+  if (c >= 'a' && c <= 'f') return static_cast<char>(c - 'a' + 'A');
+  return 0;
+}
+
+constexpr char kChosenDigit = '?';
+
+// Whether a line ignored for |why|, whose first piece is |firstPiece|, was
+// meant as a code line: a code in lower-case hex, a placeholder, or a code
+// with blanks in front of it.
+bool meantAsCode(std::string_view firstPiece, IgnoredBecause why) {
+  switch (why) {
+    case IgnoredBecause::LowerCaseCode:
+    case IgnoredBecause::Placeholder:
+      return true;
+    case IgnoredBecause::Indented: {
+      const std::size_t text = firstPiece.find_first_not_of(" \t");
+      if (text == std::string_view::npos) return false;
+      const std::string_view rest = firstPiece.substr(text);
+      return kindOfLine(rest) == LineKind::CodeLine ||
+             meantAsCode(rest, whyIgnored(rest));
+    }
+    case IgnoredBecause::NotIgnored:
+    case IgnoredBecause::Blank:
+    case IgnoredBecause::EndNotLowerCase:
+    case IgnoredBecause::NoKind:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace {
+
+// Made when the program is compiled: they hold nothing but their code.
+const RetroArchFile kRetroArch;
+const DuckStationFile kDuckStation;
+
+}  // namespace
+
+bool exportFormatNamed(std::string_view name, ExportFormat* format) {
+  for (const ExportFormatName& entry : kExportFormatNames) {
+    if (entry.name == name) {
+      *format = entry.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+const CheatFileFormat& cheatFileFormatOf(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::RetroArch:
+      break;
+    case ExportFormat::DuckStation:
+      return kDuckStation;
+  }
+  return kRetroArch;
+}
+
+std::string_view describe(LeftOutBecause why) {
+  switch (why) {
+    case LeftOutBecause::NotLeftOut:
+      break;
+    case LeftOutBecause::BadCodeLine:
+      return "a code line is not an 8-digit and a 4-digit hex word";
+    case LeftOutBecause::NoCodeLine:
+      return "it has no code line";
+    case LeftOutBecause::ChosenValue:
+      return "a value to choose (?) is not read by RetroArch's cores";
+    case LeftOutBecause::TooManyCodeLines:
+      return "more than 32 code lines, which Beetle PSX does not read";
+    case LeftOutBecause::ChosenValueSplit:
+      return "the ? of a value to choose are not side by side";
+    case LeftOutBecause::ChosenValues:
+      return "more than one code line has a value to choose (?)";
+    case LeftOutBecause::IgnoredCodeLine:
+      return "a line meant as one of its codes is ignored, and without it "
+             "the cheat would do something else";
+  }
+  return "";
+}
+
+std::string displayText(std::string_view listText) {
+  std::string utf8;
+  appendAsUtf8(listText, &utf8);
+  for (char& c : utf8) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = ' ';
+  }
+  const std::size_t start = utf8.find_first_not_of(' ');
+  if (start == std::string::npos) return "";
+  const std::size_t end = utf8.find_last_not_of(' ') + 1;
+  return std::string(cutUtf8(std::string_view(utf8).substr(start, end - start),
+                             kMaxTextBytes));
+}
+
+std::string cheatName(const Cheat& cheat) {
+  std::string name = displayText(cheat.description);
+  if (name.empty()) name = "Cheat " + std::to_string(cheat.number);
+  return name;
+}
+
+std::string madeByLine(std::string_view listName) {
+  return "# made by merivane from " + displayText(listName) + "\n";
+}
+
+void CheatExport::CodeLineReader::start(std::uint64_t line) {
+  stage_ = Stage::Address;
+  digits_ = 0;
+  words_ = {};
+  words_.line = line;
+}
+
+void CheatExport::CodeLineReader::take(std::string_view part) {
+  for (char c : part) {
+    const char digit = hexDigit(c);
+    switch (stage_) {
+      case Stage::Address:
+        if (digit == 0) {
+          stage_ = Stage::Bad;
+        } else {
+          words_.address[digits_++] = digit;
+          if (digits_ == sizeof words_.address) stage_ = Stage::Gap;
+        }
+        break;
+      case Stage::Gap:
+        if (isBlank(c)) {
+          digits_ = 0;
+        } else if (digits_ == 0 && (digit != 0 || c == kChosenDigit)) {
+          stage_ = Stage::Value;
+          words_.value[digits_++] = digit != 0 ? digit : c;
+        } else {
+          stage_ = Stage::Bad;  // a ninth digit, or no word
+        }
+        break;
+      case Stage::Value:
+        if (isBlank(c) && digits_ == sizeof words_.value) {
+          stage_ = Stage::Trailing;
+        } else if ((digit != 0 || c == kChosenDigit) &&
+                   digits_ < sizeof words_.value) {
+          words_.value[digits_++] = digit != 0 ? digit : c;
+        } else {
+          stage_ = Stage::Bad;
+        }
+        break;
+      case Stage::Trailing:
+        if (!isBlank(c)) stage_ = Stage::Bad;
+        break;
+      case Stage::Bad:
+        return;
+    }
+  }
+}
+
+bool CheatExport::CodeLineReader::finish(CodeWords* words) const {
+  const bool whole = stage_ == Stage::Trailing ||
+                     (stage_ == Stage::Value && digits_ == sizeof words_.value);
+  if (whole) *words = words_;
+  return whole;
+}
+
+CheatExport::CheatExport(const CheatFileFormat* format,
+                         std::string_view listName,
+                         std::string_view untitledGame, FileNames* names,
+                         CheatFiles* files, ExportNotes* notes)
+    : format_(format),
+      listName_(listName),
+      untitledGame_(untitledGame),
+      names_(names),
+      files_(files),
+      notes_(notes) {}
+
+void CheatExport::keepText(std::string_view part, std::string* text) {
+  // A few bytes past the limit, so that a character cut there is cut
+  // whole from the display text.
+  constexpr std::size_t kKept = kMaxTextBytes + 4;
+  if (text->size() < kKept) {
+    text->append(part.substr(0, kKept - text->size()));
+  }
+}
+
+// The line that was being read is over: a code line is judged.
+void CheatExport::endLine() {
+  if (role_ == LineRole::Code) {
+    Cheat& cheat = game_.cheats.back();
+    CodeWords words;
+    if (!code_.finish(&words)) {
+      if (cheat.badCodeLine == 0) {
+        // The cheat is left out: its codes need no more room.
+        cheat.codes.clear();
+        cheat.codes.shrink_to_fit();
+        cheat.badCodeLine = code_.line();
+      }
+    } else if (cheat.badCodeLine == 0) {
+      cheat.codes.push_back(words);
+    }
+  }
+  role_ = LineRole::Ignored;
+}
+
+void CheatExport::openGame(std::uint64_t line) {
+  game_ = Game();
+  game_.line = line;
+  gameOpen_ = true;
+  cheatOpen_ = false;
+}
+
+void CheatExport::openCheat(std::uint64_t line) {
+  Cheat cheat;
+  cheat.line = line;
+  cheat.number = game_.cheats.size() + 1;
+  game_.cheats.push_back(std::move(cheat));
+  cheatOpen_ = true;
+}
+
+void CheatExport::lineBegins(std::uint64_t lineNumber, LineRole role) {
+  endLine();
+  role_ = role;
+  switch (role) {
+    case LineRole::GameOpens:
+      closeGame();
+      openGame(lineNumber);
+      // The title comes as the line's text; an untitled game keeps the
+      // name it was given.
+      break;
+    case LineRole::CheatOpens:
+      if (!gameOpen_) {
+        openGame(lineNumber);
+        game_.title = untitledGame_;
+      }
+      openCheat(lineNumber);
+      break;
+    case LineRole::Code:
+      if (!gameOpen_) {
+        openGame(lineNumber);
+        game_.title = untitledGame_;
+      }
+      if (!cheatOpen_) openCheat(lineNumber);
+      code_.start(lineNumber);
+      // The code line's own number, should it be the bad one.
+      break;
+    case LineRole::GameCloses:
+      closeGame();
+      break;
+    case LineRole::Comment:
+    case LineRole::Ignored:
+      break;
+  }
+}
+
+void CheatExport::lineText(std::string_view part) {
+  switch (role_) {
+    case LineRole::GameOpens:
+      keepText(part, &game_.title);
+      break;
+    case LineRole::CheatOpens:
+      keepText(part, &game_.cheats.back().description);
+      break;
+    case LineRole::Code:
+      code_.take(part);
+      break;
+    case LineRole::Comment:
+    case LineRole::GameCloses:
+    case LineRole::Ignored:
+      break;
+  }
+}
+
+void CheatExport::ignoredLine(std::uint64_t lineNumber,
+                              std::string_view firstPiece, IgnoredBecause why) {
+  endLine();
+  notes_->lineIgnored(lineNumber, firstPiece, why);
+  if (cheatOpen_ && meantAsCode(firstPiece, why)) {
+    Cheat& cheat = game_.cheats.back();
+    if (cheat.ignoredCodeLine == 0) cheat.ignoredCodeLine = lineNumber;
+  }
+}
+
+void CheatExport::closeGame() {
+  if (!gameOpen_) return;
+  writeGame();
+  game_ = Game();
+  gameOpen_ = false;
+  cheatOpen_ = false;
+}
+
+void CheatExport::writeGame() {
+  std::vector<const Cheat*> kept;
+  for (const Cheat& cheat : game_.cheats) {
+    LeftOut out;
+    // Of a bad code line and an ignored one, the first is reported.
+    if (cheat.ignoredCodeLine != 0 &&
+        (cheat.badCodeLine == 0 || cheat.ignoredCodeLine < cheat.badCodeLine)) {
+      out = {LeftOutBecause::IgnoredCodeLine, cheat.ignoredCodeLine};
+    } else if (cheat.badCodeLine != 0) {
+      out = {LeftOutBecause::BadCodeLine, cheat.badCodeLine};
+    } else if (cheat.codes.empty()) {
+      out = {LeftOutBecause::NoCodeLine, 0};
+    } else {
+      out = format_->check(cheat);
+    }
+    if (out.why == LeftOutBecause::NotLeftOut) {
+      kept.push_back(&cheat);
+    } else {
+      notes_->cheatLeftOut(out.line != 0 ? out.line : cheat.line,
+                           cheatName(cheat), out.why);
+    }
+  }
+  const std::string title = displayText(game_.title);
+  if (kept.empty()) {
+    notes_->gameLeftOut(game_.line, title);
+    return;
+  }
+  const std::string name = names_->claim(title, untitledGame_);
+  std::string file;
+  format_->write(listName_, kept, &file);
+  const FileStatus status = files_->writeFile(name, file);
+  if (status == FileStatus::Ok) {
+    notes_->fileWritten(name, kept.size());
+  } else if (status_ == FileStatus::Ok) {
+    status_ = status;
+  }
+}
+
+FileStatus CheatExport::finish() {
+  endLine();
+  closeGame();
+  return status_;
+}
+
+namespace {
+
+// The cheat file of the conversion, which an export does not keep.
+class Nowhere final : public ByteSink {
+ public:
+  IoStatus write(const char*, std::size_t) override { return IoStatus::Ok; }
+  IoStatus close() override { return IoStatus::Ok; }
+};
+
+}  // namespace
+
+ExportStatus exportList(TextLineReader* reader, CheatExport* exporter,
+                        ByteSink* converted) {
+  Nowhere nowhere;
+  char storage[TextLineWriter::storageFor(4096)];
+  TextLineWriter writer(converted != nullptr ? converted : &nowhere, storage,
+                        sizeof storage);
+  const ConvertStatus converting = convertAll(reader, &writer, exporter);
+  // The last of the converted bytes go out at the close.
+  const bool closed = writer.close() == IoStatus::Ok;
+  if (converting == ConvertStatus::ReadError) return ExportStatus::ReadError;
+  if (converting == ConvertStatus::WriteError || !closed) {
+    return ExportStatus::CantWrite;
+  }
+  switch (exporter->finish()) {
+    case FileStatus::Ok:
+      break;
+    case FileStatus::CantCreate:
+      return ExportStatus::CantCreate;
+    case FileStatus::CantWrite:
+      return ExportStatus::CantWrite;
+  }
+  return ExportStatus::Ok;
+}
+
+}  // namespace merivane

@@ -1,0 +1,130 @@
+// The command line of merivane-export, read by GNU conventions:
+//
+//   merivane-export --to=retroarch|duckstation [-o DIR] LIST...
+//   merivane-export --help | --version
+//
+// Options and lists may come in any order.  "--" ends the options, and an
+// argument "-" is a list like any other.  A long option takes its value
+// behind "=" or as the next argument; -o takes it as the next argument or
+// joined, "-ocheats".  The arguments are bytes on POSIX systems and wide
+// characters on Windows; the options themselves are ASCII.
+
+#ifndef MERIVANE_EXPORT_EXPORT_OPTIONS_H_
+#define MERIVANE_EXPORT_EXPORT_OPTIONS_H_
+
+#include <string_view>
+
+#include "export/cheat_export.h"
+
+namespace merivane {
+
+// What a command line asks for.
+enum class ExportRequest { Export, Help, Version, UsageError };
+
+// A command line as read.  Its pointers are into the arguments, which must
+// outlive it.
+template <typename Char>
+struct ExportOptions {
+  ExportRequest request = ExportRequest::UsageError;
+  ExportFormat format = ExportFormat::RetroArch;
+  // The folder to write into; null for the current one.
+  const Char* outputDir = nullptr;
+  // For a usage error, what is wrong, and the argument it is about, or null.
+  std::string_view error;
+  const Char* errorArgument = nullptr;
+};
+
+namespace export_options_detail {
+
+// Whether |arg| begins with the ASCII |prefix|; |*rest| is what follows.
+template <typename Char>
+bool startsWith(const Char* arg, std::string_view prefix, const Char** rest) {
+  for (char c : prefix) {
+    if (*arg != static_cast<Char>(static_cast<unsigned char>(c))) return false;
+    ++arg;
+  }
+  *rest = arg;
+  return true;
+}
+
+template <typename Char>
+bool is(const Char* arg, std::string_view word) {
+  const Char* rest;
+  return startsWith(arg, word, &rest) && *rest == Char(0);
+}
+
+}  // namespace export_options_detail
+
+// Reads the |argc| arguments of |argv|, the program's name first.  The
+// index in |argv| of each list goes to |lists|, which has room for |argc|
+// entries, and their number to |*listCount|.  --help and --version win
+// over everything else but an unknown option before them.
+template <typename Char>
+ExportOptions<Char> readExportOptions(int argc, const Char* const* argv,
+                                      int* lists, int* listCount) {
+  using export_options_detail::is;
+  using export_options_detail::startsWith;
+  ExportOptions<Char> options;
+  *listCount = 0;
+  bool formatGiven = false;
+  bool optionsEnd = false;
+  auto fail = [&](std::string_view error, const Char* argument) {
+    options.request = ExportRequest::UsageError;
+    options.error = error;
+    options.errorArgument = argument;
+    return options;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const Char* arg = argv[i];
+    const Char* value = nullptr;
+    if (optionsEnd || arg[0] != Char('-') || arg[1] == Char(0)) {
+      lists[(*listCount)++] = i;
+      continue;
+    }
+    if (is(arg, "--")) {
+      optionsEnd = true;
+    } else if (is(arg, "--help")) {
+      options.request = ExportRequest::Help;
+      return options;
+    } else if (is(arg, "--version")) {
+      options.request = ExportRequest::Version;
+      return options;
+    } else if (is(arg, "--to") || startsWith(arg, "--to=", &value)) {
+      if (value == nullptr) {
+        if (++i == argc) return fail("option '--to' needs a format", nullptr);
+        value = argv[i];
+      }
+      formatGiven = false;
+      for (const ExportFormatName& entry : kExportFormatNames) {
+        if (is(value, entry.name)) {
+          options.format = entry.format;
+          formatGiven = true;
+        }
+      }
+      if (!formatGiven) return fail("no such format", value);
+    } else if (is(arg, "-o") || is(arg, "--output") ||
+               startsWith(arg, "--output=", &value) ||
+               (startsWith(arg, "-o", &value) && *value != Char(0))) {
+      if (value == nullptr) {
+        if (++i == argc) return fail("option needs a folder", argv[i - 1]);
+        value = argv[i];
+      }
+      if (*value == Char(0))
+        return fail("the folder is an empty name", nullptr);
+      options.outputDir = value;
+    } else {
+      return fail("no such option", arg);
+    }
+  }
+  if (!formatGiven) {
+    return fail("say which format: --to=retroarch or --to=duckstation",
+                nullptr);
+  }
+  if (*listCount == 0) return fail("no code list given", nullptr);
+  options.request = ExportRequest::Export;
+  return options;
+}
+
+}  // namespace merivane
+
+#endif  // MERIVANE_EXPORT_EXPORT_OPTIONS_H_

@@ -1,0 +1,127 @@
+// The notes a run of the command line prints on standard error, in the
+// form compilers give theirs, on what the cheat file leaves out:
+//
+//   merivane: codes.txt:4: line ignored: a code in lower-case hex
+//   merivane: codes.txt:7: cheat with no code line
+//   merivane: codes.txt: 12 more lines ignored
+//   merivane: codes.txt: nothing to convert: the list is empty
+//   merivane: codes.txt: this looks like a picture or other binary file,
+//             not a code list                          (on one line)
+//   merivane: codes.txt: the list ends early, at an end-of-file mark
+//             (Ctrl-Z) at byte 57: the text behind it is not converted
+//
+// They change nothing of the cheat file, the messages or the exit status.
+// The notes keep a fixed amount of memory, whatever the list: the first
+// kShownNotes of each kind, then counts.
+
+#ifndef MERIVANE_RUN_RUN_NOTES_H_
+#define MERIVANE_RUN_RUN_NOTES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "convert/code_list_converter.h"
+#include "textfile/byte_stream.h"
+#include "textfile/text_file_check.h"
+
+namespace merivane {
+
+// Every note begins with the program's name, then the input's path as the
+// program received it, then the note's own text (RunNotes::note).
+constexpr std::string_view kNotePrefix = "merivane: ";
+
+// The text of one note behind the path: ASCII, one line, with its LF.
+class NoteText {
+ public:
+  std::string_view text() const { return std::string_view(bytes_, length_); }
+
+ private:
+  friend class RunNotes;
+  void add(std::string_view text);
+  void addNumber(std::uint64_t number);
+
+  // A line number of 20 digits and the longest reason fit.
+  char bytes_[160] = {};
+  std::size_t length_ = 0;
+};
+
+// Hears of a conversion what its notes need: the lines it ignored and the
+// cheats it left with no code line (LineObserver), the first bytes of its
+// input and whether its output holds more than the file's header (Source
+// and Sink, which pass the bytes through).
+class RunNotes final : public LineObserver {
+ public:
+  // The notes of each kind shown by their lines; the rest are counted.
+  static constexpr std::size_t kShownNotes = 10;
+  // The first bytes of the input, which tell whether it looks like a text
+  // file: a picture or a program shows it at once, and a large list pays
+  // nothing more for the look.
+  static constexpr std::size_t kLookedAt = 4096;
+
+  // The input, as the conversion reads it.
+  class Source final : public ByteSource {
+   public:
+    Source(ByteSource* source, RunNotes* notes)
+        : source_(source), notes_(notes) {}
+    IoStatus read(char* buffer, std::size_t capacity,
+                  std::size_t* length) override;
+
+   private:
+    ByteSource* source_;
+    RunNotes* notes_;
+  };
+
+  // The cheat file, as the conversion writes it.
+  class Sink final : public ByteSink {
+   public:
+    Sink(ByteSink* sink, RunNotes* notes) : sink_(sink), notes_(notes) {}
+    IoStatus write(const char* data, std::size_t length) override;
+    IoStatus close() override { return sink_->close(); }
+
+   private:
+    ByteSink* sink_;
+    RunNotes* notes_;
+  };
+
+  void ignoredLine(std::uint64_t lineNumber, std::string_view firstPiece,
+                   IgnoredBecause why) override;
+  void cheatWithoutCode(std::uint64_t lineNumber) override;
+
+  // Note |index|, counted from 0, of the run that has ended, in |*note|;
+  // false, and |*note| untouched, past the last.  The notes stand in the
+  // order of the lines they name, then the counts of the rest, then what
+  // is said of the whole list.  A list that is empty, or does not look
+  // like a text file, has that one note alone.
+  bool note(std::size_t index, NoteText* note) const;
+
+ private:
+  // A note on a line, by its number: an ignored line and why, or a cheat
+  // with no code line.
+  struct LineNote {
+    std::uint64_t line;
+    IgnoredBecause why;
+  };
+
+  void see(const char* data, std::size_t length);
+  bool looksBinary() const;
+  // The line notes of both kinds in the order of their lines: the one at
+  // |index| of them, if there is one.
+  bool lineNote(std::size_t index, const LineNote** note) const;
+
+  LineNote ignored_[kShownNotes] = {};
+  LineNote cheats_[kShownNotes] = {};
+  std::uint64_t ignoredLines_ = 0;
+  std::uint64_t cheatsWithoutCode_ = 0;
+  TextFileCheck check_;
+  std::uint64_t bytesRead_ = 0;
+  // Among the bytes looked at behind the Ctrl-Z that ends the input, a
+  // byte that no text holds, and one of text: the list goes on behind it.
+  bool binaryBehindCtrlZ_ = false;
+  bool textBehindCtrlZ_ = false;
+  std::uint64_t bytesWritten_ = 0;
+};
+
+}  // namespace merivane
+
+#endif  // MERIVANE_RUN_RUN_NOTES_H_

@@ -1,0 +1,220 @@
+#include "run/run_notes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/ignored_reason.h"
+#include "run/run.h"
+#include "example_list.h"
+#include "textfile/memory_stream.h"
+
+namespace merivane {
+namespace {
+
+DesktopRunBuffers buffers;
+
+// Prints each note whole, with the path in <>.
+class NotePrinter {
+ public:
+  void print(std::string_view before, const std::string& path,
+             std::string_view after) {
+    printed.push_back(std::string(before) + "<" + path + ">" +
+                      std::string(after));
+  }
+  std::vector<std::string> printed;
+};
+
+// The notes of converting |input|, read |chunk| bytes at a time, and
+// whether the cheat file is what it is without them.
+std::vector<std::string> notesOf(std::string_view input,
+                                 std::size_t chunk = 0) {
+  RunNotes notes;
+  StringSource source(input, chunk == 0 ? input.size() + 1 : chunk);
+  StringSink sink;
+  RunNotes::Source notedSource(&source, &notes);
+  RunNotes::Sink notedSink(&sink, &notes);
+  EXPECT_EQ(convertStreams(&notedSource, &notedSink, buffers.storage(), &notes),
+            RunStatus::Converted);
+  StringSource plainSource(input);
+  StringSink plainSink;
+  EXPECT_EQ(convertStreams(&plainSource, &plainSink, buffers.storage()),
+            RunStatus::Converted);
+  EXPECT_EQ(sink.contents(), plainSink.contents()) << "the notes change it";
+  NotePrinter printer;
+  reportNotes(notes, std::string("in.txt"), &printer);
+  return printer.printed;
+}
+
+std::vector<std::string> notes(std::vector<std::string> texts) {
+  for (std::string& text : texts) text = "merivane: <in.txt>" + text + "\n";
+  return texts;
+}
+
+// Each reason a line is ignored for, in the words of its note: the first
+// part of the words the page shows.
+TEST(RunNotesTest, EachReasonHasItsNote) {
+  const struct Case {
+    const char* line;
+    IgnoredBecause why;
+    const char* note;
+  } cases[] = {
+      {"d0012345 0001", IgnoredBecause::LowerCaseCode,
+       ":2: line ignored: a code in lower-case hex"},
+      {"???????? 0001", IgnoredBecause::Placeholder,
+       ":2: line ignored: a placeholder to fill in"},
+      {"  80012345 0063", IgnoredBecause::Indented,
+       ":2: line ignored: an indented line"},
+      {".END", IgnoredBecause::EndNotLowerCase,
+       ":2: line ignored: .end not in lower case"},
+      {"Infinite health", IgnoredBecause::NoKind,
+       ":2: line ignored: none of the four kinds"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(whyIgnored(c.line), c.why) << c.line;
+    const std::string words(reasonInWords(c.why));
+    const std::string brief(reasonInBrief(c.why));
+    // The brief is what the page's words say first.
+    EXPECT_EQ(words.substr(0, brief.size() + 2), brief + ": ") << c.line;
+    const std::string list =
+        "# list\r\n" + std::string(c.line) + "\r\n\"G\"\r\n\"c\"\r\n1\r\n";
+    EXPECT_EQ(notesOf(list), notes({c.note})) << c.line;
+  }
+  EXPECT_EQ(reasonInBrief(IgnoredBecause::Blank), "");
+  EXPECT_EQ(reasonInBrief(IgnoredBecause::NotIgnored), "");
+}
+
+TEST(RunNotesTest, ACleanListHasNone) {
+  EXPECT_EQ(notesOf(kExampleList), std::vector<std::string>{});
+  EXPECT_EQ(notesOf(kExampleList, 7), std::vector<std::string>{});
+  // Blank lines are no lines to note, nor a game closed with no cheat.
+  EXPECT_EQ(notesOf("\r\n\"G\"\r\n\r\n\t\r\n1\r\n.end\r\n\"H\"\r\n.end\r\n"),
+            std::vector<std::string>{});
+}
+
+TEST(RunNotesTest, CheatsWithNoCodeLine) {
+  EXPECT_EQ(notesOf("\"G\"\n\"a\"\n\"b\"\n1\n\"c\"\n# only a comment\n.end\n"
+                    "\"H\"\n\"d\"\n2\n\"e\"\n"),
+            notes({":2: cheat with no code line", ":5: cheat with no code line",
+                   ":11: cheat with no code line"}));
+  // In the order of their lines, among the lines ignored.
+  EXPECT_EQ(notesOf("\"G\"\n\"a\"\nx\n\"b\"\ny\n1\n"),
+            notes({":2: cheat with no code line",
+                   ":3: line ignored: none of "
+                   "the four kinds",
+                   ":5: line ignored: none of the four kinds"}));
+}
+
+// Ten notes of each kind, then how many more.
+TEST(RunNotesTest, TenOfEachThenACount) {
+  std::string list = "\"G\"\n";
+  std::vector<std::string> expected;
+  for (int i = 0; i < 25; ++i) {
+    list += "\"c\"\nx\n";
+    if (i < 10) {
+      expected.push_back(":" + std::to_string(2 * i + 2) +
+                         ": cheat with no code line");
+      expected.push_back(":" + std::to_string(2 * i + 3) +
+                         ": line ignored: none of the four kinds");
+    }
+  }
+  expected.push_back(": 15 more lines ignored");
+  expected.push_back(": 15 more cheats with no code line");
+  EXPECT_EQ(notesOf(list), notes(expected));
+  // One more of each: a count of one.
+  std::string eleven = "1\n";
+  expected.clear();
+  for (int i = 0; i < 11; ++i) {
+    eleven += "x\n";
+    if (i < 10) {
+      expected.push_back(":" + std::to_string(i + 2) +
+                         ": line ignored: none of the four kinds");
+    }
+  }
+  // The code opened no game: the first quoted line is a description.
+  for (int i = 0; i < 11; ++i) {
+    eleven += "\"c\"\n";
+    if (i < 10) {
+      expected.push_back(":" + std::to_string(i + 13) +
+                         ": cheat with no code line");
+    }
+  }
+  expected.push_back(": 1 more line ignored");
+  expected.push_back(": 1 more cheat with no code line");
+  EXPECT_EQ(notesOf(eleven), notes(expected));
+}
+
+TEST(RunNotesTest, ListsWithNothingToConvert) {
+  const std::string nothing =
+      ": nothing to convert: no line is a title, a description, a code, a "
+      "comment or .end";
+  EXPECT_EQ(notesOf(""), notes({": nothing to convert: the list is empty"}));
+  EXPECT_EQ(notesOf("\r\n\r\n"), notes({nothing}));
+  EXPECT_EQ(notesOf("\xEF\xBB\xBF"), notes({nothing}));
+  EXPECT_EQ(notesOf("hello\nworld"),
+            notes({":1: line ignored: none of the four kinds",
+                   ":2: line ignored: none of the four kinds", nothing}));
+  // A comment alone converts.
+  EXPECT_EQ(notesOf("# x\n"), std::vector<std::string>{});
+  EXPECT_EQ(notesOf(".end\n"), std::vector<std::string>{});
+}
+
+TEST(RunNotesTest, FilesThatAreNoText) {
+  const std::string binary =
+      ": this looks like a picture or other binary file, not a code list";
+  // A PNG picture: a Ctrl-Z at its eighth byte, and more behind it.
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  for (const std::string& input :
+       {png, std::string("1\n\0\n", 4), std::string("1\n\x01\n"),
+        std::string("\"G\"\n\"c\"\n1\n\x7f"),
+        std::string(RunNotes::kLookedAt - 1, '#') + "\x1b"}) {
+    EXPECT_EQ(notesOf(input), notes({binary})) << input;
+    EXPECT_EQ(notesOf(input, 3), notes({binary})) << input;
+  }
+  // Text, and what lies beyond the bytes looked at, is not judged; nor is
+  // the Ctrl-Z that ends a text, with more of them behind it.
+  for (const std::string& input :
+       {std::string("1\ttab\r\n\x1a"), std::string("1\r\n\x1a\x1a\x1a"),
+        std::string(RunNotes::kLookedAt, '#') + "\n\0\x01\n",
+        std::string("# Caf\xe9 \xc3\xa9\n")}) {
+    EXPECT_EQ(notesOf(input), std::vector<std::string>{}) << input;
+    EXPECT_EQ(notesOf(input, 5), std::vector<std::string>{}) << input;
+  }
+}
+
+// Text behind the Ctrl-Z that ends the input, as where two DOS files were
+// joined, is not converted: said in a note of its own, beside the others.
+// Bytes no text holds behind it make it a binary file, as a PNG is.
+TEST(RunNotesTest, TextBehindTheCtrlZThatEndsTheInput) {
+  const std::string early =
+      ": the list ends early, at an end-of-file mark (Ctrl-Z) at byte ";
+  const std::string after = ": the text behind it is not converted";
+  EXPECT_EQ(notesOf("\"G\"\n\"c\"\n80000000 0001\n\x1a\"H\"\n\"d\"\n"),
+            notes({early + "23" + after}));
+  // Only what the reads brought in is looked at: the input stops at its
+  // Ctrl-Z, and a file is read in blocks far larger than a list.
+  EXPECT_EQ(notesOf("\"G\"\n\"c\"\nx\n\x1a\x1a\x1a\nmore"),
+            notes({":2: cheat with no code line",
+                   ":3: line ignored: none of the four kinds",
+                   early + "11" + after}));
+  EXPECT_EQ(notesOf("\x1a\"G\"\n"),
+            notes({early + "1" + after,
+                   ": nothing to convert: no line is a title, a description, "
+                   "a code, a comment or .end"}));
+  EXPECT_EQ(notesOf(std::string("# x\n\x1a\"G\"\n\0", 11)),
+            notes({": this looks like a picture or other binary file, not a "
+                   "code list"}));
+}
+
+TEST(RunNotesTest, LineNumbersInFull) {
+  std::string list;
+  for (int i = 0; i < 123456; ++i) list += "1\n";
+  list += "x\n";
+  EXPECT_EQ(notesOf(list),
+            notes({":123457: line ignored: none of the four kinds"}));
+}
+
+}  // namespace
+}  // namespace merivane
