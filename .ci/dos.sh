@@ -187,9 +187,13 @@ declare -A reason=(
 cp -r "$in/." "$dosc/"
 cp -r "$in/." "$ref/"
 cp "$com" "$dosc/MERIVANE.COM"
+# The readme's examples, typed at their prompt, C:\CHEATS>, each with the
+# files it names.
 mkdir "$dosc/cheats"
 cp "$com" "$dosc/cheats/MERIVANE.COM"
 cp examples/example.txt "$dosc/cheats/EXAMPLE.TXT"
+cp examples/example.txt "$dosc/cheats/CODES.TXT"
+mapfile -t readme_commands < <(sed -n 's/^    C:\\CHEATS>\(MERIVANE .*\)$/\1/p' dos/README.TXT.in)
 
 # SCREEN.COM writes the text screen, 80 by 25 characters and their colours
 # as video memory holds them, to SCREEN.SCR: what a program showed there,
@@ -257,9 +261,11 @@ cd "$source_dir"
     printf 'screen\r\nren screen.scr %s.scr\r\n' "$id"
   done
   printf 'copy a:full.cht c:\\fullpart.cht > nul\r\n'
-  # The readme's example, typed at its prompt, as the screen shows it.
-  printf 'cd cheats\r\n@echo on\r\n@cls\r\nMERIVANE EXAMPLE.TXT EXAMPLE.CHT\r\n'
-  printf '@..\\screen\r\n@echo off\r\ncd ..\r\n'
+  printf 'cd cheats\r\n@echo on\r\n'
+  for k in "${!readme_commands[@]}"; do
+    printf '@cls\r\n%s\r\n@..\\screen\r\n@ren screen.scr readme%d.scr\r\n' "${readme_commands[$k]}" "$k"
+  done
+  printf '@echo off\r\ncd ..\r\n'
   printf 'echo done > done.txt\r\n'
 } >"$dosc/run.bat"
 
@@ -394,21 +400,25 @@ for id in "${ids[@]}"; do
     printf 'ok   %-9s %-32s status %s\n' "$id" "${note[$id]}" "$status_dos"
   fi
 done
-# The readme's example: the lines from its command to the empty line after
-# the last message, under the empty line DOS puts before its prompt.
-sample=$(awk '/^    C:\\CHEATS>MERIVANE / { on = 1 } on && $0 == "" && ++blank == 2 { exit } on { print substr($0, 5) }' \
-  dos/README.TXT.in | sed "s/@MERIVANE_VERSION@/$(project_version)/")
-rows=$(($(wc -l <<<"$sample") + 1))
-want=$(printf '\n%s\n' "$sample" | screen_of)
-got=$(screen_text "$(dosfile cheats/screen.scr)" 2>/dev/null || true)
-if [[ ${got:0:rows*80} == "${want:0:rows*80}" ]]; then
-  printf 'ok   %-9s %-32s\n' readme "the readme's example on screen"
-else
-  failures=$((failures + 1))
-  printf 'FAIL %-9s %s\n       %s\n' readme "the readme's example on screen" \
-    "$(printf %q "$(fold -w 80 <<<"${got:0:rows*80}" | sed 's/ *$//')") for $(printf %q "$sample")"
-fi
-echo "$((${#ids[@]} + 1)) cases, $failures failed; MERIVANE.COM is $size bytes"
+# The readme's examples: the lines from each command to the second empty
+# line, under the empty line DOS puts before its prompt.
+for k in "${!readme_commands[@]}"; do
+  sample=$(awk -v k="$k" '/^    C:\\CHEATS>MERIVANE / { on = n++ == k; blank = 0 }
+    on && $0 == "" && ++blank == 2 { exit } on { print substr($0, 5) }' \
+    dos/README.TXT.in | sed "s/@MERIVANE_VERSION@/$(project_version)/")
+  rows=$(($(wc -l <<<"$sample") + 1))
+  want=$(printf '\n%s\n' "$sample" | screen_of)
+  got=$(screen_text "$(dosfile "cheats/readme$k.scr")" 2>/dev/null || true)
+  what="the readme's example $((k + 1)) on screen"
+  if [[ -n $got && ${got:0:rows*80} == "${want:0:rows*80}" ]]; then
+    printf 'ok   %-9s %s\n' "readme$k" "$what"
+  else
+    failures=$((failures + 1))
+    printf 'FAIL %-9s %s\n       %s\n' "readme$k" "$what" \
+      "$(printf %q "$(fold -w 80 <<<"${got:0:rows*80}" | sed 's/ *$//')") for $(printf %q "$sample")"
+  fi
+done
+echo "$((${#ids[@]} + ${#readme_commands[@]})) cases, $failures failed; MERIVANE.COM is $size bytes"
 if ((failures)); then
   keep_work=true
   echo "inputs, logs and outputs kept in $work"
