@@ -15,8 +15,9 @@ namespace dos {
 // its end, and |path| grows with it; it is cut back to what it held, and
 // the position of standard output is put back.  So a file is refused only
 // when it is standard output's, and standard output's file holds the same
-// bytes after as before.  Where DOS lets the file neither open nor grow,
-// it is not refused.
+// bytes after as before.  Where |path| does not open for reading, the byte
+// does not fit, or a handle of its own sees the new size only after a
+// close, the file is not refused.
 bool isFileOfStandardOutput(const char* path);
 
 }  // namespace dos
