@@ -2,12 +2,15 @@
 # The DOS build in DOSBox: builds MERIVANE.COM and a native merivane, runs
 # both on one table of inputs, and checks that the DOS program writes the
 # same output bytes, prints the same console text (with CR LF line ends)
-# and ends with the same exit status as the native one.
+# and ends with the same exit status as the native one; what it shows on the
+# screen, its standard error, is the native one's notes, or why a file
+# failed in DOS's words.  It checks too that the program fits the memory
+# its readme promises.
 #
 # The inputs are written as 8.3 files into a folder that DOSBox mounts as
 # C:; a full disk is a 360 KB floppy image mounted as A:.  A batch file runs
-# every case, keeps the console text and the ERRORLEVEL of each, and DOSBox
-# exits by itself.
+# every case, keeps the console text, the screen and the ERRORLEVEL of
+# each, and DOSBox exits by itself.
 #
 #   .ci/dos.sh                 (run from anywhere; root installs what is missing)
 #   .ci/dos.sh MERIVANE.COM    the table run on that program, which is not built
@@ -42,6 +45,19 @@ else
 fi
 size=$(stat -c %s "$com")
 echo "MERIVANE.COM: $size bytes"
+# What of its 64 KiB segment the program needs, from the linker's map: the
+# image, the zeroed data after it, the stack after that.  The readme tells
+# users how much free memory that is; it must not tell them too little.
+map=${com%.COM}.COM.map
+if [[ -f $map ]]; then
+  symbol() { printf '%d' "$(awk -v name="$1" '$2 == name { print $1; exit }' "$map")"; }
+  stack_floor=$(symbol __stack_floor)
+  echo "MERIVANE.COM in memory: image to $(symbol __image_end), zeroed data to $(symbol __bss_end), stack floor $stack_floor of 65534 bytes"
+  promised=$(sed -n 's/.*needs about \([0-9][0-9]*\) KB of free.*/\1/p' dos/README.TXT.in)
+  needed=$(((stack_floor + 1023) / 1024))
+  ((stack_floor <= 65534)) || { echo "MERIVANE.COM does not fit its segment"; exit 1; }
+  ((needed <= promised)) || { echo "MERIVANE.COM needs $needed KB; dos/README.TXT.in says about $promised KB"; exit 1; }
+fi
 
 native=$(native_program)
 echo "== the native program, to compare with: $native"
@@ -95,6 +111,11 @@ awk 'BEGIN {
 cp "$in/example.txt" "$in/same.txt"
 cp "$in/example.txt" "$in/sub/same2.txt"
 printf 'an older and longer cheat file than the new one\r\n%.0s' {1..40} >"$in/old.cht"
+# Standard output's file, and others like it: an older log to append to,
+# and a file of the size standard output's holds when the output is opened,
+# the banner's.
+printf 'an older log' >"$in/append.log"
+"$native" 2>/dev/null | head -n 2 | perl -pe 's/\n/\r\n/' >"$in/sub/samesize.log" || true
 
 # ---- the table: id (an 8.3 name, for its logs), what it is, DOS arguments,
 # native arguments, output to compare.
@@ -141,10 +162,72 @@ row sameslsh "output is input, with slashes" 'sub\same2.txt c:/sub/SAME2.TXT' \
   "sub/same2.txt sub/same2.txt" sub/same2.txt
 row same83 "output is input, past 8.3" "same.txt same.txtxx" "same.txt same.txt" same.txt
 row full "full disk" "big.txt a:full.cht" "big.txt a:full.cht" ""
+# Standard output goes to ID.log.
+row stdout "output is standard output" "example.txt stdout.log" "example.txt stdout.log" ""
+row stdcaps "standard output, by path" 'example.txt C:\SUB\..\STDCAPS.LOG' \
+  "example.txt sub/../stdcaps.log" ""
+row append "standard output, appended" "example.txt append.log" "example.txt append.log" ""
+row stdsub "standard output's name, elsewhere" 'example.txt sub\stdsub.log' \
+  "example.txt sub/stdsub.log" sub/stdsub.log
+row samesize "standard output's size, elsewhere" 'example.txt sub\samesize.log' \
+  "example.txt sub/samesize.log" sub/samesize.log
+# How ID.log is opened: > unless said here.
+declare -A redirect=([append]='>>')
+# Why a file failed, on the screen before the message.  DOSBox takes no
+# read-only attribute, from ATTRIB or a disk image, and creates the file.
+declare -A reason=(
+  [missing]='merivane: nofile.txt: File not found'
+  [dash]='merivane: -n: File not found'
+  [dirin]='merivane: sub: Access denied'
+  [nodir]='merivane: nodir\nd.cht: Path not found'
+  [dirout]='merivane: sub: File not found'
+  [full]='merivane: a:full.cht: Disk full'
+)
 
 cp -r "$in/." "$dosc/"
 cp -r "$in/." "$ref/"
 cp "$com" "$dosc/MERIVANE.COM"
+# The readme's examples, typed at their prompt, C:\CHEATS>, each with the
+# files it names.
+mkdir "$dosc/cheats"
+cp "$com" "$dosc/cheats/MERIVANE.COM"
+cp examples/example.txt "$dosc/cheats/EXAMPLE.TXT"
+cp examples/example.txt "$dosc/cheats/CODES.TXT"
+mapfile -t readme_commands < <(sed -n 's/^    C:\\CHEATS>\(MERIVANE .*\)$/\1/p' dos/README.TXT.in)
+
+# SCREEN.COM writes the text screen, 80 by 25 characters and their colours
+# as video memory holds them, to SCREEN.SCR: what a program showed there,
+# its standard error among it.
+cat >"$work/screen.s" <<'ASM'
+  .code16
+  .globl _start
+_start:
+  movw $name, %dx
+  xorw %cx, %cx
+  movb $0x3c, %ah
+  int $0x21
+  jc 1f
+  movw %ax, %bx
+  pushw %ds
+  movw $0xb800, %ax
+  movw %ax, %ds
+  xorw %dx, %dx
+  movw $4000, %cx
+  movb $0x40, %ah
+  int $0x21
+  popw %ds
+  movb $0x3e, %ah
+  int $0x21
+  movw $0x4c00, %ax
+  int $0x21
+1:
+  movw $0x4c01, %ax
+  int $0x21
+name:
+  .asciz "SCREEN.SCR"
+ASM
+as --32 -o "$work/screen.o" "$work/screen.s"
+ld -m elf_i386 -Ttext 0x100 --oformat binary -o "$dosc/SCREEN.COM" "$work/screen.o"
 
 # ---- native runs
 cd "$ref"
@@ -153,9 +236,11 @@ for id in "${ids[@]}"; do
   read -ra args <<<"${native_args[$id]}"
   if [[ $id == full ]]; then
     # The native full disk: a file-size limit of 64 KB.
-    (ulimit -f 64 && trap '' XFSZ && exec "$native" "${args[@]}") >"$id.log" || status=$?
+    (ulimit -f 64 && trap '' XFSZ && exec "$native" "${args[@]}") >"$id.log" 2>"$id.err" || status=$?
+  elif [[ ${redirect[$id]:-} == '>>' ]]; then
+    "$native" "${args[@]}" >>"$id.log" 2>"$id.err" || status=$?
   else
-    "$native" "${args[@]}" >"$id.log" || status=$?
+    "$native" "${args[@]}" >"$id.log" 2>"$id.err" || status=$?
   fi
   echo "$status" >"$id.st"
 done
@@ -165,14 +250,22 @@ cd "$source_dir"
 {
   printf '@echo off\r\n'
   for id in "${ids[@]}"; do
-    printf 'merivane %s > %s.log\r\n' "${dos_args[$id]}" "$id"
+    # The screen holds what the case shows there alone.
+    printf 'cls\r\n'
+    printf 'merivane %s %s %s.log\r\n' "${dos_args[$id]}" "${redirect[$id]:->}" "$id"
     # A redirection is opened even when its IF is false: append, and the
     # last level written is the status.
     for level in 0 1 2 3 4 5 6 7 8 9; do
       printf 'if errorlevel %d echo %d >> %s.st\r\n' "$level" "$level" "$id"
     done
+    printf 'screen\r\nren screen.scr %s.scr\r\n' "$id"
   done
   printf 'copy a:full.cht c:\\fullpart.cht > nul\r\n'
+  printf 'cd cheats\r\n@echo on\r\n'
+  for k in "${!readme_commands[@]}"; do
+    printf '@cls\r\n%s\r\n@..\\screen\r\n@ren screen.scr readme%d.scr\r\n' "${readme_commands[$k]}" "$k"
+  done
+  printf '@echo off\r\ncd ..\r\n'
   printf 'echo done > done.txt\r\n'
 } >"$dosc/run.bat"
 
@@ -226,6 +319,21 @@ echo "DOSBox ran the table in $((($(date +%s%N) - start) / 1000000)) ms"
 
 # DOSBox names the files it creates in capitals.
 dosfile() { find "$dosc" -ipath "$dosc/$1" -print -quit; }
+# The characters of a screen that SCREEN.COM wrote, without their colours.
+screen_text() { perl -0777 -ne 'print join "", map { substr $_, 0, 1 } unpack "(a2)*", $_' "$1"; }
+# The screen that shows the lines on standard input, from the top of a
+# cleared one: each takes as many rows of 80 as it needs, the cursor the row
+# after the last, and the rows scroll up once they fill the screen.
+screen_of() {
+  perl -e 'my @rows;
+    while (my $line = <STDIN>) {
+      $line =~ s/\r?\n$//;
+      do { push @rows, sprintf "%-80s", substr $line, 0, 80, "" } while length $line;
+    }
+    shift @rows while @rows > 24;
+    push @rows, " " x 80 while @rows < 25;
+    print @rows;'
+}
 [[ -n $(dosfile done.txt) ]] || {
   keep_work=true
   cat "$work/dosbox.out"
@@ -246,6 +354,22 @@ for id in "${ids[@]}"; do
   done
   got=$(cat "$(dosfile "$id.log")" 2>/dev/null || true)
   [[ $got == "$expected" ]] || problems+=("console: $(printf %q "$got") for $(printf %q "$expected")")
+  if [[ -n ${reason[$id]:-} ]]; then
+    expected=${reason[$id]}
+  else
+    expected=$(cat "$ref/$id.err")
+    for ((i = ${#nargs[@]} - 1; i >= 0; --i)); do
+      [[ ${nargs[$i]} == "${dargs[$i]}" ]] || expected=${expected//"${nargs[$i]}"/"${dargs[$i]}"}
+    done
+  fi
+  screen=$(dosfile "$id.scr")
+  if [[ -z $screen ]]; then
+    problems+=("no screen")
+  else
+    got=$(screen_text "$screen")
+    want=$(printf '%s' "$expected" | screen_of)
+    [[ $got == "$want" ]] || problems+=("screen: $(printf %q "$(fold -w 80 <<<"$got" | sed 's/ *$//; /^$/d')") for $(printf %q "$expected")")
+  fi
   status_native=$(cat "$ref/$id.st")
   status_dos=$(tr -d ' \r' <"$(dosfile "$id.st")" 2>/dev/null | tail -n 1 || true)
   [[ $status_dos == "$status_native" ]] || problems+=("status $status_dos for $status_native")
@@ -276,7 +400,25 @@ for id in "${ids[@]}"; do
     printf 'ok   %-9s %-32s status %s\n' "$id" "${note[$id]}" "$status_dos"
   fi
 done
-echo "${#ids[@]} cases, $failures failed; MERIVANE.COM is $size bytes"
+# The readme's examples: the lines from each command to the second empty
+# line, under the empty line DOS puts before its prompt.
+for k in "${!readme_commands[@]}"; do
+  sample=$(awk -v k="$k" '/^    C:\\CHEATS>MERIVANE / { on = n++ == k; blank = 0 }
+    on && $0 == "" && ++blank == 2 { exit } on { print substr($0, 5) }' \
+    dos/README.TXT.in | sed "s/@MERIVANE_VERSION@/$(project_version)/")
+  rows=$(($(wc -l <<<"$sample") + 1))
+  want=$(printf '\n%s\n' "$sample" | screen_of)
+  got=$(screen_text "$(dosfile "cheats/readme$k.scr")" 2>/dev/null || true)
+  what="the readme's example $((k + 1)) on screen"
+  if [[ -n $got && ${got:0:rows*80} == "${want:0:rows*80}" ]]; then
+    printf 'ok   %-9s %s\n' "readme$k" "$what"
+  else
+    failures=$((failures + 1))
+    printf 'FAIL %-9s %s\n       %s\n' "readme$k" "$what" \
+      "$(printf %q "$(fold -w 80 <<<"${got:0:rows*80}" | sed 's/ *$//')") for $(printf %q "$sample")"
+  fi
+done
+echo "$((${#ids[@]} + ${#readme_commands[@]})) cases, $failures failed; MERIVANE.COM is $size bytes"
 if ((failures)); then
   keep_work=true
   echo "inputs, logs and outputs kept in $work"

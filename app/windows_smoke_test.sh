@@ -105,6 +105,18 @@ else
   fail "infile changed"
 fi
 
+# The file of standard output, which cmd's > holds open sharing no writes.
+cp "$exe" "$work/merivane.exe"
+(cd "$work" && "$wine" cmd /c merivane.exe in.txt both.cht '>' both.cht)
+rc=$?
+want=$(printf '\r\nmerivane v%s\r\ncant create both.cht same file as standard output exiting\r\n' "$version" | od -An -tx1 | tr -d ' \n')
+got=$(od -An -tx1 "$work/both.cht" | tr -d ' \n')
+if [ "$rc" = 3 ] && [ "$got" = "$want" ]; then
+  pass "standard output's file, by cmd's >"
+else
+  fail "standard output's file, by cmd's >: status $rc, printed $got, not $want"
+fi
+
 cp "$examples/example.txt" "$work/коды.txt"
 check "Cyrillic and Japanese names" 0 "completed sucessfully... bye!" коды.txt ポケモン.cht
 if cmp -s "$work/ポケモン.cht" "$examples/example.cht"; then

@@ -1,20 +1,41 @@
 #include "dos/file.h"
 
+#include "dos/dos_errors.h"
+#include "dos/standard_output.h"
+
 namespace merivane {
+
+namespace {
+
+FileFailure lastFailure;
+
+// Whether |error| is no error; a failure is kept as the last, for |name|.
+bool succeeded(dos::Error error, const char* name) {
+  if (error == dos::kNoError) return true;
+  lastFailure.name = name;
+  lastFailure.error = error;
+  return false;
+}
+
+}  // namespace
+
+const FileFailure& lastFileFailure() { return lastFailure; }
 
 File::~File() {
   if (open_) (void)dos::close(handle_);
 }
 
 bool File::openForReading(const FilePath& path) {
-  open_ = dos::openForReading(path.c_str(), &handle_);
   name_ = path.c_str();
+  open_ = succeeded(dos::openForReading(name_, &handle_), name_);
   return open_;
 }
 
 WriteOpen File::openForWriting(const FilePath& path, const File*) {
-  open_ = dos::createOrTruncate(path.c_str(), &handle_);
   name_ = path.c_str();
+  // Creating it would cut it at once, before a word of the message.
+  if (dos::isFileOfStandardOutput(name_)) return WriteOpen::StandardOutput;
+  open_ = succeeded(dos::createOrTruncate(name_, &handle_), name_);
   return open_ ? WriteOpen::Opened : WriteOpen::Failed;
 }
 
@@ -24,16 +45,22 @@ bool File::isNamedBy(const FilePath& path) const {
 
 IoStatus File::readSome(char* buffer, std::size_t capacity,
                         std::size_t* length) {
-  return dos::read(handle_, buffer, capacity, length) ? IoStatus::Ok
-                                                      : IoStatus::Error;
+  return succeeded(dos::read(handle_, buffer, capacity, length), name_)
+             ? IoStatus::Ok
+             : IoStatus::Error;
 }
 
 IoStatus File::writeAll(const char* data, std::size_t length) {
   while (length > 0) {
     std::size_t chunk = length < dos::kMaxTransfer ? length : dos::kMaxTransfer;
     std::size_t written;
-    if (!dos::write(handle_, data, chunk, &written)) return IoStatus::Error;
-    if (written < chunk) return IoStatus::Error;  // the disk is full
+    if (!succeeded(dos::write(handle_, data, chunk, &written), name_)) {
+      return IoStatus::Error;
+    }
+    if (written < chunk) {
+      (void)succeeded(dos::kDiskFull, name_);
+      return IoStatus::Error;
+    }
     data += written;
     length -= written;
   }
@@ -43,13 +70,14 @@ IoStatus File::writeAll(const char* data, std::size_t length) {
 IoStatus File::close() {
   if (!open_) return IoStatus::Ok;
   open_ = false;
-  return dos::close(handle_) ? IoStatus::Ok : IoStatus::Error;
+  return succeeded(dos::close(handle_), name_) ? IoStatus::Ok : IoStatus::Error;
 }
 
 bool sameFile(const FilePath& a, const FilePath& b) {
   char nameA[dos::kTrueNameSize];
   char nameB[dos::kTrueNameSize];
-  if (!dos::trueName(a.c_str(), nameA) || !dos::trueName(b.c_str(), nameB)) {
+  if (dos::trueName(a.c_str(), nameA) != dos::kNoError ||
+      dos::trueName(b.c_str(), nameB) != dos::kNoError) {
     return false;
   }
   for (std::size_t i = 0; i < dos::kTrueNameSize; ++i) {

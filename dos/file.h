@@ -37,7 +37,8 @@ class File {
   bool openForReading(const FilePath& path);
   // Creates |path|, or truncates it if it exists, and opens it for writing.
   // DOS has no links, so isNamedBy has told already whether it is |input|;
-  // this gives Opened or Failed.
+  // the file of standard output (dos/standard_output.h) is left untouched.
+  // Gives Opened, StandardOutput or Failed.
   WriteOpen openForWriting(const FilePath& path, const File* input);
   bool isOpen() const { return open_; }
 
@@ -56,6 +57,17 @@ class File {
   bool open_ = false;
   const char* name_ = nullptr;  // as it was opened
 };
+
+// The failure of a file's call that ended its use: the file's name as it
+// was opened and DOS's error code, for the note that says why.  No name
+// while nothing has failed.
+struct FileFailure {
+  const char* name = nullptr;
+  dos::Error error = dos::kNoError;
+};
+
+// The last failure of a File's call in this program.
+const FileFailure& lastFileFailure();
 
 // True if |a| and |b| name one file.  DOS has no links, so a file has one
 // canonical name, which TRUENAME gives: drive, full path from the root,

@@ -17,8 +17,9 @@ merivane::RunBuffers<4096, 4096> buffers;
 }  // namespace
 
 int programMain(int argc, char** argv) {
-  merivane::Console console(merivane::ConsoleStream::Output);
   merivane::Console notes(merivane::ConsoleStream::Errors);
+  // Why a file failed goes with the notes, before the message.
+  merivane::Console console(merivane::ConsoleStream::Output, &notes);
   return merivane::runCommandLine<merivane::File, merivane::FilePath>(
       argc, argv, &console, &notes, buffers.storage());
 }

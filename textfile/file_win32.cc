@@ -37,6 +37,25 @@ Identity identityOf(HANDLE handle) {
   return id;
 }
 
+// A descriptor with no access to the file of standard output that |path|
+// names, or -1 if it names another or none.
+int standardOutputByName(const PathChar* path) {
+  HANDLE handle = CreateFileW(
+      path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return -1;
+  const Identity id = identityOf(handle);
+  const Identity out = identityOf(GetStdHandle(STD_OUTPUT_HANDLE));
+  if (id.known && out.known && id.volume == out.volume &&
+      id.index == out.index) {
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
+                                   _O_RDONLY | _O_NOINHERIT);
+    if (fd >= 0) return fd;
+  }
+  CloseHandle(handle);
+  return -1;
+}
+
 }  // namespace
 
 int openForReading(const PathChar* path) { return openPath(path, _O_RDONLY); }
@@ -44,7 +63,14 @@ int openForReading(const PathChar* path) { return openPath(path, _O_RDONLY); }
 int openForWriting(const PathChar* path) {
   // No _O_TRUNC: the file is truncated only once it is known not to be the
   // input.
-  return openPath(path, _O_WRONLY | _O_CREAT);
+  const int fd = openPath(path, _O_WRONLY | _O_CREAT);
+  if (fd >= 0 || GetLastError() != ERROR_SHARING_VIOLATION) return fd;
+  // A shell may hold the file of standard output open sharing no writes,
+  // as wine's cmd does for >, and then it opens for no writer.
+  // It is still standard output's, and refused as such rather than as a
+  // file that cannot be created: a handle with no access tells file.cc
+  // which file it is, and can change nothing of it.
+  return standardOutputByName(path);
 }
 
 long read(int fd, char* buffer, std::size_t capacity) {
