@@ -196,8 +196,39 @@ void CheatExport::keepText(std::string_view part, std::string* text) {
   }
 }
 
+namespace {
+
+// Whether |text|, the start of a line the grammar takes for a code line,
+// has a code's shape: an 8-digit hex word first.  Prose such as "2 players"
+// begins with a hex digit too.
+bool codeShaped(std::string_view text) {
+  if (text.size() < 8) return false;
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (hexDigit(text[i]) == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // The line that was being read is over: a code line is judged.
 void CheatExport::endLine() {
+  if (role_ == LineRole::Code && !cheatOpen_) {
+    // With no cheat open, only a line of a code's shape opens one; any
+    // other is noted and changes nothing, so that the title after it is
+    // still a title.
+    role_ = LineRole::Ignored;
+    if (!codeShaped(shapeText_)) {
+      notes_->lineIgnored(code_.line(), shapeText_, IgnoredBecause::NoKind);
+      return;
+    }
+    if (!gameOpen_) {
+      openGame(code_.line());
+      game_.title = untitledGame_;
+    }
+    openCheat(code_.line());
+    role_ = LineRole::Code;
+  }
   if (role_ == LineRole::Code) {
     Cheat& cheat = game_.cheats.back();
     CodeWords words;
@@ -242,17 +273,17 @@ void CheatExport::lineBegins(std::uint64_t lineNumber, LineRole role) {
       break;
     case LineRole::CheatOpens:
       if (!gameOpen_) {
+        // The grammar took a line of prose before it for a code line: with
+        // no game open, it is the title it was meant as.
+        role_ = LineRole::GameOpens;
         openGame(lineNumber);
-        game_.title = untitledGame_;
+        break;
       }
       openCheat(lineNumber);
       break;
     case LineRole::Code:
-      if (!gameOpen_) {
-        openGame(lineNumber);
-        game_.title = untitledGame_;
-      }
-      if (!cheatOpen_) openCheat(lineNumber);
+      // The game and the cheat open when the line has shown its shape.
+      shapeText_.clear();
       code_.start(lineNumber);
       // The code line's own number, should it be the bad one.
       break;
@@ -274,6 +305,7 @@ void CheatExport::lineText(std::string_view part) {
       keepText(part, &game_.cheats.back().description);
       break;
     case LineRole::Code:
+      if (!cheatOpen_) keepText(part, &shapeText_);
       code_.take(part);
       break;
     case LineRole::Comment:

@@ -29,7 +29,19 @@ struct CodeWords {
   char address[8];
   char value[4];
   std::uint64_t line;  // in the list
+  // The 32-bit code types (code_types.h) take an 8-digit value word: its
+  // last four digits, after those of |value|, and the number of digits.
+  char valueRest[4] = {};
+  std::uint8_t valueDigits = 4;
 };
+
+// The value word of |code|, 4 or 8 digits.
+inline std::string valueText(const CodeWords& code) {
+  std::string value(code.value, sizeof code.value);
+  if (code.valueDigits == 8)
+    value.append(code.valueRest, sizeof code.valueRest);
+  return value;
+}
 
 struct Cheat {
   std::uint64_t line = 0;    // its description line, or its first code line
@@ -41,12 +53,34 @@ struct Cheat {
   // list's grammar ignores ("d0012345 0010", "???????? 0001", an indented
   // code), or 0.
   std::uint64_t ignoredCodeLine = 0;
+
+  // What the other emulators' files carry besides (cheat_file_reader.h).
+  std::string group;   // DuckStation's "[Group\Name]": the part before "\"
+  std::string detail;  // DuckStation's "Description = ...", as the file has it
+  std::string author;  // DuckStation's "Author = ..."
+  enum class Activation { EachFrame, Manual };
+  Activation activation = Activation::EachFrame;
+  // DuckStation's "Option = Name:Value" lines, a list of values to pick
+  // for the "?" digits, and its "OptionRange = min:max".
+  struct Option {
+    std::string name;
+    std::uint32_t value = 0;
+  };
+  std::vector<Option> options;
+  bool hasOptionRange = false;
+  std::uint32_t optionMin = 0;
+  std::uint32_t optionMax = 0;
+  bool enabled = false;  // RetroArch's "_enable = true", PCSX-R's "[*Name]"
 };
 
 struct Game {
   std::uint64_t line = 0;  // its title line, or the line that opened it
   std::string title;       // as the list has it, cut at kMaxTextBytes
   std::vector<Cheat> cheats;
+  // From a DuckStation database file's header comment,
+  // "; [ Name (Region) (Year) (Publisher) {SERIAL} <short name> ]": the
+  // game's serial; |title| then holds its name and region.
+  std::string serial;
 };
 
 // Titles and descriptions are kept to this many bytes of the list, and to
@@ -215,6 +249,8 @@ class CheatExport final : public LineObserver {
   bool cheatOpen_ = false;
   LineRole role_ = LineRole::Ignored;  // of the line being read
   CodeLineReader code_;
+  // The start of a code line read with no cheat open, to judge its shape.
+  std::string shapeText_;
 };
 
 enum class ExportStatus { Ok, ReadError, CantCreate, CantWrite };
