@@ -1,6 +1,7 @@
 #include "export/cheat_export.h"
 
 #include "export/duckstation_file.h"
+#include "export/file_lines.h"
 #include "export/retroarch_file.h"
 #include "export/text_encoding.h"
 #include "textfile/text_line_writer.h"
@@ -195,21 +196,6 @@ void CheatExport::keepText(std::string_view part, std::string* text) {
     text->append(part.substr(0, kKept - text->size()));
   }
 }
-
-namespace {
-
-// Whether |text|, the start of a line the grammar takes for a code line,
-// has a code's shape: an 8-digit hex word first.  Prose such as "2 players"
-// begins with a hex digit too.
-bool codeShaped(std::string_view text) {
-  if (text.size() < 8) return false;
-  for (std::size_t i = 0; i < 8; ++i) {
-    if (hexDigit(text[i]) == 0) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 // The line that was being read is over: a code line is judged.
 void CheatExport::endLine() {
