@@ -35,6 +35,7 @@ set(MERIVANE_EXPORT_SOURCES
   export/epsxe_reader.cc
   export/file_lines.cc
   export/file_names.cc
+  export/input_export.cc
   export/input_format.cc
   export/output_names.cc
   export/pcsxr_reader.cc

@@ -313,15 +313,20 @@ void CheatExport::ignoredLine(std::uint64_t lineNumber,
 
 void CheatExport::closeGame() {
   if (!gameOpen_) return;
-  writeGame();
+  exportGame(&game_);
   game_ = Game();
   gameOpen_ = false;
   cheatOpen_ = false;
 }
 
-void CheatExport::writeGame() {
+void CheatExport::exportGame(Game* game) {
+  if (filter_ != nullptr) filter_->filter(game);
+  writeGame(*game);
+}
+
+void CheatExport::writeGame(const Game& game) {
   std::vector<const Cheat*> kept;
-  for (const Cheat& cheat : game_.cheats) {
+  for (const Cheat& cheat : game.cheats) {
     LeftOut out;
     // Of a bad code line and an ignored one, the first is reported.
     if (cheat.ignoredCodeLine != 0 &&
@@ -341,9 +346,9 @@ void CheatExport::writeGame() {
                            cheatName(cheat), out.why);
     }
   }
-  const std::string title = displayText(game_.title);
+  const std::string title = displayText(game.title);
   if (kept.empty()) {
-    notes_->gameLeftOut(game_.line, title);
+    notes_->gameLeftOut(game.line, title);
     return;
   }
   const std::string name = names_->claim(title, untitledGame_);

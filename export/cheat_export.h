@@ -189,6 +189,16 @@ class ExportNotes {
   ~ExportNotes() = default;
 };
 
+// What a game passes before its cheats are judged and written: a check of
+// the code types an engine runs (cheat_file_export.h), for one.
+class GameFilter {
+ public:
+  virtual void filter(Game* game) = 0;
+
+ protected:
+  ~GameFilter() = default;
+};
+
 // The export of one list, as an observer of its conversion.  Every pointer
 // must outlive it; |names| may be shared by the lists of one folder.
 class CheatExport final : public LineObserver {
@@ -209,6 +219,14 @@ class CheatExport final : public LineObserver {
   // After the last line: writes the game still open, if there is one.
   // Gives the first failure of any file of the list, or Ok.
   FileStatus finish();
+
+  // Each game passes |filter|, if it is not null, which must outlive the
+  // export, before it is judged and written.
+  void setFilter(GameFilter* filter) { filter_ = filter; }
+  // Judges and writes |game| as one of the list's: a game read from
+  // another emulator's file (cheat_file_reader.h), its title the one its
+  // file is named by.
+  void exportGame(Game* game);
 
  private:
   // Reads a code line a part at a time, as it comes: an 8-digit hex word,
@@ -234,7 +252,7 @@ class CheatExport final : public LineObserver {
   void openGame(std::uint64_t line);
   void openCheat(std::uint64_t line);
   void closeGame();
-  void writeGame();
+  void writeGame(const Game& game);
   static void keepText(std::string_view part, std::string* text);
 
   const CheatFileFormat* format_;
@@ -251,6 +269,7 @@ class CheatExport final : public LineObserver {
   CodeLineReader code_;
   // The start of a code line read with no cheat open, to judge its shape.
   std::string shapeText_;
+  GameFilter* filter_ = nullptr;
 };
 
 enum class ExportStatus { Ok, ReadError, CantCreate, CantWrite };

@@ -38,6 +38,8 @@ enum class ReadNote {
   ReplacedByLater,     // cheat: a later one of the same name replaces it
   NotGameshark,        // cheat: a "Type" other than Gameshark
   NoCheatCount,        // file: RetroArch's "cheats = N" is missing
+  // cheat: a value of 8 digits, which the writers do not write yet
+  LongValue,
 };
 
 // The note's text after "LIST:LINE: ", with the cheat's name |cheat| for
@@ -46,12 +48,12 @@ enum class ReadNote {
 //   cheat "Max HP" left out: a later cheat of the same name replaces it
 std::string readNoteText(ReadNote why, std::string_view cheat);
 
+// Hears the notes on a file read from another emulator: the readers',
+// the code types' (code_types.h) and detection's (input_format.h).
 class ReadNotes {
  public:
-  // The note |why| on line |line| (0 for the whole file), of the cheat
-  // |cheat| (cheatName) for a cheat note.
-  virtual void noted(std::uint64_t line, ReadNote why,
-                     std::string_view cheat) = 0;
+  // The note |text| on line |line|, or on the whole file for 0.
+  virtual void noted(std::uint64_t line, std::string_view text) = 0;
 
  protected:
   ~ReadNotes() = default;
@@ -67,6 +69,10 @@ class CheatFileReader : public LineListener {
   CheatFileReader(Game* game, ReadNotes* notes) : game_(game), notes_(notes) {}
   ~CheatFileReader() = default;
 
+  // Notes |why| on line |line|, of the cheat |cheat| for a cheat note.
+  void note(std::uint64_t line, ReadNote why, std::string_view cheat = {}) {
+    notes_->noted(line, readNoteText(why, cheat));
+  }
   // Opens a cheat of the game on line |line|, named |description|.
   Cheat& openCheat(std::uint64_t line, std::string_view description);
   // Takes |text| as a code line of |cheat|: its codes, or its bad code line

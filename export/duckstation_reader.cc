@@ -116,7 +116,7 @@ void DuckStationReader::line(std::uint64_t number, std::string_view raw) {
   if (cut != std::string_view::npos) text = strippedLine(text.substr(0, cut));
   if (text.empty()) return;
   if (!open_) {
-    notes_->noted(number, ReadNote::NoCheatOpen, "");
+    note(number, ReadNote::NoCheatOpen);
     return;
   }
   Cheat& cheat = game_->cheats.back();
@@ -133,7 +133,7 @@ void DuckStationReader::line(std::uint64_t number, std::string_view raw) {
 void DuckStationReader::nameLine(std::uint64_t number, std::string_view text) {
   closeCheat();
   if (text.size() < 2 || text.back() != ']') {
-    notes_->noted(number, ReadNote::NotOfTheFormat, "");
+    note(number, ReadNote::NotOfTheFormat);
     return;
   }
   std::string_view name = strippedLine(text.substr(1, text.size() - 2));
@@ -144,7 +144,7 @@ void DuckStationReader::nameLine(std::uint64_t number, std::string_view text) {
     name = strippedLine(name.substr(slash + 1));
   }
   if (name.empty()) {
-    notes_->noted(number, ReadNote::EmptyName, "");
+    note(number, ReadNote::EmptyName);
     return;
   }
   Cheat& cheat = openCheat(number, name);
@@ -163,7 +163,7 @@ void DuckStationReader::metadata(std::uint64_t number, std::string_view key,
     } else if (value == "Manual") {
       cheat.activation = Cheat::Activation::Manual;
     } else {
-      notes_->noted(number, ReadNote::UnknownActivation, "");
+      note(number, ReadNote::UnknownActivation);
     }
   } else if (key == "Description") {
     cheat.detail = std::string(value.substr(0, kMaxTextBytes + 4));
@@ -175,7 +175,7 @@ void DuckStationReader::metadata(std::uint64_t number, std::string_view key,
     if (colon == std::string_view::npos ||
         !readNumber(strippedLine(value.substr(colon + 1)), 0xFFFFFFFFu,
                     &option.value)) {
-      notes_->noted(number, ReadNote::BadOption, "");
+      note(number, ReadNote::BadOption);
       return;
     }
     option.name = std::string(strippedLine(value.substr(0, colon)));
@@ -188,21 +188,21 @@ void DuckStationReader::metadata(std::uint64_t number, std::string_view key,
         !readNumber(strippedLine(value.substr(0, colon)), kLargest, &low) ||
         !readNumber(strippedLine(value.substr(colon + 1)), kLargest, &high) ||
         high <= low) {
-      notes_->noted(number, ReadNote::BadOption, "");
+      note(number, ReadNote::BadOption);
       return;
     }
     cheat.hasOptionRange = true;
     cheat.optionMin = low;
     cheat.optionMax = high;
   } else {
-    notes_->noted(number, ReadNote::UnknownKey, "");
+    note(number, ReadNote::UnknownKey);
   }
 }
 
 void DuckStationReader::closeCheat() {
   if (open_ && notGameshark_) {
-    notes_->noted(game_->cheats.back().line, ReadNote::NotGameshark,
-                  cheatName(game_->cheats.back()));
+    note(game_->cheats.back().line, ReadNote::NotGameshark,
+         cheatName(game_->cheats.back()));
     game_->cheats.pop_back();
   }
   open_ = false;
@@ -221,8 +221,8 @@ void DuckStationReader::finish() {
   std::vector<Cheat> kept;
   for (std::size_t i = 0; i < game_->cheats.size(); ++i) {
     if (replaced[i]) {
-      notes_->noted(game_->cheats[i].line, ReadNote::ReplacedByLater,
-                    cheatName(game_->cheats[i]));
+      note(game_->cheats[i].line, ReadNote::ReplacedByLater,
+           cheatName(game_->cheats[i]));
     } else {
       kept.push_back(std::move(game_->cheats[i]));
     }

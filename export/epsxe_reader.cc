@@ -10,7 +10,7 @@ void EpsxeReader::line(std::uint64_t number, std::string_view raw) {
     return;
   }
   if (!codeShaped(text)) {
-    notes_->noted(number, ReadNote::NotOfTheFormat, "");
+    note(number, ReadNote::NotOfTheFormat);
     return;
   }
   if (game_->cheats.empty()) openCheat(number, "");

@@ -8,7 +8,7 @@ void PcsxrReader::line(std::uint64_t number, std::string_view raw) {
   if (text[0] == '[') {
     const std::size_t close = text.rfind(']');
     if (close == 0) {
-      notes_->noted(number, ReadNote::NotOfTheFormat, "");
+      note(number, ReadNote::NotOfTheFormat);
       return;
     }
     std::string_view name = text.substr(1, close - 1);
@@ -18,7 +18,7 @@ void PcsxrReader::line(std::uint64_t number, std::string_view raw) {
     return;
   }
   if (!codeShaped(text)) {
-    notes_->noted(number, ReadNote::NotOfTheFormat, "");
+    note(number, ReadNote::NotOfTheFormat);
     return;
   }
   if (game_->cheats.empty()) openCheat(number, "");

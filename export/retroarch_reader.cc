@@ -35,7 +35,7 @@ void RetroArchReader::line(std::uint64_t number, std::string_view text) {
   while (at < text.size() && isBlank(text[at])) ++at;
   if (key.empty() || at == text.size() || text[at] != '=') {
     if (!strippedLine(text).empty()) {
-      notes_->noted(number, ReadNote::NotOfTheFormat, "");
+      note(number, ReadNote::NotOfTheFormat);
     }
     return;
   }
@@ -113,14 +113,14 @@ void RetroArchReader::addCheat(const Keys& keys) {
 }
 
 void RetroArchReader::finish() {
-  if (!hasCount_) notes_->noted(0, ReadNote::NoCheatCount, "");
+  if (!hasCount_) note(0, ReadNote::NoCheatCount);
   for (const auto& [index, keys] : cheats_) {
     if (index >= count_) break;
     if (keys.handledByRetroArch && strippedLine(keys.code).empty()) {
       Cheat named;
       named.description = keys.desc;
       named.number = index + 1;
-      notes_->noted(keys.line, ReadNote::HandledByRetroArch, cheatName(named));
+      note(keys.line, ReadNote::HandledByRetroArch, cheatName(named));
       continue;
     }
     addCheat(keys);
