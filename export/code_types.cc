@@ -36,15 +36,16 @@ std::string_view shownName(Engine engine) {
   return "";
 }
 
-// "A", "A or B", "A, B or C": the engines of |engines|.
-std::string enginesInWords(Engines engines) {
+// "A", "A or B", "A, B or C": the engines of |engines|, the last joined
+// by |last| (" or ", " and ").
+std::string enginesInWords(Engines engines, std::string_view last) {
   std::string words;
   Engines left = engines;
   for (const EngineName& entry : kEngineNames) {
     const Engines bit = engineBit(entry.engine);
     if ((left & bit) == 0) continue;
     left &= ~bit;
-    if (!words.empty()) words += left == 0 ? " or " : ", ";
+    if (!words.empty()) words += left == 0 ? last : ", ";
     words += shownName(entry.engine);
   }
   return words;
@@ -97,11 +98,11 @@ std::string unrunTypeNote(const Cheat& cheat, Engines targets) {
         "cheat \"" + cheatName(cheat) + "\": code type " +
         std::string(code.address, 2) + " (" +
         std::string(type != nullptr ? type->does : "a type no engine runs") +
-        ") is not run by " + enginesInWords(notRun);
+        ") is not run by " + enginesInWords(notRun, " or ");
     Engines others = targets & runners;
     if (others == 0) others = runners;
     if (others != 0) {
-      note += "; " + enginesInWords(others) + " run";
+      note += "; " + enginesInWords(others, " and ") + " run";
       // One engine runs it; several run it.
       if ((others & (others - 1)) == 0) note += 's';
       note += " it";

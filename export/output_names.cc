@@ -24,7 +24,7 @@ bool all(std::string_view text, Test test) {
 
 bool serialNamed(std::string_view stem, std::string* serial,
                  std::string* suffix) {
-  if (stem.size() < kPrefix + 1 + kNumber + 1 ||
+  if (stem.size() < kPrefix + 1 + kNumber ||
       !all(stem.substr(0, kPrefix), isUpper)) {
     return false;
   }
