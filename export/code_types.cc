@@ -53,7 +53,7 @@ std::string enginesInWords(Engines engines, std::string_view last) {
 
 // Which engines run |code|: none for a type of no row.
 Engines runnersOf(const CodeWords& code) {
-  if (isSeparatorLine(code)) return kAll;
+  if (isSeparatorLine(code)) return kAllEngines;
   const CodeType* type = codeTypeOf(code.address[0], code.address[1]);
   return type == nullptr ? 0 : type->runs;
 }

@@ -24,12 +24,13 @@ using Engines = unsigned;
 constexpr Engines engineBit(Engine engine) {
   return 1u << static_cast<unsigned>(engine);
 }
-constexpr Engines kBeetlePsx = engineBit(Engine::BeetlePsx);
-constexpr Engines kPcsxRearmed = engineBit(Engine::PcsxRearmed);
-constexpr Engines kDuckStation = engineBit(Engine::DuckStation);
-constexpr Engines kSwanStation = engineBit(Engine::SwanStation);
+constexpr Engines kBeetlePsxEngine = engineBit(Engine::BeetlePsx);
+constexpr Engines kPcsxRearmedEngine = engineBit(Engine::PcsxRearmed);
+constexpr Engines kDuckStationEngine = engineBit(Engine::DuckStation);
+constexpr Engines kSwanStationEngine = engineBit(Engine::SwanStation);
 // The engines of RetroArch's cores.
-constexpr Engines kRetroArchCores = kBeetlePsx | kPcsxRearmed | kSwanStation;
+constexpr Engines kRetroArchCores =
+    kBeetlePsxEngine | kPcsxRearmedEngine | kSwanStationEngine;
 
 // The engines by the names a command line gives them (--core), and by
 // their own.
@@ -58,45 +59,45 @@ struct CodeType {
   unsigned char valueDigits;
 };
 
-constexpr Engines kAll =
-    kBeetlePsx | kPcsxRearmed | kDuckStation | kSwanStation;
-constexpr Engines kDuckStationSet = kDuckStation | kSwanStation;
+constexpr Engines kAllEngines = kBeetlePsxEngine | kPcsxRearmedEngine |
+                                kDuckStationEngine | kSwanStationEngine;
+constexpr Engines kDuckStationEngines = kDuckStationEngine | kSwanStationEngine;
 
 constexpr CodeType kCodeTypes[] = {
-    {0x80, 0x80, "write 16 bits", kAll, 4},
-    {0x30, 0x30, "write 8 bits", kAll, 4},
-    {0x10, 0x10, "add 16 bits each frame", kAll, 4},
-    {0x11, 0x11, "subtract 16 bits each frame", kAll, 4},
-    {0x20, 0x20, "add 8 bits each frame", kAll, 4},
-    {0x21, 0x21, "subtract 8 bits each frame", kAll, 4},
+    {0x80, 0x80, "write 16 bits", kAllEngines, 4},
+    {0x30, 0x30, "write 8 bits", kAllEngines, 4},
+    {0x10, 0x10, "add 16 bits each frame", kAllEngines, 4},
+    {0x11, 0x11, "subtract 16 bits each frame", kAllEngines, 4},
+    {0x20, 0x20, "add 8 bits each frame", kAllEngines, 4},
+    {0x21, 0x21, "subtract 8 bits each frame", kAllEngines, 4},
     {0x1F, 0x1F, "write 16 bits in the scratchpad",
-     kPcsxRearmed | kDuckStationSet, 4},
-    {0xD0, 0xD0, "if 16 bits are equal", kAll, 4},
-    {0xD1, 0xD1, "if 16 bits are not equal", kAll, 4},
-    {0xD2, 0xD2, "if 16 bits are less", kAll, 4},
-    {0xD3, 0xD3, "if 16 bits are greater", kAll, 4},
-    {0xE0, 0xE0, "if 8 bits are equal", kAll, 4},
-    {0xE1, 0xE1, "if 8 bits are not equal", kAll, 4},
-    {0xE2, 0xE2, "if 8 bits are less", kAll, 4},
-    {0xE3, 0xE3, "if 8 bits are greater", kAll, 4},
-    {0x50, 0x50, "slide: repeat the next line", kAll, 4},
-    {0xC2, 0xC2, "copy memory", kAll, 4},
-    {0xC0, 0xC0, "master code", kDuckStationSet, 4},
-    {0xC1, 0xC1, "delayed start", kDuckStationSet, 4},
-    {0xD4, 0xD4, "button joker", kPcsxRearmed | kDuckStationSet, 4},
-    {0xD5, 0xD5, "all codes on", kDuckStationSet, 4},
-    {0xD6, 0xD6, "all codes off", kDuckStationSet, 4},
-    {0x90, 0x92, "32-bit write", kDuckStationSet, 8},
-    {0x81, 0x82, "16-bit bit set or clear", kDuckStationSet, 4},
-    {0x31, 0x32, "8-bit bit set or clear", kDuckStationSet, 4},
-    {0x60, 0x61, "32-bit add or subtract", kDuckStationSet, 8},
-    {0xA0, 0xA6, "32-bit test or find and replace", kDuckStationSet, 8},
-    {0xA7, 0xA7, "write with restore", kDuckStationSet, 8},
-    {0xA8, 0xA8, "8-bit write with restore", kDuckStation, 8},
-    {0x51, 0x53, "range code", kDuckStationSet, 4},
-    {0xC3, 0xC6, "extended condition", kDuckStationSet, 4},
-    {0xD7, 0xD7, "multi-condition", kDuckStationSet, 4},
-    {0xF0, 0xF6, "range or multi-condition", kDuckStationSet, 8},
+     kPcsxRearmedEngine | kDuckStationEngines, 4},
+    {0xD0, 0xD0, "if 16 bits are equal", kAllEngines, 4},
+    {0xD1, 0xD1, "if 16 bits are not equal", kAllEngines, 4},
+    {0xD2, 0xD2, "if 16 bits are less", kAllEngines, 4},
+    {0xD3, 0xD3, "if 16 bits are greater", kAllEngines, 4},
+    {0xE0, 0xE0, "if 8 bits are equal", kAllEngines, 4},
+    {0xE1, 0xE1, "if 8 bits are not equal", kAllEngines, 4},
+    {0xE2, 0xE2, "if 8 bits are less", kAllEngines, 4},
+    {0xE3, 0xE3, "if 8 bits are greater", kAllEngines, 4},
+    {0x50, 0x50, "slide: repeat the next line", kAllEngines, 4},
+    {0xC2, 0xC2, "copy memory", kAllEngines, 4},
+    {0xC0, 0xC0, "master code", kDuckStationEngines, 4},
+    {0xC1, 0xC1, "delayed start", kDuckStationEngines, 4},
+    {0xD4, 0xD4, "button joker", kPcsxRearmedEngine | kDuckStationEngines, 4},
+    {0xD5, 0xD5, "all codes on", kDuckStationEngines, 4},
+    {0xD6, 0xD6, "all codes off", kDuckStationEngines, 4},
+    {0x90, 0x92, "32-bit write", kDuckStationEngines, 8},
+    {0x81, 0x82, "16-bit bit set or clear", kDuckStationEngines, 4},
+    {0x31, 0x32, "8-bit bit set or clear", kDuckStationEngines, 4},
+    {0x60, 0x61, "32-bit add or subtract", kDuckStationEngines, 8},
+    {0xA0, 0xA6, "32-bit test or find and replace", kDuckStationEngines, 8},
+    {0xA7, 0xA7, "write with restore", kDuckStationEngines, 8},
+    {0xA8, 0xA8, "8-bit write with restore", kDuckStationEngine, 8},
+    {0x51, 0x53, "range code", kDuckStationEngines, 4},
+    {0xC3, 0xC6, "extended condition", kDuckStationEngines, 4},
+    {0xD7, 0xD7, "multi-condition", kDuckStationEngines, 4},
+    {0xF0, 0xF6, "range or multi-condition", kDuckStationEngines, 8},
 };
 
 // The separator line, which every engine ignores or drops.

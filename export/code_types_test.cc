@@ -105,19 +105,19 @@ TEST(CodeTypesTest, TheNoteSaysWhoRunsIt) {
       {&invincibility, kRetroArchCores,
        "cheat \"Invincibility\": code type A7 (write with restore) is not run "
        "by Beetle PSX or PCSX-ReARMed; SwanStation runs it"},
-      {&invincibility, kBeetlePsx,
+      {&invincibility, kBeetlePsxEngine,
        "cheat \"Invincibility\": code type A7 (write with restore) is not run "
        "by Beetle PSX; DuckStation and SwanStation run it"},
-      {&invincibility, kDuckStation, ""},
+      {&invincibility, kDuckStationEngine, ""},
       {&joker, kRetroArchCores,
        "cheat \"Joker\": code type D4 (button joker) is not run by Beetle "
        "PSX; PCSX-ReARMed and SwanStation run it"},
-      {&joker, kPcsxRearmed, ""},
-      {&plain, kRetroArchCores | kDuckStation, ""},
-      {&unknown, kDuckStation,
+      {&joker, kPcsxRearmedEngine, ""},
+      {&plain, kRetroArchCores | kDuckStationEngine, ""},
+      {&unknown, kDuckStationEngine,
        "cheat \"Cheat 1\": code type 40 (a type no engine runs) is not run by "
        "DuckStation"},
-      {&a8, kSwanStation,
+      {&a8, kSwanStationEngine,
        "cheat \"Restore\": code type A8 (8-bit write with restore) is not run "
        "by SwanStation; DuckStation runs it"},
       {&plain, 0, ""},
