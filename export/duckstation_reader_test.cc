@@ -128,6 +128,18 @@ TEST(DuckStationReaderTest, WhatTheMetadataCarries) {
   EXPECT_EQ(range.number, 2u);
 }
 
+// The group is all before the last "\", and a comment is cut at the last
+// "#" or ";".
+TEST(DuckStationReaderTest, GroupsAndCommentsCutWhereTheyEnd) {
+  const ReadResult read = readAs(InputFormat::DuckStation,
+                                 "[A\\B\\C]\nDescription = x # y ; z\n"
+                                 "80000000 0001\n");
+  ASSERT_EQ(read.game.cheats.size(), 1u);
+  EXPECT_EQ(read.game.cheats[0].group, "A\\B");
+  EXPECT_EQ(read.game.cheats[0].description, "C");
+  EXPECT_EQ(read.game.cheats[0].detail, "x # y");
+}
+
 TEST(DuckStationReaderTest, TheDatabaseHeader) {
   const struct {
     std::string comment;

@@ -168,6 +168,14 @@ TEST(InputExportTest, FromForcesTheFormatAndUnsureDetectionIsNoted) {
   const Exported forced = exportText(file, kRetroArch, "in.cht", pcsxr);
   EXPECT_TRUE(forced.readNotes.empty());
   EXPECT_EQ(forced.out.order, std::vector<std::string>{"in.cht"});
+  // With --from, no look ahead: all of a long file is read.
+  std::string longFile;
+  while (longFile.size() < 2 * kDetectionBytes) {
+    longFile += "[a]\n80000000 0001\n";
+  }
+  longFile += "[*last]\n80000000 0002\n";
+  const Exported whole = exportText(longFile, kDuckStation, "in.cht", pcsxr);
+  EXPECT_NE(whole.out.files.at("in.cht").find("[last]"), std::string::npos);
   // Read as ePSXe's, the name line is none of its lines, and the code
   // line after it makes a cheat with no name.
   InputRequest epsxe;
