@@ -1,5 +1,6 @@
 #include "export/input_export.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,23 +47,23 @@ InputStatus statusOf(FileStatus status) {
 }  // namespace
 
 void CodeTypeFilter::filter(Game* game) {
-  std::vector<Cheat> kept;
-  for (Cheat& cheat : game->cheats) {
-    if (cheat.badCodeLine != 0 || cheat.ignoredCodeLine != 0) {
-      kept.push_back(std::move(cheat));
-      continue;
-    }
+  const auto leftOut = [this](const Cheat& cheat) {
+    if (cheat.badCodeLine != 0 || cheat.ignoredCodeLine != 0) return false;
     const std::string note = unrunTypeNote(cheat, targets_);
     if (!note.empty()) {
       notes_->noted(cheat.line, note);
-    } else if (hasLongValue(cheat)) {
+      return true;
+    }
+    if (hasLongValue(cheat)) {
       notes_->noted(cheat.line,
                     readNoteText(ReadNote::LongValue, cheatName(cheat)));
-    } else {
-      kept.push_back(std::move(cheat));
+      return true;
     }
-  }
-  game->cheats = std::move(kept);
+    return false;
+  };
+  game->cheats.erase(
+      std::remove_if(game->cheats.begin(), game->cheats.end(), leftOut),
+      game->cheats.end());
 }
 
 InputStatus exportInput(ByteSource* source, std::string_view inputName,
@@ -91,7 +92,11 @@ InputStatus exportInput(ByteSource* source, std::string_view inputName,
   const std::string stem(stemOf(inputName));
   CheatExport exporter(format, inputName, stem, names, files, exportNotes);
   CodeTypeFilter filter(request.targets, readNotes);
-  exporter.setFilter(&filter);
+  // A code list holds no 8-digit value: with no engine to check for, it
+  // passes the filter as it is.
+  if (request.targets != 0 || from != InputFormat::CodeList) {
+    exporter.setFilter(&filter);
+  }
   if (from == InputFormat::CodeList) {
     return statusOf(exportList(&reader, &exporter, converted));
   }

@@ -129,7 +129,8 @@ Detection FormatDetector::result() const {
 }
 
 LinesStatus detectInputFormat(ReplaySource* source, Detection* detection) {
-  std::vector<char> storage(TextLineReader::storageFor(4096));
+  // A small window: the first lines most often tell.
+  std::vector<char> storage(TextLineReader::storageFor(1024));
   TextLineReader reader(source, storage.data(), storage.size());
   FormatDetector detector;
   const LinesStatus status = readLines(&reader, &detector);
