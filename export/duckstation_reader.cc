@@ -10,16 +10,20 @@ namespace merivane {
 
 namespace {
 
-// |text| read as a number: decimal, "0x" hex or "0b" binary, no more than
-// |largest|.
-bool readNumber(std::string_view text, std::uint32_t largest,
+// How a number may be written: in decimal alone, or also in "0x" hex or
+// "0b" binary.
+enum class NumberForms { Decimal, AnyBase };
+
+// |text| read as a number no more than |largest|.
+bool readNumber(std::string_view text, NumberForms forms, std::uint32_t largest,
                 std::uint32_t* number) {
   unsigned base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+  const bool prefixed =
+      forms == NumberForms::AnyBase && text.size() > 2 && text[0] == '0';
+  if (prefixed && (text[1] == 'x' || text[1] == 'X')) {
     base = 16;
     text.remove_prefix(2);
-  } else if (text.size() > 2 && text[0] == '0' &&
-             (text[1] == 'b' || text[1] == 'B')) {
+  } else if (prefixed && (text[1] == 'b' || text[1] == 'B')) {
     base = 2;
     text.remove_prefix(2);
   }
@@ -173,8 +177,8 @@ void DuckStationReader::metadata(std::uint64_t number, std::string_view key,
     const std::size_t colon = value.rfind(':');
     Cheat::Option option;
     if (colon == std::string_view::npos ||
-        !readNumber(strippedLine(value.substr(colon + 1)), 0xFFFFFFFFu,
-                    &option.value)) {
+        !readNumber(strippedLine(value.substr(colon + 1)), NumberForms::AnyBase,
+                    0xFFFFFFFFu, &option.value)) {
       note(number, ReadNote::BadOption);
       return;
     }
@@ -185,8 +189,10 @@ void DuckStationReader::metadata(std::uint64_t number, std::string_view key,
     std::uint32_t low = 0, high = 0;
     constexpr std::uint32_t kLargest = 65535;
     if (colon == std::string_view::npos ||
-        !readNumber(strippedLine(value.substr(0, colon)), kLargest, &low) ||
-        !readNumber(strippedLine(value.substr(colon + 1)), kLargest, &high) ||
+        !readNumber(strippedLine(value.substr(0, colon)), NumberForms::Decimal,
+                    kLargest, &low) ||
+        !readNumber(strippedLine(value.substr(colon + 1)), NumberForms::Decimal,
+                    kLargest, &high) ||
         high <= low) {
       note(number, ReadNote::BadOption);
       return;

@@ -74,13 +74,15 @@ TEST(DuckStationReaderTest, TheRulesOfTheFile) {
        {"1: cheat \"a\" left out: its type is not Gameshark"}},
       {"metadata that is not read",
        "[a]\nActivation = Sometimes\nColour = red\nOption = x\n"
-       "OptionRange = 5:5\nOptionRange = 0:65536\n80000000 0001\n",
+       "OptionRange = 5:5\nOptionRange = 0:65536\nOptionRange = 0:0xFF\n"
+       "80000000 0001\n",
        {"a = 80000000 0001"},
        {"2: line ignored: the activation is neither EndFrame nor Manual",
         "3: line ignored: a key that DuckStation does not read",
         "4: line ignored: an option or a range of values that does not read",
         "5: line ignored: an option or a range of values that does not read",
-        "6: line ignored: an option or a range of values that does not "
+        "6: line ignored: an option or a range of values that does not read",
+        "7: line ignored: an option or a range of values that does not "
         "read"}},
       {"8-digit values of the 32-bit types, and of no other",
        "[a]\n90012340 12345678\nA7012340 0000FFFF\n[b]\n80012340 12345678\n",

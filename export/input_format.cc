@@ -10,11 +10,15 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// RetroArch's keys: "cheats", or "cheatK_..." for a cheat K.
+// RetroArch's keys before " =": "cheats", or "cheatK_..." for a cheat K.
+// A line of prose may begin with "cheats" too.
 bool retroArchKey(std::string_view text) {
   std::size_t end = 0;
   while (end < text.size() && !isBlank(text[end]) && text[end] != '=') ++end;
   const std::string_view key = text.substr(0, end);
+  std::size_t equals = end;
+  while (equals < text.size() && isBlank(text[equals])) ++equals;
+  if (equals == text.size() || text[equals] != '=') return false;
   constexpr std::string_view kCheat = "cheat";
   if (key.substr(0, kCheat.size()) != kCheat) return false;
   if (key == "cheats") return true;
@@ -87,7 +91,7 @@ void FormatDetector::line(std::uint64_t, std::string_view raw) {
     if (duckStationHeader(text)) duckStationHeader_ = true;
   } else if (first == '#') {
     hashLines_ = true;
-  } else if (first == '[') {
+  } else if (first == '[' && text.back() == ']') {
     brackets_ = true;
     detection_.found = true;
     detection_.format = InputFormat::DuckStation;
@@ -112,7 +116,12 @@ void FormatDetector::line(std::uint64_t, std::string_view raw) {
 void FormatDetector::bracketLine(std::string_view text) {
   const char first = text.front();
   if (first == '#' || first == ';') return;
-  if (first == '[') {
+  if (first == '"') {
+    // Neither format has a quoted line: the "[...]" line was a code
+    // list's prose.
+    detection_.ambiguous = false;
+    decide(InputFormat::CodeList);
+  } else if (first == '[') {
     if (text.size() > 1 && text[1] == '*') decide(InputFormat::Pcsxr);
   } else if (text.find('=') != std::string_view::npos) {
     decide(InputFormat::DuckStation);

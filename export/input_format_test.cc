@@ -64,6 +64,15 @@ TEST(InputFormatTest, TheFormatFromTheFirstLines) {
       {"nothing", "", false, F::CodeList, false},
       {"blank lines and comments alone", "\n  \n; x\n# y\n", false, F::CodeList,
        false},
+      {"prose that begins with cheats",
+       "cheats for my games\n\"Game\"\n\"Cheat\"\n80012345 0001\n", true,
+       F::CodeList, false},
+      {"prose in brackets",
+       "[Updated 2024] my codes\n\"Game\"\n\"Cheat\"\n80012345 0001\n", true,
+       F::CodeList, false},
+      {"a line in brackets over a code list",
+       "[My codes]\n\"Game\"\n\"Cheat\"\n80012345 0001\n", true, F::CodeList,
+       false},
       {"prose alone", "Hello\nthere\n2 players\n", false, F::CodeList, false},
   };
   for (const auto& c : cases) {
