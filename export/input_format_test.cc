@@ -70,6 +70,8 @@ TEST(InputFormatTest, TheFormatFromTheFirstLines) {
       {"prose in brackets",
        "[Updated 2024] my codes\n\"Game\"\n\"Cheat\"\n80012345 0001\n", true,
        F::CodeList, false},
+      {"prose in brackets over codes",
+       "[Updated 2024] my codes\n80012345 0001\n", true, F::CodeList, false},
       {"a line in brackets over a code list",
        "[My codes]\n\"Game\"\n\"Cheat\"\n80012345 0001\n", true, F::CodeList,
        false},
