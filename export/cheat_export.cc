@@ -55,6 +55,11 @@ const DuckStationFile kDuckStation;
 
 }  // namespace
 
+const CheatDetails& CheatDetailsBox::get() const {
+  static const CheatDetails kNone;
+  return box_ ? *box_ : kNone;
+}
+
 bool exportFormatNamed(std::string_view name, ExportFormat* format) {
   for (const ExportFormatName& entry : kExportFormatNames) {
     if (entry.name == name) {

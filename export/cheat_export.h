@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,18 +44,9 @@ inline std::string valueText(const CodeWords& code) {
   return value;
 }
 
-struct Cheat {
-  std::uint64_t line = 0;    // its description line, or its first code line
-  std::uint64_t number = 0;  // the game's first cheat is 1
-  std::string description;   // as the list has it, cut at kMaxTextBytes
-  std::vector<CodeWords> codes;
-  std::uint64_t badCodeLine = 0;  // the first that is no CodeWords, or 0
-  // The first line of the cheat that was meant as a code line and that the
-  // list's grammar ignores ("d0012345 0010", "???????? 0001", an indented
-  // code), or 0.
-  std::uint64_t ignoredCodeLine = 0;
-
-  // What the other emulators' files carry besides (cheat_file_reader.h).
+// What the other emulators' files carry of a cheat besides its name and
+// codes (cheat_file_reader.h).
+struct CheatDetails {
   std::string group;   // DuckStation's "[Group\Name]": the part before "\"
   std::string detail;  // DuckStation's "Description = ...", as the file has it
   std::string author;  // DuckStation's "Author = ..."
@@ -70,7 +62,46 @@ struct Cheat {
   bool hasOptionRange = false;
   std::uint32_t optionMin = 0;
   std::uint32_t optionMax = 0;
+};
+
+// A cheat's details, kept apart, and copied with it: the cheats of a code
+// list, which have none, stay small and cost no allocation.
+class CheatDetailsBox {
+ public:
+  CheatDetailsBox() = default;
+  CheatDetailsBox(const CheatDetailsBox& other) { *this = other; }
+  CheatDetailsBox& operator=(const CheatDetailsBox& other) {
+    if (this != &other) {
+      box_ = other.box_ ? std::make_unique<CheatDetails>(*other.box_) : nullptr;
+    }
+    return *this;
+  }
+  CheatDetailsBox(CheatDetailsBox&&) noexcept = default;
+  CheatDetailsBox& operator=(CheatDetailsBox&&) noexcept = default;
+
+  // The details, all empty until edit() is first called.
+  const CheatDetails& get() const;
+  CheatDetails& edit() {
+    if (!box_) box_ = std::make_unique<CheatDetails>();
+    return *box_;
+  }
+
+ private:
+  std::unique_ptr<CheatDetails> box_;
+};
+
+struct Cheat {
+  std::uint64_t line = 0;    // its description line, or its first code line
+  std::uint64_t number = 0;  // the game's first cheat is 1
+  std::string description;   // as the list has it, cut at kMaxTextBytes
+  std::vector<CodeWords> codes;
+  std::uint64_t badCodeLine = 0;  // the first that is no CodeWords, or 0
+  // The first line of the cheat that was meant as a code line and that the
+  // list's grammar ignores ("d0012345 0010", "???????? 0001", an indented
+  // code), or 0.
+  std::uint64_t ignoredCodeLine = 0;
   bool enabled = false;  // RetroArch's "_enable = true", PCSX-R's "[*Name]"
+  CheatDetailsBox details;
 };
 
 struct Game {

@@ -152,30 +152,33 @@ void DuckStationReader::nameLine(std::uint64_t number, std::string_view text) {
     return;
   }
   Cheat& cheat = openCheat(number, name);
-  cheat.group = std::string(group.substr(0, kMaxTextBytes + 4));
+  if (!group.empty()) {
+    cheat.details.edit().group =
+        std::string(group.substr(0, kMaxTextBytes + 4));
+  }
   open_ = true;
 }
 
 void DuckStationReader::metadata(std::uint64_t number, std::string_view key,
                                  std::string_view value) {
-  Cheat& cheat = game_->cheats.back();
+  CheatDetails& details = game_->cheats.back().details.edit();
   if (key == "Type") {
     notGameshark_ = value != "Gameshark";
   } else if (key == "Activation") {
     if (value == "EndFrame") {
-      cheat.activation = Cheat::Activation::EachFrame;
+      details.activation = CheatDetails::Activation::EachFrame;
     } else if (value == "Manual") {
-      cheat.activation = Cheat::Activation::Manual;
+      details.activation = CheatDetails::Activation::Manual;
     } else {
       note(number, ReadNote::UnknownActivation);
     }
   } else if (key == "Description") {
-    cheat.detail = std::string(value.substr(0, kMaxTextBytes + 4));
+    details.detail = std::string(value.substr(0, kMaxTextBytes + 4));
   } else if (key == "Author") {
-    cheat.author = std::string(value.substr(0, kMaxTextBytes + 4));
+    details.author = std::string(value.substr(0, kMaxTextBytes + 4));
   } else if (key == "Option") {
     const std::size_t colon = value.rfind(':');
-    Cheat::Option option;
+    CheatDetails::Option option;
     if (colon == std::string_view::npos ||
         !readNumber(strippedLine(value.substr(colon + 1)), NumberForms::AnyBase,
                     0xFFFFFFFFu, &option.value)) {
@@ -183,7 +186,7 @@ void DuckStationReader::metadata(std::uint64_t number, std::string_view key,
       return;
     }
     option.name = std::string(strippedLine(value.substr(0, colon)));
-    cheat.options.push_back(std::move(option));
+    details.options.push_back(std::move(option));
   } else if (key == "OptionRange") {
     const std::size_t colon = value.find(':');
     std::uint32_t low = 0, high = 0;
@@ -197,9 +200,9 @@ void DuckStationReader::metadata(std::uint64_t number, std::string_view key,
       note(number, ReadNote::BadOption);
       return;
     }
-    cheat.hasOptionRange = true;
-    cheat.optionMin = low;
-    cheat.optionMax = high;
+    details.hasOptionRange = true;
+    details.optionMin = low;
+    details.optionMax = high;
   } else {
     note(number, ReadNote::UnknownKey);
   }
@@ -222,7 +225,8 @@ void DuckStationReader::finish() {
   std::vector<bool> replaced(game_->cheats.size());
   for (std::size_t i = game_->cheats.size(); i-- > 0;) {
     const Cheat& cheat = game_->cheats[i];
-    replaced[i] = !later.emplace(cheat.group, cheat.description).second;
+    replaced[i] =
+        !later.emplace(cheat.details.get().group, cheat.description).second;
   }
   std::vector<Cheat> kept;
   for (std::size_t i = 0; i < game_->cheats.size(); ++i) {

@@ -109,8 +109,8 @@ TEST(DuckStationReaderTest, WhatTheMetadataCarries) {
              "800A1B3C 00??\n"
              "[Range]\nOptionRange = 0:255\n800A1B3C 00??\n");
   ASSERT_EQ(read.game.cheats.size(), 2u);
-  const Cheat& levels = read.game.cheats[0];
-  EXPECT_EQ(levels.activation, Cheat::Activation::Manual);
+  const CheatDetails& levels = read.game.cheats[0].details.get();
+  EXPECT_EQ(levels.activation, CheatDetails::Activation::Manual);
   // The text from the last ';' on is cut off.
   EXPECT_EQ(levels.detail, "Pick a level");
   EXPECT_EQ(levels.author, "someone");
@@ -121,13 +121,13 @@ TEST(DuckStationReaderTest, WhatTheMetadataCarries) {
   EXPECT_EQ(levels.options[1].value, 10u);
   EXPECT_EQ(levels.options[2].value, 5u);
   EXPECT_FALSE(levels.hasOptionRange);
-  EXPECT_FALSE(levels.enabled);
-  const Cheat& range = read.game.cheats[1];
-  EXPECT_EQ(range.activation, Cheat::Activation::EachFrame);
+  EXPECT_FALSE(read.game.cheats[0].enabled);
+  const CheatDetails& range = read.game.cheats[1].details.get();
+  EXPECT_EQ(range.activation, CheatDetails::Activation::EachFrame);
   EXPECT_TRUE(range.hasOptionRange);
   EXPECT_EQ(range.optionMin, 0u);
   EXPECT_EQ(range.optionMax, 255u);
-  EXPECT_EQ(range.number, 2u);
+  EXPECT_EQ(read.game.cheats[1].number, 2u);
 }
 
 // The group is all before the last "\", and a comment is cut at the last
@@ -137,9 +137,9 @@ TEST(DuckStationReaderTest, GroupsAndCommentsCutWhereTheyEnd) {
                                  "[A\\B\\C]\nDescription = x # y ; z\n"
                                  "80000000 0001\n");
   ASSERT_EQ(read.game.cheats.size(), 1u);
-  EXPECT_EQ(read.game.cheats[0].group, "A\\B");
+  EXPECT_EQ(read.game.cheats[0].details.get().group, "A\\B");
   EXPECT_EQ(read.game.cheats[0].description, "C");
-  EXPECT_EQ(read.game.cheats[0].detail, "x # y");
+  EXPECT_EQ(read.game.cheats[0].details.get().detail, "x # y");
 }
 
 TEST(DuckStationReaderTest, TheDatabaseHeader) {

@@ -54,7 +54,8 @@ inline std::string codeText(const CodeWords& code) {
 // name when it has one.
 inline std::string cheatText(const Cheat& cheat) {
   std::string text = cheat.enabled ? "[on] " : "";
-  if (!cheat.group.empty()) text += cheat.group + "\\";
+  const std::string& group = cheat.details.get().group;
+  if (!group.empty()) text += group + "\\";
   text += cheat.description + " =";
   if (cheat.badCodeLine != 0) {
     return text + " bad " + std::to_string(cheat.badCodeLine);
