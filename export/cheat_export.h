@@ -39,8 +39,9 @@ struct CodeWords {
 // The value word of |code|, 4 or 8 digits.
 inline std::string valueText(const CodeWords& code) {
   std::string value(code.value, sizeof code.value);
-  if (code.valueDigits == 8)
+  if (code.valueDigits == 8) {
     value.append(code.valueRest, sizeof code.valueRest);
+  }
   return value;
 }
 
@@ -221,7 +222,7 @@ class ExportNotes {
 };
 
 // What a game passes before its cheats are judged and written: a check of
-// the code types an engine runs (cheat_file_export.h), for one.
+// the code types an engine runs (input_export.h), for one.
 class GameFilter {
  public:
   virtual void filter(Game* game) = 0;
