@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,80 @@ TEST(InputExportTest, CheatsOfTypesTheEnginesDoNotRunAreLeftOut) {
   EXPECT_EQ(list.readNotes.size(), 1u);
   EXPECT_EQ(list.out.notes,
             std::vector<std::string>{"1: game \"G\" makes no file"});
+}
+
+// Random lines of every format's kinds, and random bytes among them: every
+// reader, and the detection, gives a status, and files that the emulators
+// read.
+std::string randomLine(std::mt19937& rng) {
+  const char* const names[] = {"Max HP",  "Lives", "a]b",     "Say \"x\"",
+                               "Caf\xE9", "",      "  pad  ", "G\\"};
+  const char* const types[] = {"80", "30", "D0", "A7", "90", "C0", "1F", "00"};
+  const char* const values[] = {"0063", "00??", "0000FFFF", "FFFF", "063"};
+  const auto pick = [&rng](const auto& list) {
+    return std::string(list[rng() % (sizeof list / sizeof list[0])]);
+  };
+  const std::string name = pick(names);
+  const std::string code = pick(types) + "012345 " + pick(values);
+  const std::string k = std::to_string(rng() % 4);
+  switch (rng() % 16) {
+    case 0:
+      return "[" + name + "]";
+    case 1:
+      return "[*" + name + "]";
+    case 2:
+      return "#" + name;
+    case 3:
+      return "\"" + name + "\"";
+    case 4:
+      return "cheats = " + k;
+    case 5:
+      return "cheat" + k + "_desc = \"" + name + "\"";
+    case 6:
+      return "cheat" + k + "_code = \"" + code + "+" + code + "\"";
+    case 7:
+      return "cheat" + k + "_enable = true";
+    case 8:
+      return rng() % 2 ? "Type = Gameshark" : "OptionRange = 0:255";
+    case 9:
+      return rng() % 2 ? "; a comment" : ".end";
+    case 10:
+      return std::string(1, static_cast<char>(rng() % 256)) + name;
+    default:
+      return code;
+  }
+}
+
+TEST(InputExportTest, RandomInputsInEveryFormat) {
+  std::mt19937 rng(3012027);
+  std::size_t written = 0;
+  for (int round = 0; round < 1200; ++round) {
+    std::string text;
+    const int count = static_cast<int>(rng() % 30);
+    for (int i = 0; i < count; ++i) {
+      text += randomLine(rng) + (rng() % 8 == 0 ? "\r\n" : "\n");
+    }
+    InputRequest request;
+    request.targets = round % 2 ? kRetroArchCores : 0;
+    request.fromGiven = round % 6 != 5;
+    request.from = static_cast<InputFormat>(round % 6 % 5);
+    for (const CheatFileFormat* format :
+         std::initializer_list<const CheatFileFormat*>{&kRetroArch,
+                                                       &kDuckStation}) {
+      const Exported out = exportText(text, *format, "in.cht", request);
+      ASSERT_NE(out.status, InputStatus::ReadError) << text;
+      written += out.out.files.size();
+      for (const auto& [name, file] : out.out.files) {
+        const testing_support::ReadFile read =
+            format == &kRetroArch ? readRetroArch(file) : readDuckStation(file);
+        EXPECT_TRUE(read.problems.empty()) << text << "\n"
+                                           << file << "\n"
+                                           << read.problems[0];
+      }
+    }
+  }
+  // Many of the inputs make files.
+  EXPECT_GT(written, 300u);
 }
 
 TEST(InputExportTest, AReadFailureIsReported) {
