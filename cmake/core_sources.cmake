@@ -28,9 +28,19 @@ set(MERIVANE_CORE_SOURCES
 )
 set(MERIVANE_EXPORT_SOURCES
   export/cheat_export.cc
+  export/cheat_file_reader.cc
+  export/code_types.cc
   export/duckstation_file.cc
+  export/duckstation_reader.cc
+  export/epsxe_reader.cc
+  export/file_lines.cc
   export/file_names.cc
+  export/input_export.cc
+  export/input_format.cc
+  export/output_names.cc
+  export/pcsxr_reader.cc
   export/retroarch_file.cc
+  export/retroarch_reader.cc
   export/text_encoding.cc
 )
 set(MERIVANE_CORE_HOSTED_SOURCES

@@ -1,6 +1,7 @@
 #include "export/cheat_export.h"
 
 #include "export/duckstation_file.h"
+#include "export/file_lines.h"
 #include "export/retroarch_file.h"
 #include "export/text_encoding.h"
 #include "textfile/text_line_writer.h"
@@ -53,6 +54,11 @@ const RetroArchFile kRetroArch;
 const DuckStationFile kDuckStation;
 
 }  // namespace
+
+const CheatDetails& CheatDetailsBox::get() const {
+  static const CheatDetails kNone;
+  return box_ ? *box_ : kNone;
+}
 
 bool exportFormatNamed(std::string_view name, ExportFormat* format) {
   for (const ExportFormatName& entry : kExportFormatNames) {
@@ -198,6 +204,22 @@ void CheatExport::keepText(std::string_view part, std::string* text) {
 
 // The line that was being read is over: a code line is judged.
 void CheatExport::endLine() {
+  if (role_ == LineRole::Code && !cheatOpen_) {
+    // With no cheat open, only a line of a code's shape opens one; any
+    // other is noted and changes nothing, so that the title after it is
+    // still a title.
+    role_ = LineRole::Ignored;
+    if (!codeShaped(shapeText_)) {
+      notes_->lineIgnored(code_.line(), shapeText_, IgnoredBecause::NoKind);
+      return;
+    }
+    if (!gameOpen_) {
+      openGame(code_.line());
+      game_.title = untitledGame_;
+    }
+    openCheat(code_.line());
+    role_ = LineRole::Code;
+  }
   if (role_ == LineRole::Code) {
     Cheat& cheat = game_.cheats.back();
     CodeWords words;
@@ -242,17 +264,17 @@ void CheatExport::lineBegins(std::uint64_t lineNumber, LineRole role) {
       break;
     case LineRole::CheatOpens:
       if (!gameOpen_) {
+        // The grammar took a line of prose before it for a code line: with
+        // no game open, it is the title it was meant as.
+        role_ = LineRole::GameOpens;
         openGame(lineNumber);
-        game_.title = untitledGame_;
+        break;
       }
       openCheat(lineNumber);
       break;
     case LineRole::Code:
-      if (!gameOpen_) {
-        openGame(lineNumber);
-        game_.title = untitledGame_;
-      }
-      if (!cheatOpen_) openCheat(lineNumber);
+      // The game and the cheat open when the line has shown its shape.
+      shapeText_.clear();
       code_.start(lineNumber);
       // The code line's own number, should it be the bad one.
       break;
@@ -274,6 +296,7 @@ void CheatExport::lineText(std::string_view part) {
       keepText(part, &game_.cheats.back().description);
       break;
     case LineRole::Code:
+      if (!cheatOpen_) keepText(part, &shapeText_);
       code_.take(part);
       break;
     case LineRole::Comment:
@@ -295,15 +318,20 @@ void CheatExport::ignoredLine(std::uint64_t lineNumber,
 
 void CheatExport::closeGame() {
   if (!gameOpen_) return;
-  writeGame();
+  exportGame(&game_);
   game_ = Game();
   gameOpen_ = false;
   cheatOpen_ = false;
 }
 
-void CheatExport::writeGame() {
+void CheatExport::exportGame(Game* game) {
+  if (filter_ != nullptr) filter_->filter(game);
+  writeGame(*game);
+}
+
+void CheatExport::writeGame(const Game& game) {
   std::vector<const Cheat*> kept;
-  for (const Cheat& cheat : game_.cheats) {
+  for (const Cheat& cheat : game.cheats) {
     LeftOut out;
     // Of a bad code line and an ignored one, the first is reported.
     if (cheat.ignoredCodeLine != 0 &&
@@ -323,9 +351,9 @@ void CheatExport::writeGame() {
                            cheatName(cheat), out.why);
     }
   }
-  const std::string title = displayText(game_.title);
+  const std::string title = displayText(game.title);
   if (kept.empty()) {
-    notes_->gameLeftOut(game_.line, title);
+    notes_->gameLeftOut(game.line, title);
     return;
   }
   const std::string name = names_->claim(title, untitledGame_);

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,65 @@ struct CodeWords {
   char address[8];
   char value[4];
   std::uint64_t line;  // in the list
+  // The 32-bit code types (code_types.h) take an 8-digit value word: its
+  // last four digits, after those of |value|, and the number of digits.
+  char valueRest[4] = {};
+  std::uint8_t valueDigits = 4;
+};
+
+// The value word of |code|, 4 or 8 digits.
+inline std::string valueText(const CodeWords& code) {
+  std::string value(code.value, sizeof code.value);
+  if (code.valueDigits == 8) {
+    value.append(code.valueRest, sizeof code.valueRest);
+  }
+  return value;
+}
+
+// What the other emulators' files carry of a cheat besides its name and
+// codes (cheat_file_reader.h).
+struct CheatDetails {
+  std::string group;   // DuckStation's "[Group\Name]": the part before "\"
+  std::string detail;  // DuckStation's "Description = ...", as the file has it
+  std::string author;  // DuckStation's "Author = ..."
+  enum class Activation { EachFrame, Manual };
+  Activation activation = Activation::EachFrame;
+  // DuckStation's "Option = Name:Value" lines, a list of values to pick
+  // for the "?" digits, and its "OptionRange = min:max".
+  struct Option {
+    std::string name;
+    std::uint32_t value = 0;
+  };
+  std::vector<Option> options;
+  bool hasOptionRange = false;
+  std::uint32_t optionMin = 0;
+  std::uint32_t optionMax = 0;
+};
+
+// A cheat's details, kept apart, and copied with it: the cheats of a code
+// list, which have none, stay small and cost no allocation.
+class CheatDetailsBox {
+ public:
+  CheatDetailsBox() = default;
+  CheatDetailsBox(const CheatDetailsBox& other) { *this = other; }
+  CheatDetailsBox& operator=(const CheatDetailsBox& other) {
+    if (this != &other) {
+      box_ = other.box_ ? std::make_unique<CheatDetails>(*other.box_) : nullptr;
+    }
+    return *this;
+  }
+  CheatDetailsBox(CheatDetailsBox&&) noexcept = default;
+  CheatDetailsBox& operator=(CheatDetailsBox&&) noexcept = default;
+
+  // The details, all empty until edit() is first called.
+  const CheatDetails& get() const;
+  CheatDetails& edit() {
+    if (!box_) box_ = std::make_unique<CheatDetails>();
+    return *box_;
+  }
+
+ private:
+  std::unique_ptr<CheatDetails> box_;
 };
 
 struct Cheat {
@@ -41,12 +101,18 @@ struct Cheat {
   // list's grammar ignores ("d0012345 0010", "???????? 0001", an indented
   // code), or 0.
   std::uint64_t ignoredCodeLine = 0;
+  bool enabled = false;  // RetroArch's "_enable = true", PCSX-R's "[*Name]"
+  CheatDetailsBox details;
 };
 
 struct Game {
   std::uint64_t line = 0;  // its title line, or the line that opened it
   std::string title;       // as the list has it, cut at kMaxTextBytes
   std::vector<Cheat> cheats;
+  // From a DuckStation database file's header comment,
+  // "; [ Name (Region) (Year) (Publisher) {SERIAL} <short name> ]": the
+  // game's serial; |title| then holds its name and region.
+  std::string serial;
 };
 
 // Titles and descriptions are kept to this many bytes of the list, and to
@@ -155,6 +221,16 @@ class ExportNotes {
   ~ExportNotes() = default;
 };
 
+// What a game passes before its cheats are judged and written: a check of
+// the code types an engine runs (input_export.h), for one.
+class GameFilter {
+ public:
+  virtual void filter(Game* game) = 0;
+
+ protected:
+  ~GameFilter() = default;
+};
+
 // The export of one list, as an observer of its conversion.  Every pointer
 // must outlive it; |names| may be shared by the lists of one folder.
 class CheatExport final : public LineObserver {
@@ -175,6 +251,14 @@ class CheatExport final : public LineObserver {
   // After the last line: writes the game still open, if there is one.
   // Gives the first failure of any file of the list, or Ok.
   FileStatus finish();
+
+  // Each game passes |filter|, if it is not null, which must outlive the
+  // export, before it is judged and written.
+  void setFilter(GameFilter* filter) { filter_ = filter; }
+  // Judges and writes |game| as one of the list's: a game read from
+  // another emulator's file (cheat_file_reader.h), its title the one its
+  // file is named by.
+  void exportGame(Game* game);
 
  private:
   // Reads a code line a part at a time, as it comes: an 8-digit hex word,
@@ -200,7 +284,7 @@ class CheatExport final : public LineObserver {
   void openGame(std::uint64_t line);
   void openCheat(std::uint64_t line);
   void closeGame();
-  void writeGame();
+  void writeGame(const Game& game);
   static void keepText(std::string_view part, std::string* text);
 
   const CheatFileFormat* format_;
@@ -215,6 +299,9 @@ class CheatExport final : public LineObserver {
   bool cheatOpen_ = false;
   LineRole role_ = LineRole::Ignored;  // of the line being read
   CodeLineReader code_;
+  // The start of a code line read with no cheat open, to judge its shape.
+  std::string shapeText_;
+  GameFilter* filter_ = nullptr;
 };
 
 enum class ExportStatus { Ok, ReadError, CantCreate, CantWrite };

@@ -310,6 +310,59 @@ TEST(CheatExportTest, TheBundledExample) {
   }
 }
 
+// A list copied from a web page often begins with prose that the grammar
+// takes for a code line ("2 players" begins with a hex digit): the export
+// notes it and keeps the title after it a title.  A line of a code's shape
+// is a code, and a shapeless one in a cheat is still that cheat's bad code
+// line.
+TEST(CheatExportTest, ProseThatBeginsWithAHexDigitChangesNothing) {
+  const struct {
+    std::string before;  // the lines before the example's own
+    std::vector<std::string> notes;
+    std::vector<std::string> order;
+  } cases[] = {
+      {"Codes for my games\n",
+       {"1: ignored Codes for my games"},
+       {"Harbour Racer 2 (PAL).cht", "Starfall Knights.cht",
+        "Tiny Tanks Deluxe.cht"}},
+      {"2 players\nBest of 2024\n",
+       {"1: ignored 2 players", "2: ignored Best of 2024"},
+       {"Harbour Racer 2 (PAL).cht", "Starfall Knights.cht",
+        "Tiny Tanks Deluxe.cht"}},
+      // A code's shape: the codes before any title make a game of the
+      // list's name, and the title after them is a cheat of it.
+      {"80012345 0001\n",
+       {"5: cheat \"Harbour Racer 2 (PAL)\" left out: it has no code line"},
+       {"example.cht", "Starfall Knights.cht", "Tiny Tanks Deluxe.cht"}},
+      {"8001234G 0001\n",
+       {"1: ignored 8001234G 0001"},
+       {"Harbour Racer 2 (PAL).cht", "Starfall Knights.cht",
+        "Tiny Tanks Deluxe.cht"}},
+      {"800123456 0001\n",
+       {"1: cheat \"Cheat 1\" left out: a code line is not an 8-digit and a "
+        "4-digit hex word",
+        "5: cheat \"Harbour Racer 2 (PAL)\" left out: it has no code line"},
+       {"example.cht", "Starfall Knights.cht", "Tiny Tanks Deluxe.cht"}},
+  };
+  for (const auto& c : cases) {
+    InMemoryExport out;
+    ASSERT_EQ(exportInMemory(c.before + kExampleList, kRetroArch, &out, 4096,
+                             "example.txt", "example"),
+              ExportStatus::Ok);
+    EXPECT_EQ(out.notes, c.notes) << c.before;
+    EXPECT_EQ(out.order, c.order) << c.before;
+  }
+  // Inside a cheat, a shapeless line is still a bad code line of it.
+  InMemoryExport out;
+  ASSERT_EQ(exportInMemory("\"G\"\n\"c\"\n8001 1\n\"d\"\n80012345 0001\n",
+                           kRetroArch, &out),
+            ExportStatus::Ok);
+  EXPECT_EQ(out.notes, (std::vector<std::string>{
+                           "3: cheat \"c\" left out: a code line is not an "
+                           "8-digit and a 4-digit hex word"}));
+  EXPECT_EQ(out.order, std::vector<std::string>{"G.cht"});
+}
+
 // A round trip: random games of random cheats written as a code list,
 // exported, read back by the emulators' rules, and compared with what was
 // made.

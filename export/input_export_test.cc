@@ -1,0 +1,321 @@
+#include "export/input_export.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "example_list.h"
+#include "export/duckstation_file.h"
+#include "export/retroarch_file.h"
+#include "export/test_cheat_file_readers.h"
+#include "export/test_read_support.h"
+#include "textfile/memory_stream.h"
+
+namespace merivane {
+namespace {
+
+using testing_support::CollectedNotes;
+using testing_support::exportInMemory;
+using testing_support::InMemoryExport;
+using testing_support::ReadCheat;
+using testing_support::readDuckStation;
+using testing_support::readRetroArch;
+
+const RetroArchFile kRetroArch;
+const DuckStationFile kDuckStation;
+
+struct Exported {
+  InputStatus status = InputStatus::Exported;
+  InMemoryExport out;
+  std::vector<std::string> readNotes;
+};
+
+Exported exportText(std::string_view text, const CheatFileFormat& format,
+                    std::string_view inputName = "in.cht",
+                    const InputRequest& request = {}) {
+  Exported result;
+  StringSource source(text);
+  std::vector<char> storage(TextLineReader::storageFor(4096));
+  FileNames names;
+  CollectedNotes notes;
+  result.status =
+      exportInput(&source, inputName, request, &format, storage.data(),
+                  storage.size(), &names, &result.out, &result.out, &notes);
+  result.readNotes = notes.notes;
+  return result;
+}
+
+// A file written, read back by our reader, written again: the same bytes.
+TEST(InputExportTest, RoundTripsThroughTheWriters) {
+  for (const CheatFileFormat* format :
+       std::initializer_list<const CheatFileFormat*>{&kRetroArch,
+                                                     &kDuckStation}) {
+    InMemoryExport first;
+    ASSERT_EQ(exportInMemory(kExampleList, *format, &first, 4096, "example.txt",
+                             "example"),
+              ExportStatus::Ok);
+    ASSERT_EQ(first.files.size(), 3u);
+    for (const auto& [name, file] : first.files) {
+      const Exported again = exportText(file, *format, "example.txt");
+      ASSERT_EQ(again.status, InputStatus::Exported) << name;
+      EXPECT_TRUE(again.readNotes.empty()) << name;
+      EXPECT_TRUE(again.out.notes.empty()) << name;
+      ASSERT_EQ(again.out.files.size(), 1u) << name;
+      EXPECT_EQ(again.out.files.begin()->first, "example.cht");
+      EXPECT_EQ(again.out.files.begin()->second, file) << name;
+    }
+  }
+}
+
+// Each format's file comes out as the same cheats, whichever writer, with
+// the format told from the content.
+TEST(InputExportTest, EveryFormatToEveryWriter) {
+  const std::vector<ReadCheat> cheats = {
+      {"Infinite Credits", {"8009C4A8 0063"}, ""},
+      {"Always First Place", {"800A1B3C 0001", "800A1B3E 0000"}, ""}};
+  const std::string files[] = {
+      // RetroArch
+      "cheats = 2\ncheat0_desc = \"Infinite Credits\"\n"
+      "cheat0_code = \"8009C4A8+0063\"\ncheat0_enable = true\n"
+      "cheat1_desc = \"Always First Place\"\n"
+      "cheat1_code = \"800A1B3C 0001+800A1B3E 0000\"\n",
+      // DuckStation
+      "[Infinite Credits]\nType = Gameshark\n8009C4A8 0063\n"
+      "[Always First Place]\n800A1B3C 0001\n800A1B3E 0000\n",
+      // PCSX-R
+      "[*Infinite Credits]\n8009C4A8 0063\n[Always First Place]\n"
+      "800A1B3C 0001\n800A1B3E 0000\n",
+      // ePSXe
+      "#Infinite Credits\n8009C4A8 0063\n#Always First Place\n"
+      "800A1B3C 0001\n800A1B3E 0000\n",
+      // A code list
+      "\"in\"\n\"Infinite Credits\"\n8009C4A8 0063\n\"Always First Place\"\n"
+      "800A1B3C 0001\n800A1B3E 0000\n.end\n",
+  };
+  for (const std::string& file : files) {
+    const Exported retro = exportText(file, kRetroArch);
+    ASSERT_EQ(retro.status, InputStatus::Exported) << file;
+    EXPECT_EQ(readRetroArch(retro.out.files.at("in.cht")).cheats, cheats)
+        << file;
+    const Exported duck = exportText(file, kDuckStation);
+    EXPECT_EQ(readDuckStation(duck.out.files.at("in.cht")).cheats, cheats)
+        << file;
+  }
+}
+
+TEST(InputExportTest, TextAsTheWritersHoldIt) {
+  // A quote in a description, Windows-1252 text, CR LF.
+  const Exported retro = exportText(
+      "cheats = 1\r\ncheat0_desc = \"Caf\xE9 \"\r\n"
+      "cheat0_code = \"80000000 0001\"\r\n",
+      kRetroArch);
+  EXPECT_EQ(readRetroArch(retro.out.files.at("in.cht")).cheats[0].name,
+            "Caf\xC3\xA9");
+  const Exported duck = exportText(
+      "[Say \"Hi\" \xE0 la Caf\xC3\xA9]\r\n80000000 0001\r\n", kRetroArch);
+  EXPECT_EQ(readRetroArch(duck.out.files.at("in.cht")).cheats[0].name,
+            "Say 'Hi' \xC3\xA0 la Caf\xC3\xA9");
+}
+
+TEST(InputExportTest, TheNameOfTheFile) {
+  const std::string database =
+      "; [ Resident Evil - Director's Cut (USA) (1997) (Capcom) {SLUS-00551} "
+      "<RE> ]\n[a]\nType = Gameshark\n80000000 0001\n";
+  InputRequest named;
+  named.nameOption = "Mine";
+  InputRequest bySerial;
+  bySerial.naming = SerialNaming::DuckStation;
+  const struct {
+    std::string_view input;
+    const InputRequest* request;
+    const char* file;
+  } cases[] = {
+      {"codes.cht", nullptr, "Resident Evil - Director's Cut (USA).cht"},
+      {"codes.cht", &named, "Mine.cht"},
+      {"SLUS-00594_E0562CA25BF7F417.cht", &bySerial,
+       "SLUS-00594_E0562CA25BF7F417.cht"},
+  };
+  for (const auto& c : cases) {
+    const Exported out =
+        exportText(database, kDuckStation, c.input,
+                   c.request != nullptr ? *c.request : InputRequest());
+    EXPECT_EQ(out.out.order, std::vector<std::string>{c.file}) << c.input;
+  }
+}
+
+TEST(InputExportTest, AFileOfNoFormatWritesNothing) {
+  const Exported out =
+      exportText("Hello there\n2 players\n", kRetroArch, "notes.txt");
+  EXPECT_EQ(out.status, InputStatus::NoFormat);
+  EXPECT_TRUE(out.out.files.empty());
+  EXPECT_EQ(out.readNotes,
+            std::vector<std::string>{
+                "0: no line of it is in a format that is read (codelist, "
+                "retroarch, duckstation, pcsxr, epsxe): nothing is written"});
+}
+
+TEST(InputExportTest, FromForcesTheFormatAndUnsureDetectionIsNoted) {
+  const std::string file = "[a]\n80000000 0001\n";
+  const Exported guessed = exportText(file, kRetroArch);
+  EXPECT_EQ(guessed.readNotes,
+            std::vector<std::string>{
+                "0: read as DuckStation's file; it could be PCSX-R's file too: "
+                "--from=pcsxr reads it so"});
+  InputRequest pcsxr;
+  pcsxr.fromGiven = true;
+  pcsxr.from = InputFormat::Pcsxr;
+  const Exported forced = exportText(file, kRetroArch, "in.cht", pcsxr);
+  EXPECT_TRUE(forced.readNotes.empty());
+  EXPECT_EQ(forced.out.order, std::vector<std::string>{"in.cht"});
+  // With --from, no look ahead: all of a long file is read.
+  std::string longFile;
+  while (longFile.size() < 2 * kDetectionBytes) {
+    longFile += "[a]\n80000000 0001\n";
+  }
+  longFile += "[*last]\n80000000 0002\n";
+  const Exported whole = exportText(longFile, kDuckStation, "in.cht", pcsxr);
+  EXPECT_NE(whole.out.files.at("in.cht").find("[last]"), std::string::npos);
+  // Read as ePSXe's, the name line is none of its lines, and the code
+  // line after it makes a cheat with no name.
+  InputRequest epsxe;
+  epsxe.fromGiven = true;
+  epsxe.from = InputFormat::Epsxe;
+  const Exported wrong = exportText(file, kRetroArch, "in.cht", epsxe);
+  EXPECT_EQ(wrong.readNotes,
+            std::vector<std::string>{
+                "1: line ignored: it is none of the format's lines"});
+  EXPECT_EQ(readRetroArch(wrong.out.files.at("in.cht")).cheats,
+            (std::vector<ReadCheat>{{"Cheat 1", {"80000000 0001"}, ""}}));
+}
+
+TEST(InputExportTest, CheatsOfTypesTheEnginesDoNotRunAreLeftOut) {
+  const std::string file =
+      "[Invincibility]\nType = Gameshark\n80012345 0001\n"
+      "A7012345 0000FFFF\n"
+      "[Joker]\nD4000000 0001\n80000000 0001\n[Plain]\n80000000 0002\n";
+  InputRequest retroArch;
+  retroArch.targets = kRetroArchCores;
+  const Exported out = exportText(file, kRetroArch, "in.cht", retroArch);
+  EXPECT_EQ(out.readNotes,
+            (std::vector<std::string>{
+                "1: cheat \"Invincibility\": code type A7 (write with restore) "
+                "is not run by Beetle PSX or PCSX-ReARMed; SwanStation runs it",
+                "5: cheat \"Joker\": code type D4 (button joker) is not run by "
+                "Beetle PSX; PCSX-ReARMed and SwanStation run it"}));
+  EXPECT_EQ(readRetroArch(out.out.files.at("in.cht")).cheats,
+            (std::vector<ReadCheat>{{"Plain", {"80000000 0002"}, ""}}));
+  // For DuckStation, which runs them all, the 8-digit value is what is
+  // not written yet.
+  InputRequest duck;
+  duck.targets = kDuckStationEngine;
+  const Exported forDuck = exportText(file, kDuckStation, "in.cht", duck);
+  EXPECT_EQ(forDuck.readNotes,
+            std::vector<std::string>{"1: cheat \"Invincibility\" left out: a "
+                                     "value of 8 digits, which is not written "
+                                     "yet"});
+  // A code list is checked the same way.
+  const Exported list =
+      exportText("\"G\"\n\"Joker\"\nD4000000 0001\n80000000 0001\n.end\n",
+                 kRetroArch, "in.txt", retroArch);
+  EXPECT_EQ(list.readNotes.size(), 1u);
+  EXPECT_EQ(list.out.notes,
+            std::vector<std::string>{"1: game \"G\" makes no file"});
+}
+
+// Random lines of every format's kinds, and random bytes among them: every
+// reader, and the detection, gives a status, and files that the emulators
+// read.
+std::string randomLine(std::mt19937& rng) {
+  const char* const names[] = {"Max HP",  "Lives", "a]b",     "Say \"x\"",
+                               "Caf\xE9", "",      "  pad  ", "G\\"};
+  const char* const types[] = {"80", "30", "D0", "A7", "90", "C0", "1F", "00"};
+  const char* const values[] = {"0063", "00??", "0000FFFF", "FFFF", "063"};
+  const auto pick = [&rng](const auto& list) {
+    return std::string(list[rng() % (sizeof list / sizeof list[0])]);
+  };
+  const std::string name = pick(names);
+  const std::string code = pick(types) + "012345 " + pick(values);
+  const std::string k = std::to_string(rng() % 4);
+  switch (rng() % 16) {
+    case 0:
+      return "[" + name + "]";
+    case 1:
+      return "[*" + name + "]";
+    case 2:
+      return "#" + name;
+    case 3:
+      return "\"" + name + "\"";
+    case 4:
+      return "cheats = " + k;
+    case 5:
+      return "cheat" + k + "_desc = \"" + name + "\"";
+    case 6:
+      return "cheat" + k + "_code = \"" + code + "+" + code + "\"";
+    case 7:
+      return "cheat" + k + "_enable = true";
+    case 8:
+      return rng() % 2 ? "Type = Gameshark" : "OptionRange = 0:255";
+    case 9:
+      return rng() % 2 ? "; a comment" : ".end";
+    case 10:
+      return std::string(1, static_cast<char>(rng() % 256)) + name;
+    default:
+      return code;
+  }
+}
+
+TEST(InputExportTest, RandomInputsInEveryFormat) {
+  std::mt19937 rng(3012027);
+  std::size_t written = 0;
+  for (int round = 0; round < 1200; ++round) {
+    std::string text;
+    const int count = static_cast<int>(rng() % 30);
+    for (int i = 0; i < count; ++i) {
+      text += randomLine(rng) + (rng() % 8 == 0 ? "\r\n" : "\n");
+    }
+    InputRequest request;
+    request.targets = round % 2 ? kRetroArchCores : 0;
+    request.fromGiven = round % 6 != 5;
+    request.from = static_cast<InputFormat>(round % 6 % 5);
+    for (const CheatFileFormat* format :
+         std::initializer_list<const CheatFileFormat*>{&kRetroArch,
+                                                       &kDuckStation}) {
+      const Exported out = exportText(text, *format, "in.cht", request);
+      ASSERT_NE(out.status, InputStatus::ReadError) << text;
+      written += out.out.files.size();
+      for (const auto& [name, file] : out.out.files) {
+        const testing_support::ReadFile read =
+            format == &kRetroArch ? readRetroArch(file) : readDuckStation(file);
+        EXPECT_TRUE(read.problems.empty()) << text << "\n"
+                                           << file << "\n"
+                                           << read.problems[0];
+      }
+    }
+  }
+  // Many of the inputs make files.
+  EXPECT_GT(written, 300u);
+}
+
+TEST(InputExportTest, AReadFailureIsReported) {
+  for (std::size_t errorAt : {0ul, 10ul, 20000ul}) {
+    std::string file = "[a]\n80000000 0001\n";
+    while (file.size() < 30000) file += "[b]\n80000000 0002\n";
+    StringSource source(file);
+    source.forceErrorAt(errorAt);
+    std::vector<char> storage(TextLineReader::storageFor(4096));
+    FileNames names;
+    InMemoryExport out;
+    CollectedNotes notes;
+    EXPECT_EQ(
+        exportInput(&source, "in.cht", InputRequest(), &kRetroArch,
+                    storage.data(), storage.size(), &names, &out, &out, &notes),
+        InputStatus::ReadError)
+        << errorAt;
+    EXPECT_TRUE(out.files.empty()) << errorAt;
+  }
+}
+
+}  // namespace
+}  // namespace merivane
