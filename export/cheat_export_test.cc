@@ -33,9 +33,10 @@ const CheatFileFormat& kDuckStation = duckStationFormat();
 // |file| read back by the reader of |format|'s emulator.
 ReadFile readBack(const CheatFileFormat& format, const std::string& file) {
   for (const ExportFormatRow& row : kExportFormats) {
-    if (&row.writer() == &format) return testFormatOf(row)->read(file);
+    const TestFormat* test = testFormatOf(row);
+    if (&row.writer() == &format && test != nullptr) return test->read(file);
   }
-  ADD_FAILURE() << "a writer of no row";
+  ADD_FAILURE() << "a writer of no row with a reader in the tests";
   return {};
 }
 
@@ -327,10 +328,12 @@ TEST(CheatExportTest, TheBundledExample) {
       const ReadFile read = readBack(*format, file);
       EXPECT_TRUE(read.problems.empty()) << name << ": " << read.problems[0];
     }
-    EXPECT_EQ(
-        readBack(*format, out.files["Starfall Knights.cht"]).cheats[3].name,
-        "Walk Through Walls and Skip Every Random Battle While the "
-        "Select Button Is Held");
+    const ReadFile knights =
+        readBack(*format, out.files["Starfall Knights.cht"]);
+    ASSERT_EQ(knights.cheats.size(), 4u);
+    EXPECT_EQ(knights.cheats[3].name,
+              "Walk Through Walls and Skip Every Random Battle While the "
+              "Select Button Is Held");
   }
 }
 
