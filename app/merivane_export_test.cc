@@ -168,7 +168,8 @@ TEST_F(MerivaneExportTest, TheBundledExampleInEveryFormat) {
 
 // Each format has its writer and its tests in files of their own, and every
 // place that names the formats by hand names it: the man page and the
-// README.  The package's description takes the table's titles.
+// README.  The package's description takes the table's titles.  A writer's
+// file names its format: export/NAME_file.cc.
 TEST_F(MerivaneExportTest, EveryPlaceNamesEveryFormat) {
   const fs::path source(MERIVANE_SOURCE_DIR);
   const std::string manPage = readFile(source / "doc" / "merivane-export.1.in");
@@ -189,6 +190,14 @@ TEST_F(MerivaneExportTest, EveryPlaceNamesEveryFormat) {
         << "README.md does not show --to=" << name;
     EXPECT_NE(package.find(std::string(row.title)), std::string::npos)
         << "the package's description does not name " << row.title;
+  }
+  // And a writer's file is a row's.
+  for (const auto& entry : fs::directory_iterator(source / "export")) {
+    const std::string file = entry.path().filename().string();
+    const std::size_t end = file.rfind("_file.cc");
+    if (end == std::string::npos || end + 8 != file.size()) continue;
+    EXPECT_NE(merivane::exportFormatNamed(file.substr(0, end).c_str()), nullptr)
+        << file << " is the writer of no row";
   }
 }
 

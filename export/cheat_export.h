@@ -84,17 +84,19 @@ enum class FilesOf {
 class CheatFileFormat {
  public:
   virtual FilesOf filesOf() const { return FilesOf::EachGame; }
-  // Whether |cheat|, which has code lines and all of them CodeWords, can be
-  // written in this format (of each game).
+
+  // Of a format of each game: whether |cheat|, which has code lines and
+  // all of them CodeWords, can be written in it.
   virtual LeftOut check(const Cheat& cheat) const = 0;
-  // Appends to |file| the file of a game with the cheats |kept|, made
-  // from the list |listName| (of each game).
+  // Of a format of each game: appends to |file| the file of a game with
+  // the cheats |kept|, made from the list |listName|.
   virtual void write(std::string_view listName,
                      const std::vector<const Cheat*>& kept,
                      std::string* file) const = 0;
-  // Appends to |file| the file of the whole list, whose conversion to
-  // PSEMU's cheat file, as merivane writes it, is |converted| (of the
-  // whole list).
+
+  // Of a format of the whole list: appends to |file| the list's file,
+  // made from |converted|, the list converted to PSEMU's cheat file as
+  // merivane writes it.
   virtual void writeList(std::string_view converted, std::string* file) const {
     (void)converted;
     (void)file;
