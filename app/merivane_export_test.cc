@@ -208,6 +208,12 @@ TEST_F(MerivaneExportTest, TheCurrentFolderByDefault) {
   EXPECT_EQ(r.out, "G.cht\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(entries(dir_), (std::vector<std::string>{"G.cht", "codes.txt"}));
+  // A format's name in any case.
+  r = run(dir_, {"--to=DuckStation", "-o", "any", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "any/G.cht\n");
+  EXPECT_EQ(readFile(dir_ / "any" / "G.cht"), readFile(dir_ / "G.cht"));
+  fs::remove_all(dir_ / "any");
   // -ODIR joined, --output=DIR and a folder named with a "/" behind it.
   for (std::string option : {"-oout", "--output=out", "--output"}) {
     fs::remove_all(dir_ / "out");
