@@ -150,8 +150,13 @@ export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all
 convert=$(readme_command "$windows/README.txt" '^ +merivane\.exe example')
 (cd "$windows" && "$wine" cmd /c "$convert") </dev/null
 cmp "$windows/example.cht" "$unpacked/examples/example.cht"
-for format in retroarch duckstation; do
-  export_command=$(readme_command "$windows/README.txt" "^ +merivane-export\\.exe --to=$format")
+# Every format the program lists: by the README's command where it shows
+# one, else by the same command typed for that format.
+mapfile -t formats < <("$unpacked/build/merivane-export" --list-formats | cut -f1)
+[ "${#formats[@]}" -gt 0 ] || { echo "merivane-export lists no format"; exit 1; }
+for format in "${formats[@]}"; do
+  export_command=$(readme_command "$windows/README.txt" "^ +merivane-export\\.exe --to=$format ") ||
+    export_command="merivane-export.exe --to=$format -o $format example.txt"
   (cd "$windows" && "$wine" cmd /c "$export_command") </dev/null >/dev/null
   "$unpacked/build/merivane-export" --to="$format" -o "$work/native-$format" \
     "$unpacked/examples/example.txt" >/dev/null

@@ -1,8 +1,9 @@
 // merivane-export: writes Action Replay code lists as the cheat files of
-// RetroArch or DuckStation, one file for each game.
+// other emulators (export/export_formats.h), one file for each game.
 //
-//   merivane-export --to=retroarch|duckstation [-o DIR] LIST...
+//   merivane-export --to=FORMAT [-o DIR] LIST...
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/console.h"
 #include "app/path_text.h"
 #include "export/cheat_export.h"
+#include "export/export_formats.h"
 #include "export/export_options.h"
 #include "run/ignored_reason.h"
 #include "run/run.h"
@@ -32,16 +34,17 @@ namespace {
 
 constexpr std::string_view kProgram = "merivane-export: ";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view kHelpStart =
     "Usage: merivane-export --to=FORMAT [-o DIR] LIST...\n"
-    "Write each Action Replay code LIST as cheat files for RetroArch or\n"
-    "DuckStation: one file for each game, named after its title.\n"
+    "Write each Action Replay code LIST as the cheat files of another\n"
+    "emulator: one file for each game, named after its title.\n"
     "\n"
-    "  --to=retroarch     RetroArch's files, for its Beetle PSX,\n"
-    "                     PCSX-ReARMed and SwanStation cores\n"
-    "  --to=duckstation   DuckStation's files, for its cheat window's Import\n"
+    "  --to=FORMAT        the emulator's format, in any case; one of\n";
+
+constexpr std::string_view kHelpEnd =
     "  -o, --output=DIR   write into DIR, made if it is missing (by default,\n"
     "                     the current folder)\n"
+    "      --list-formats show each format's name and title, and exit\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
@@ -55,6 +58,17 @@ constexpr std::string_view kHelp =
     "folder cannot be created; 4 if a list cannot be read; 5 if a file\n"
     "cannot be written.  A list that fails does not stop the others; the\n"
     "status is the first failure's.\n";
+
+// The help, a line for each format between its start and its end.
+std::string helpText() {
+  std::string help(kHelpStart);
+  for (const ExportFormatRow& row : kExportFormats) {
+    std::string line = "      " + std::string(row.name);
+    line.resize(std::max<std::size_t>(line.size() + 2, 21), ' ');
+    help += line + std::string(row.about) + "\n";
+  }
+  return help + std::string(kHelpEnd);
+}
 
 constexpr std::string_view kVersion =
     "merivane-export (merivane) " MERIVANE_VERSION "\n";
@@ -160,9 +174,8 @@ class ListNotes final : public ExportNotes {
   }
 
   void cheatLeftOut(std::uint64_t lineNumber, std::string_view name,
-                    LeftOutBecause why) override {
-    note(lineNumber,
-         "cheat \"" + std::string(name) + "\" left out: ", describe(why));
+                    std::string_view why) override {
+    note(lineNumber, "cheat \"" + std::string(name) + "\" left out: ", why);
   }
 
   void gameLeftOut(std::uint64_t lineNumber, std::string_view title) override {
@@ -269,7 +282,10 @@ int run(int argc, PathChar** argv) {
       readExportOptions<PathChar>(argc, argv, lists.data(), &listCount);
   switch (options.request) {
     case ExportRequest::Help:
-      output.print(kHelp);
+      output.print(helpText());
+      return 0;
+    case ExportRequest::ListFormats:
+      output.print(exportFormatListing());
       return 0;
     case ExportRequest::Version:
       output.print(kVersion);
@@ -282,6 +298,9 @@ int run(int argc, PathChar** argv) {
         message += options.errorArgument;
         appendAscii("'", &message);
       }
+      if (options.errorEnd == ErrorEnd::TheFormats) {
+        appendAscii("; " + exportFormatChoices(), &message);
+      }
       printMessage(&errors, message);
       errors.print(kTryHelp);
       return kUsageStatus;
@@ -290,7 +309,7 @@ int run(int argc, PathChar** argv) {
       break;
   }
 
-  const CheatFileFormat* format = &cheatFileFormatOf(options.format);
+  const CheatFileFormat* format = &options.format->writer();
 
   PathString dir;
   if (options.outputDir != nullptr) {

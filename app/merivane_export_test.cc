@@ -18,16 +18,15 @@
 #include <vector>
 
 #include "app/process_test_support.h"
-#include "export/duckstation_file.h"
-#include "export/retroarch_file.h"
+#include "export/export_formats.h"
 #include "export/test_cheat_file_readers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using merivane::DuckStationFile;
-using merivane::RetroArchFile;
+using merivane::ExportFormatRow;
+using merivane::kExportFormats;
 using merivane::testing_support::InMemoryExport;
 using merivane::testing_support::ReadCheat;
 using merivane::testing_support::ReadFile;
@@ -56,19 +55,37 @@ std::vector<std::string> entries(const fs::path& dir) {
   return names;
 }
 
-const RetroArchFile kRetroArch;
-const DuckStationFile kDuckStation;
-
+// A format as the tests run it: its option, its writer and its reader.
 struct Format {
-  const char* option;
+  std::string option;
   const merivane::CheatFileFormat* format;
   ReadFile (*read)(std::string_view);
 };
-const Format kFormats[] = {
-    {"--to=retroarch", &kRetroArch, merivane::testing_support::readRetroArch},
-    {"--to=duckstation", &kDuckStation,
-     merivane::testing_support::readDuckStation},
-};
+
+// Every format of the table, each with the reader of the tests.
+std::vector<Format> formats() {
+  std::vector<Format> all;
+  for (const ExportFormatRow& row : kExportFormats) {
+    const auto* test = merivane::testing_support::testFormatOf(row);
+    EXPECT_NE(test, nullptr) << row.name;
+    if (test == nullptr) continue;
+    all.push_back({"--to=" + std::string(row.name), &row.writer(), test->read});
+  }
+  return all;
+}
+
+// The names of the files that exporting |list|, named |listName|, in
+// |format| makes, in the order written.
+std::vector<std::string> namesOf(const std::string& list,
+                                 const merivane::CheatFileFormat& format,
+                                 const std::string& listName = "codes.txt") {
+  InMemoryExport out;
+  const std::string untitled = listName.substr(0, listName.rfind('.'));
+  EXPECT_EQ(merivane::testing_support::exportInMemory(
+                list, format, &out, 64 * 1024, listName, untitled),
+            merivane::ExportStatus::Ok);
+  return out.order;
+}
 
 class MerivaneExportTest : public ::testing::Test {
  protected:
@@ -88,24 +105,17 @@ class MerivaneExportTest : public ::testing::Test {
 
 const std::string kGame = "\"G\"\n\"Lives\"\n80012345 0063\n.end\n";
 
-TEST_F(MerivaneExportTest, TheBundledExampleInBothFormats) {
+TEST_F(MerivaneExportTest, TheBundledExampleInEveryFormat) {
   const fs::path example =
       fs::path(MERIVANE_SOURCE_DIR) / "examples" / "example.txt";
   const std::string list = readFile(example);
   ASSERT_FALSE(list.empty());
-  const std::vector<std::string> names = {"Harbour Racer 2 (PAL).cht",
-                                          "Starfall Knights.cht",
-                                          "Tiny Tanks Deluxe.cht"};
-  for (const Format& f : kFormats) {
+  for (const Format& f : formats()) {
     // The folder and the one it lies in are made.
     fs::remove_all(dir_ / "cheats");
     Result r = run(dir_, {f.option, "-o", "cheats/psx", example.string()});
     EXPECT_EQ(r.status, 0) << f.option;
     EXPECT_EQ(r.err, "") << f.option;
-    std::string lines;
-    for (const std::string& name : names) lines += "cheats/psx/" + name + "\n";
-    EXPECT_EQ(r.out, lines) << f.option;
-    ASSERT_EQ(entries(dir_ / "cheats" / "psx"), names) << f.option;
 
     // The bytes are the core's, and read back by the emulator's rules.
     InMemoryExport expected;
@@ -113,13 +123,34 @@ TEST_F(MerivaneExportTest, TheBundledExampleInBothFormats) {
         merivane::testing_support::exportInMemory(
             list, *f.format, &expected, 64 * 1024, "example.txt", "example"),
         merivane::ExportStatus::Ok);
+    std::string lines;
+    for (const std::string& name : expected.order) {
+      lines += "cheats/psx/" + name + "\n";
+    }
+    EXPECT_EQ(r.out, lines) << f.option;
+    std::vector<std::string> names = expected.order;
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(entries(dir_ / "cheats" / "psx"), names) << f.option;
+    std::size_t cheats = 0;
     for (const std::string& name : names) {
       const std::string bytes = readFile(dir_ / "cheats" / "psx" / name);
       EXPECT_EQ(bytes, expected.files[name]) << f.option << " " << name;
-      EXPECT_EQ(bytes.rfind("# made by merivane from example.txt\n", 0), 0u);
       const ReadFile read = f.read(bytes);
       EXPECT_TRUE(read.problems.empty()) << f.option << " " << name;
+      cheats += read.cheats.size();
     }
+    EXPECT_EQ(cheats, 9u) << f.option;
+    if (f.format->filesOf() == merivane::FilesOf::WholeList) {
+      EXPECT_EQ(names, std::vector<std::string>{"example.cht"});
+      EXPECT_EQ(
+          readFile(dir_ / "cheats/psx/example.cht"),
+          readFile(fs::path(MERIVANE_SOURCE_DIR) / "examples" / "example.cht"));
+      continue;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Harbour Racer 2 (PAL).cht",
+                                               "Starfall Knights.cht",
+                                               "Tiny Tanks Deluxe.cht"}))
+        << f.option;
     EXPECT_EQ(
         f.read(readFile(dir_ / "cheats/psx/Harbour Racer 2 (PAL).cht")).cheats,
         (std::vector<ReadCheat>{
@@ -135,6 +166,41 @@ TEST_F(MerivaneExportTest, TheBundledExampleInBothFormats) {
   }
 }
 
+// Each format has its writer and its tests in files of their own, and every
+// place that names the formats by hand names it: the man page and the
+// README.  The package's description takes the table's titles.  A writer's
+// file names its format: export/NAME_file.cc.
+TEST_F(MerivaneExportTest, EveryPlaceNamesEveryFormat) {
+  const fs::path source(MERIVANE_SOURCE_DIR);
+  const std::string manPage = readFile(source / "doc" / "merivane-export.1.in");
+  const std::string readme = readFile(source / "README.md");
+  const std::string package = readFile(
+      fs::path(MERIVANE_EXPORT_BINARY).parent_path() / "CPackConfig.cmake");
+  ASSERT_FALSE(manPage.empty());
+  ASSERT_FALSE(readme.empty());
+  ASSERT_FALSE(package.empty());
+  for (const ExportFormatRow& row : kExportFormats) {
+    const std::string name(row.name);
+    EXPECT_TRUE(fs::exists(source / "export" / (name + "_file.cc"))) << name;
+    EXPECT_TRUE(fs::exists(source / "export" / (name + "_file_test.cc")))
+        << name;
+    EXPECT_NE(manPage.find(".BR \\-\\-to=" + name + " "), std::string::npos)
+        << "the man page has no entry for " << name;
+    EXPECT_NE(readme.find("--to=" + name), std::string::npos)
+        << "README.md does not show --to=" << name;
+    EXPECT_NE(package.find(std::string(row.title)), std::string::npos)
+        << "the package's description does not name " << row.title;
+  }
+  // And a writer's file is a row's.
+  for (const auto& entry : fs::directory_iterator(source / "export")) {
+    const std::string file = entry.path().filename().string();
+    const std::size_t end = file.rfind("_file.cc");
+    if (end == std::string::npos || end + 8 != file.size()) continue;
+    EXPECT_NE(merivane::exportFormatNamed(file.substr(0, end).c_str()), nullptr)
+        << file << " is the writer of no row";
+  }
+}
+
 TEST_F(MerivaneExportTest, TheCurrentFolderByDefault) {
   writeFile(dir_ / "codes.txt", kGame);
   Result r = run(dir_, {"--to", "duckstation", "codes.txt"});
@@ -142,6 +208,12 @@ TEST_F(MerivaneExportTest, TheCurrentFolderByDefault) {
   EXPECT_EQ(r.out, "G.cht\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(entries(dir_), (std::vector<std::string>{"G.cht", "codes.txt"}));
+  // A format's name in any case.
+  r = run(dir_, {"--to=DuckStation", "-o", "any", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "any/G.cht\n");
+  EXPECT_EQ(readFile(dir_ / "any" / "G.cht"), readFile(dir_ / "G.cht"));
+  fs::remove_all(dir_ / "any");
   // -ODIR joined, --output=DIR and a folder named with a "/" behind it.
   for (std::string option : {"-oout", "--output=out", "--output"}) {
     fs::remove_all(dir_ / "out");
@@ -164,28 +236,46 @@ TEST_F(MerivaneExportTest, HelpVersionAndUsageErrors) {
       r.out.rfind("Usage: merivane-export --to=FORMAT [-o DIR] LIST...\n", 0),
       0u);
   for (const char* word :
-       {"--to=retroarch", "--to=duckstation", "-o, --output=DIR", "--help",
-        "--version", "overwritten", "(2)"}) {
+       {"--to=FORMAT", "-o, --output=DIR", "--help", "--version",
+        "--list-formats", "overwritten", "(2)"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
+  }
+  // A line for each format: its name, then what it is.
+  for (const ExportFormatRow& row : kExportFormats) {
+    std::string line = "      " + std::string(row.name);
+    line.resize(21, ' ');
+    EXPECT_NE(r.out.find("\n" + line + std::string(row.about) + "\n"),
+              std::string::npos)
+        << row.name;
+  }
+  for (std::size_t at = 0, end; at < r.out.size(); at = end + 1) {
+    end = r.out.find('\n', at);
+    EXPECT_LE(end - at, 79u) << r.out.substr(at, end - at);
   }
   // Wins over what else is there, as --version does.
   EXPECT_EQ(run(dir_, {"--to=x", "--help"}).status, 1);
   EXPECT_EQ(run(dir_, {"codes.txt", "--help"}).out, r.out);
+  r = run(dir_, {"codes.txt", "--list-formats"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, merivane::exportFormatListing());
 
   r = run(dir_, {"--version", "codes.txt"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "merivane-export (merivane) " MERIVANE_VERSION "\n");
   EXPECT_EQ(r.err, "");
 
+  const std::string formats = "; " + merivane::exportFormatChoices();
+  EXPECT_EQ(formats.substr(0, 30), "; the formats are retroarch, d");
   const struct {
     std::vector<std::string> args;
     std::string message;
   } errors[] = {
-      {{}, "say which format: --to=retroarch or --to=duckstation"},
-      {{"codes.txt"}, "say which format: --to=retroarch or --to=duckstation"},
+      {{}, "say which format with --to=FORMAT" + formats},
+      {{"codes.txt"}, "say which format with --to=FORMAT" + formats},
       {{"--to=retroarch"}, "no code list given"},
-      {{"--to=psemu", "codes.txt"}, "no such format 'psemu'"},
-      {{"--to"}, "option '--to' needs a format"},
+      {{"--to=foo", "codes.txt"}, "no such format 'foo'" + formats},
+      {{"--to"}, "option '--to' needs a format" + formats},
       {{"--to=retroarch", "codes.txt", "-o"}, "option needs a folder '-o'"},
       {{"--to=retroarch", "--output=", "codes.txt"},
        "the folder is an empty name"},
@@ -261,13 +351,17 @@ TEST_F(MerivaneExportTest, AReadFailure) {
 TEST_F(MerivaneExportTest, AWriteFailure) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   writeFile(dir_ / "codes.txt", kGame);
-  fs::create_directory(dir_ / "out");
-  fs::create_symlink("/dev/full", dir_ / "out" / "G.cht");
-  for (const Format& f : kFormats) {
+  for (const Format& f : formats()) {
+    const std::vector<std::string> names = namesOf(kGame, *f.format);
+    ASSERT_EQ(names.size(), 1u) << f.option;
+    fs::remove_all(dir_ / "out");
+    fs::create_directory(dir_ / "out");
+    fs::create_symlink("/dev/full", dir_ / "out" / names[0]);
     Result r = run(dir_, {f.option, "-o", "out", "codes.txt"});
     EXPECT_EQ(r.status, 5) << f.option;
     EXPECT_EQ(r.out, "") << f.option;
-    EXPECT_EQ(r.err, "merivane-export: out/G.cht: cannot write the file\n");
+    EXPECT_EQ(r.err,
+              "merivane-export: out/" + names[0] + ": cannot write the file\n");
   }
 }
 

@@ -170,8 +170,18 @@ same_file() {
 }
 
 check_export "export --version" 0 "merivane-export (merivane) $version" "" --version
-check_export "export usage error" 1 "" "merivane-export: no such format 'psemu'
-Try 'merivane-export --help' for more information." --to=psemu in.txt
+# The formats, as the program lists them from its table: a name, a tab and
+# a title a line.
+mapfile -t formats < <(cd "$work" && "$wine" "$export_exe" --list-formats </dev/null |
+  tr -d '\r' | cut -f1)
+if [ "${#formats[@]}" -gt 0 ]; then
+  pass "the formats listed: ${formats[*]}"
+else
+  fail "no format listed"
+fi
+choices=$(printf '%s, ' "${formats[@]}")
+check_export "export usage error" 1 "" "merivane-export: no such format 'foo'; the formats are ${choices%, }
+Try 'merivane-export --help' for more information." --to=foo in.txt
 
 # games FOLDER: the lines that writing the example into FOLDER prints.
 games() {
@@ -207,6 +217,22 @@ Type = Gameshark
 Activation = EndFrame
 800E77B0 0000
 '
+# Every format, its name in upper case as well, writes the example.
+for format in "${formats[@]}"; do
+  rm -rf "$work/all"
+  if (cd "$work" && "$wine" "$export_exe" --to="${format^^}" -o all in.txt >/dev/null 2>&1) &&
+    [ -n "$(ls -A "$work/all")" ]; then
+    pass "example in $format"
+  else
+    fail "example in $format"
+  fi
+done
+check_export "example to PSEMU" 0 "pe\\in.cht" "" --to=psemu -o pe in.txt
+if cmp -s "$work/pe/in.cht" "$examples/example.cht"; then
+  pass "PSEMU file of the example is merivane's"
+else
+  fail "PSEMU file of the example is not merivane's"
+fi
 for game in "Harbour Racer 2 (PAL).cht" "Starfall Knights.cht"; do
   if [ -s "$work/ra/$game" ] && [ -s "$work/ds/$game" ]; then
     pass "both files of $game"

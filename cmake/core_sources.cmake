@@ -26,23 +26,11 @@ set(MERIVANE_CORE_SOURCES
   textfile/text_line_reader.cc
   textfile/text_line_writer.cc
 )
-set(MERIVANE_EXPORT_SOURCES
-  export/cheat_export.cc
-  export/cheat_file_reader.cc
-  export/code_types.cc
-  export/duckstation_file.cc
-  export/duckstation_reader.cc
-  export/epsxe_reader.cc
-  export/file_lines.cc
-  export/file_names.cc
-  export/input_export.cc
-  export/input_format.cc
-  export/output_names.cc
-  export/pcsxr_reader.cc
-  export/retroarch_file.cc
-  export/retroarch_reader.cc
-  export/text_encoding.cc
-)
+# Every source of export/ but its tests, found by name, so that a format's
+# writer, in a file of its own, needs no line here.
+file(GLOB MERIVANE_EXPORT_SOURCES CONFIGURE_DEPENDS
+  RELATIVE ${CMAKE_CURRENT_LIST_DIR}/.. ${CMAKE_CURRENT_LIST_DIR}/../export/*.cc)
+list(FILTER MERIVANE_EXPORT_SOURCES EXCLUDE REGEX "_test\\.cc$")
 set(MERIVANE_CORE_HOSTED_SOURCES
   ${MERIVANE_EXPORT_SOURCES}
   textfile/file.cc

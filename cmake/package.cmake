@@ -57,8 +57,26 @@ set(CPACK_PACKAGE_NAME merivane)
 set(CPACK_PACKAGE_VENDOR merivane)
 set(CPACK_PACKAGE_CONTACT "${MERIVANE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# The formats merivane-export writes, by their titles, from the rows of the
+# table of formats (export/export_formats.h): {"name", "Title", ...}.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/export/export_formats.h)
+file(READ ${PROJECT_SOURCE_DIR}/export/export_formats.h merivane_format_table)
+string(REGEX MATCHALL "\n +{\"[a-z0-9]+\",[ \n]*\"[^\"]+\"" merivane_format_rows
+  "${merivane_format_table}")
+set(merivane_format_titles "")
+foreach(row IN LISTS merivane_format_rows)
+  string(REGEX REPLACE ".*\"([^\"]+)\"$" "\\1" title "${row}")
+  list(APPEND merivane_format_titles "${title}")
+endforeach()
+list(POP_BACK merivane_format_titles merivane_last_format)
+if(NOT merivane_last_format)
+  message(FATAL_ERROR "no row of formats found in export/export_formats.h")
+endif()
+list(JOIN merivane_format_titles ", " merivane_formats)
+string(APPEND merivane_formats " or ${merivane_last_format}")
 set(CPACK_PACKAGE_DESCRIPTION
-  "merivane reads a text file of PlayStation cheat codes in the Action Replay\ncode-list format and writes the same codes as a cheat file in the PSEMU\nformat, for PlayStation emulators. It handles the DOS text conventions (CR LF\nline ends, a Ctrl-Z end mark) itself, so its output is the same byte for\nbyte on every platform.\n.\nmerivane-export reads the same lists and writes the cheat files of RetroArch\n(its Beetle PSX, PCSX-ReARMed and SwanStation cores) or of DuckStation, one\nfile for each game.")
+  "merivane reads a text file of PlayStation cheat codes in the Action Replay\ncode-list format and writes the same codes as a cheat file in the PSEMU\nformat, for PlayStation emulators. It handles the DOS text conventions (CR LF\nline ends, a Ctrl-Z end mark) itself, so its output is the same byte for\nbyte on every platform.\n.\nmerivane-export reads the same lists and writes the cheat files of other\nemulators: ${merivane_formats}.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The package holds what a plain install puts in place, then the files

@@ -1,8 +1,6 @@
 #include "export/cheat_export.h"
 
-#include "export/duckstation_file.h"
 #include "export/file_lines.h"
-#include "export/retroarch_file.h"
 #include "export/text_encoding.h"
 #include "textfile/text_line_writer.h"
 
@@ -45,62 +43,19 @@ bool meantAsCode(std::string_view firstPiece, IgnoredBecause why) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
-// Made when the program is compiled: they hold nothing but their code.
-const RetroArchFile kRetroArch;
-const DuckStationFile kDuckStation;
+// The reasons that hold for every format.
+constexpr std::string_view kBadCodeLine =
+    "a code line is not an 8-digit and a 4-digit hex word";
+constexpr std::string_view kNoCodeLine = "it has no code line";
+constexpr std::string_view kIgnoredCodeLine =
+    "a line meant as one of its codes is ignored, and without it the cheat "
+    "would do something else";
 
 }  // namespace
 
 const CheatDetails& CheatDetailsBox::get() const {
   static const CheatDetails kNone;
   return box_ ? *box_ : kNone;
-}
-
-bool exportFormatNamed(std::string_view name, ExportFormat* format) {
-  for (const ExportFormatName& entry : kExportFormatNames) {
-    if (entry.name == name) {
-      *format = entry.format;
-      return true;
-    }
-  }
-  return false;
-}
-
-const CheatFileFormat& cheatFileFormatOf(ExportFormat format) {
-  switch (format) {
-    case ExportFormat::RetroArch:
-      break;
-    case ExportFormat::DuckStation:
-      return kDuckStation;
-  }
-  return kRetroArch;
-}
-
-std::string_view describe(LeftOutBecause why) {
-  switch (why) {
-    case LeftOutBecause::NotLeftOut:
-      break;
-    case LeftOutBecause::BadCodeLine:
-      return "a code line is not an 8-digit and a 4-digit hex word";
-    case LeftOutBecause::NoCodeLine:
-      return "it has no code line";
-    case LeftOutBecause::ChosenValue:
-      return "a value to choose (?) is not read by RetroArch's cores";
-    case LeftOutBecause::TooManyCodeLines:
-      return "more than 32 code lines, which Beetle PSX does not read";
-    case LeftOutBecause::ChosenValueSplit:
-      return "the ? of a value to choose are not side by side";
-    case LeftOutBecause::ChosenValues:
-      return "more than one code line has a value to choose (?)";
-    case LeftOutBecause::IgnoredCodeLine:
-      return "a line meant as one of its codes is ignored, and without it "
-             "the cheat would do something else";
-  }
-  return "";
 }
 
 std::string displayText(std::string_view listText) {
@@ -119,12 +74,18 @@ std::string displayText(std::string_view listText) {
 
 std::string cheatName(const Cheat& cheat) {
   std::string name = displayText(cheat.description);
-  if (name.empty()) name = "Cheat " + std::to_string(cheat.number);
+  if (name.empty()) name = unnamedCheat(cheat.number);
   return name;
 }
 
-std::string madeByLine(std::string_view listName) {
-  return "# made by merivane from " + displayText(listName) + "\n";
+std::string unnamedCheat(std::uint64_t number) {
+  return "Cheat " + std::to_string(number);
+}
+
+std::string madeByLine(std::string_view commentMark,
+                       std::string_view listName) {
+  return std::string(commentMark) + " made by merivane from " +
+         displayText(listName) + "\n";
 }
 
 void CheatExport::CodeLineReader::start(std::uint64_t line) {
@@ -330,21 +291,25 @@ void CheatExport::exportGame(Game* game) {
 }
 
 void CheatExport::writeGame(const Game& game) {
+  if (format_->filesOf() == FilesOf::WholeList) {
+    listCheats_ += game.cheats.size();
+    return;
+  }
   std::vector<const Cheat*> kept;
   for (const Cheat& cheat : game.cheats) {
     LeftOut out;
     // Of a bad code line and an ignored one, the first is reported.
     if (cheat.ignoredCodeLine != 0 &&
         (cheat.badCodeLine == 0 || cheat.ignoredCodeLine < cheat.badCodeLine)) {
-      out = {LeftOutBecause::IgnoredCodeLine, cheat.ignoredCodeLine};
+      out = {kIgnoredCodeLine, cheat.ignoredCodeLine};
     } else if (cheat.badCodeLine != 0) {
-      out = {LeftOutBecause::BadCodeLine, cheat.badCodeLine};
+      out = {kBadCodeLine, cheat.badCodeLine};
     } else if (cheat.codes.empty()) {
-      out = {LeftOutBecause::NoCodeLine, 0};
+      out = {kNoCodeLine, 0};
     } else {
       out = format_->check(cheat);
     }
-    if (out.why == LeftOutBecause::NotLeftOut) {
+    if (out.why.empty()) {
       kept.push_back(&cheat);
     } else {
       notes_->cheatLeftOut(out.line != 0 ? out.line : cheat.line,
@@ -356,40 +321,65 @@ void CheatExport::writeGame(const Game& game) {
     notes_->gameLeftOut(game.line, title);
     return;
   }
-  const std::string name = names_->claim(title, untitledGame_);
   std::string file;
   format_->write(listName_, kept, &file);
+  writeFile(names_->claim(title, untitledGame_), file, kept.size());
+}
+
+void CheatExport::writeFile(std::string_view name, const std::string& file,
+                            std::size_t cheats) {
   const FileStatus status = files_->writeFile(name, file);
   if (status == FileStatus::Ok) {
-    notes_->fileWritten(name, kept.size());
+    notes_->fileWritten(name, cheats);
   } else if (status_ == FileStatus::Ok) {
     status_ = status;
   }
 }
 
+void CheatExport::keepConverted(const char* data, std::size_t length) {
+  if (format_->filesOf() == FilesOf::WholeList) converted_.append(data, length);
+}
+
 FileStatus CheatExport::finish() {
   endLine();
   closeGame();
+  if (format_->filesOf() == FilesOf::WholeList) {
+    // The file is named after the list, as its untitled game is.
+    std::string file;
+    format_->writeList(converted_, &file);
+    writeFile(names_->claim(untitledGame_, untitledGame_), file, listCheats_);
+  }
   return status_;
 }
 
 namespace {
 
-// The cheat file of the conversion, which an export does not keep.
-class Nowhere final : public ByteSink {
+// The cheat file of the conversion: to the exporter, which keeps it for a
+// format of the whole list, and to the caller's sink, if there is one.
+class ConvertedFile final : public ByteSink {
  public:
-  IoStatus write(const char*, std::size_t) override { return IoStatus::Ok; }
-  IoStatus close() override { return IoStatus::Ok; }
+  ConvertedFile(CheatExport* exporter, ByteSink* sink)
+      : exporter_(exporter), sink_(sink) {}
+  IoStatus write(const char* data, std::size_t length) override {
+    exporter_->keepConverted(data, length);
+    return sink_ != nullptr ? sink_->write(data, length) : IoStatus::Ok;
+  }
+  IoStatus close() override {
+    return sink_ != nullptr ? sink_->close() : IoStatus::Ok;
+  }
+
+ private:
+  CheatExport* exporter_;
+  ByteSink* sink_;
 };
 
 }  // namespace
 
 ExportStatus exportList(TextLineReader* reader, CheatExport* exporter,
                         ByteSink* converted) {
-  Nowhere nowhere;
+  ConvertedFile file(exporter, converted);
   char storage[TextLineWriter::storageFor(4096)];
-  TextLineWriter writer(converted != nullptr ? converted : &nowhere, storage,
-                        sizeof storage);
+  TextLineWriter writer(&file, storage, sizeof storage);
   const ConvertStatus converting = convertAll(reader, &writer, exporter);
   // The last of the converted bytes go out at the close.
   const bool closed = writer.close() == IoStatus::Ok;

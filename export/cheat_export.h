@@ -1,11 +1,13 @@
 // Cheat files for today's emulators, made from a code list: the list is
 // read by the conversion's own grammar (code_list_converter.h), whose line
 // roles gather each game's cheats, and each game becomes one file in the
-// format a CheatFileFormat writes (retroarch_file.h, duckstation_file.h).
+// format a CheatFileFormat writes (export_formats.h lists them); or, for a
+// format of the whole list, the list's conversion becomes one file.
 //
 // What a format cannot hold is left out whole, and reported: a cheat is never
 // half written, since each of its code lines may govern the next.  Memory
-// holds one game's cheats at a time, and the names of the files written.
+// holds one game's cheats at a time, and the names of the files written;
+// a format of the whole list holds its file until the list ends.
 
 #ifndef MERIVANE_EXPORT_CHEAT_EXPORT_H_
 #define MERIVANE_EXPORT_CHEAT_EXPORT_H_
@@ -119,72 +121,60 @@ struct Game {
 // as many of UTF-8 on a character's boundary: enough for any real one.
 constexpr std::size_t kMaxTextBytes = 1024;
 
-enum class LeftOutBecause {
-  NotLeftOut,
-  BadCodeLine,       // a code line that is not two hex words
-  NoCodeLine,        // a cheat with no code line
-  ChosenValue,       // "?" in a value, which no RetroArch core reads
-  TooManyCodeLines,  // more than Beetle PSX reads of a cheat
-  ChosenValueSplit,  // "?" in a value that is not one run of digits
-  ChosenValues,      // "?" in more than one code line of a cheat
-  // A line meant as one of its codes is ignored, and the cheat without it
-  // would do something else: a condition dropped makes it unconditional.
-  IgnoredCodeLine,
-};
-
-// Why a cheat is left out, in words for the user: "a code line is not an
-// 8-digit and a 4-digit hex word".
-std::string_view describe(LeftOutBecause why);
-
+// Why a cheat is left out, in words for the user ("it has no code line"),
+// or empty for a cheat that is kept; and the line it is about, or 0 for the
+// cheat's own.  Each format words its own reasons, in its own file.
 struct LeftOut {
-  LeftOutBecause why = LeftOutBecause::NotLeftOut;
-  std::uint64_t line = 0;  // the line it is about, or 0 for the cheat's own
+  std::string_view why;
+  std::uint64_t line = 0;
 };
 
-// The text of a title or a description as both formats hold it: UTF-8
+// The text of a title or a description as the formats hold it: UTF-8
 // (text_encoding.h), each control byte a blank, no blanks at either end.
 std::string displayText(std::string_view listText);
-// A cheat's name: its description's display text, or "Cheat K" for a
-// cheat whose description leaves nothing, K its number in the game.
+// A cheat's name: its description's display text, or unnamedCheat() for a
+// cheat whose description leaves nothing.
 std::string cheatName(const Cheat& cheat);
+// The name of the cheat numbered |number| in its game that has none:
+// "Cheat K".
+std::string unnamedCheat(std::uint64_t number);
 
-// One format of cheat file.
+// Which files a format makes of a list.
+enum class FilesOf {
+  EachGame,   // one for each game, of the cheats the format can hold
+  WholeList,  // one for the list, from its conversion to PSEMU's file
+};
+
+// One format of cheat file: its rules, in a file of its own, and its row in
+// the table of formats (export_formats.h).
 class CheatFileFormat {
  public:
-  // Whether |cheat|, which has code lines and all of them CodeWords, can be
-  // written in this format.
+  virtual FilesOf filesOf() const { return FilesOf::EachGame; }
+
+  // Of a format of each game: whether |cheat|, which has code lines and
+  // all of them CodeWords, can be written in it.
   virtual LeftOut check(const Cheat& cheat) const = 0;
-  // Appends to |file| the file of a game with the cheats |kept|, made
-  // from the list |listName|.
+  // Of a format of each game: appends to |file| the file of a game with
+  // the cheats |kept|, made from the list |listName|.
   virtual void write(std::string_view listName,
                      const std::vector<const Cheat*>& kept,
                      std::string* file) const = 0;
+
+  // Of a format of the whole list: appends to |file| the list's file,
+  // made from |converted|, the list converted to PSEMU's cheat file as
+  // merivane writes it.
+  virtual void writeList(std::string_view converted, std::string* file) const {
+    (void)converted;
+    (void)file;
+  }
 
  protected:
   ~CheatFileFormat() = default;
 };
 
-// The formats an export writes, by the names that merivane-export's --to
-// and the page give them.
-enum class ExportFormat { RetroArch, DuckStation };
-struct ExportFormatName {
-  std::string_view name;
-  ExportFormat format;
-};
-constexpr ExportFormatName kExportFormatNames[] = {
-    {"retroarch", ExportFormat::RetroArch},
-    {"duckstation", ExportFormat::DuckStation},
-};
-
-// The format named |name| in |*format|; false if no format has that name.
-bool exportFormatNamed(std::string_view name, ExportFormat* format);
-
-// The writer of |format|'s files.
-const CheatFileFormat& cheatFileFormatOf(ExportFormat format);
-
-// The line every file opens with, a comment in both formats: which program
-// made it and from which list.
-std::string madeByLine(std::string_view listName);
+// The line a file opens with, a comment that begins with |commentMark|:
+// which program made it and from which list.
+std::string madeByLine(std::string_view commentMark, std::string_view listName);
 
 enum class FileStatus { Ok, CantCreate, CantWrite };
 
@@ -206,10 +196,10 @@ class ExportNotes {
   // Line |lineNumber| of the list is ignored (LineObserver::ignoredLine).
   virtual void lineIgnored(std::uint64_t lineNumber,
                            std::string_view firstPiece, IgnoredBecause why) = 0;
-  // The cheat |name| (cheatName) is left out, for the reason |why|, which
-  // line |lineNumber| shows.
+  // The cheat |name| (cheatName) is left out, for the reason |why|, in
+  // words (LeftOut), which line |lineNumber| shows.
   virtual void cheatLeftOut(std::uint64_t lineNumber, std::string_view name,
-                            LeftOutBecause why) = 0;
+                            std::string_view why) = 0;
   // The game |title| (display text), whose title is on line |lineNumber|,
   // makes no file: it has no cheat that the format can hold.
   virtual void gameLeftOut(std::uint64_t lineNumber,
@@ -248,8 +238,13 @@ class CheatExport final : public LineObserver {
   void ignoredLine(std::uint64_t lineNumber, std::string_view firstPiece,
                    IgnoredBecause why) override;
 
-  // After the last line: writes the game still open, if there is one.
-  // Gives the first failure of any file of the list, or Ok.
+  // Takes bytes of the list's conversion to PSEMU's cheat file, which a
+  // format of the whole list makes its file of (exportList hands them in).
+  void keepConverted(const char* data, std::size_t length);
+
+  // After the last line: writes the game still open, if there is one, or
+  // the file of the whole list.  Gives the first failure of any file of
+  // the list, or Ok.
   FileStatus finish();
 
   // Each game passes |filter|, if it is not null, which must outlive the
@@ -285,6 +280,8 @@ class CheatExport final : public LineObserver {
   void openCheat(std::uint64_t line);
   void closeGame();
   void writeGame(const Game& game);
+  void writeFile(std::string_view name, const std::string& file,
+                 std::size_t cheats);
   static void keepText(std::string_view part, std::string* text);
 
   const CheatFileFormat* format_;
@@ -302,6 +299,9 @@ class CheatExport final : public LineObserver {
   // The start of a code line read with no cheat open, to judge its shape.
   std::string shapeText_;
   GameFilter* filter_ = nullptr;
+  // Of a format of the whole list: the list's conversion, and its cheats.
+  std::string converted_;
+  std::size_t listCheats_ = 0;
 };
 
 enum class ExportStatus { Ok, ReadError, CantCreate, CantWrite };

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "example_list.h"
-#include "export/duckstation_file.h"
-#include "export/retroarch_file.h"
+#include "export/export_formats.h"
 #include "export/test_cheat_file_readers.h"
 #include "run/run.h"
 #include "textfile/memory_stream.h"
@@ -20,16 +19,40 @@ namespace {
 
 using testing_support::exportInMemory;
 using testing_support::InMemoryExport;
+using testing_support::MadeCheat;
 using testing_support::ReadCheat;
 using testing_support::readDuckStation;
 using testing_support::ReadFile;
 using testing_support::readRetroArch;
+using testing_support::TestFormat;
+using testing_support::testFormatOf;
 
-const RetroArchFile kRetroArch;
-const DuckStationFile kDuckStation;
+const CheatFileFormat& kRetroArch = retroArchFormat();
+const CheatFileFormat& kDuckStation = duckStationFormat();
 
+// |file| read back by the reader of |format|'s emulator.
 ReadFile readBack(const CheatFileFormat& format, const std::string& file) {
-  return &format == &kRetroArch ? readRetroArch(file) : readDuckStation(file);
+  for (const ExportFormatRow& row : kExportFormats) {
+    const TestFormat* test = testFormatOf(row);
+    if (&row.writer() == &format && test != nullptr) return test->read(file);
+  }
+  ADD_FAILURE() << "a writer of no row with a reader in the tests";
+  return {};
+}
+
+// Every format has a reader in the tests, written from its emulator's
+// rules, and a row of its test format by the same name.
+TEST(CheatExportTest, EveryFormatHasATestReader) {
+  for (const ExportFormatRow& row : kExportFormats) {
+    const TestFormat* format = testFormatOf(row);
+    ASSERT_NE(format, nullptr) << row.name << " has no reader in the tests";
+    EXPECT_NE(format->read, nullptr) << row.name;
+    EXPECT_NE(format->holds, nullptr) << row.name;
+  }
+  for (const TestFormat& format : testing_support::kTestFormats) {
+    EXPECT_NE(exportFormatNamed(std::string(format.name).c_str()), nullptr)
+        << format.name << " is a test format of no row";
+  }
 }
 
 TEST(CheatExportTest, CodeLinesThatAreTwoHexWords) {
@@ -129,7 +152,8 @@ TEST(CheatExportTest, LeavesOutWholeCheatsAndSaysWhy) {
 
 // A cheat of which a line meant as a code is ignored would do something
 // else without it (a condition dropped makes it unconditional): it is left
-// out whole, in both formats.  Other ignored lines leave it as it is.
+// out whole, in every format of each game.  Other ignored lines leave it as
+// it is.
 TEST(CheatExportTest, LeavesOutACheatThatLosesALineMeantAsCode) {
   struct Case {
     const char* name;
@@ -167,9 +191,9 @@ TEST(CheatExportTest, LeavesOutACheatThatLosesALineMeantAsCode) {
     const std::string list = std::string("\"Game\"\n\"Moon jump\"\n") +
                              c.ignored + "\n80012346 0200\n\"Other\"\n" +
                              "80012348 0001\n.end\n";
-    for (const CheatFileFormat* format :
-         {static_cast<const CheatFileFormat*>(&kRetroArch),
-          static_cast<const CheatFileFormat*>(&kDuckStation)}) {
+    for (const ExportFormatRow& row : kExportFormats) {
+      const CheatFileFormat* format = &row.writer();
+      if (format->filesOf() != FilesOf::EachGame) continue;
       InMemoryExport out;
       ASSERT_EQ(exportInMemory(list, *format, &out), ExportStatus::Ok);
       const std::string leftOut =
@@ -278,9 +302,10 @@ TEST(CheatExportTest, TheConvertedFileGoesToTheCallersSink) {
 TEST(CheatExportTest, TheBundledExample) {
   const std::string list = kExampleList;
   ASSERT_FALSE(list.empty());
-  for (const CheatFileFormat* format :
-       std::initializer_list<const CheatFileFormat*>{&kRetroArch,
-                                                     &kDuckStation}) {
+  for (const ExportFormatRow& row : kExportFormats) {
+    const CheatFileFormat* format = &row.writer();
+    if (format->filesOf() != FilesOf::EachGame) continue;
+    SCOPED_TRACE(row.name);
     InMemoryExport out;
     ASSERT_EQ(exportInMemory(list, *format, &out, 4096, "example.txt"),
               ExportStatus::Ok);
@@ -303,10 +328,12 @@ TEST(CheatExportTest, TheBundledExample) {
       const ReadFile read = readBack(*format, file);
       EXPECT_TRUE(read.problems.empty()) << name << ": " << read.problems[0];
     }
-    EXPECT_EQ(
-        readBack(*format, out.files["Starfall Knights.cht"]).cheats[3].name,
-        "Walk Through Walls and Skip Every Random Battle While the "
-        "Select Button Is Held");
+    const ReadFile knights =
+        readBack(*format, out.files["Starfall Knights.cht"]);
+    ASSERT_EQ(knights.cheats.size(), 4u);
+    EXPECT_EQ(knights.cheats[3].name,
+              "Walk Through Walls and Skip Every Random Battle While the "
+              "Select Button Is Held");
   }
 }
 
@@ -364,15 +391,8 @@ TEST(CheatExportTest, ProseThatBeginsWithAHexDigitChangesNothing) {
 }
 
 // A round trip: random games of random cheats written as a code list,
-// exported, read back by the emulators' rules, and compared with what was
-// made.
-struct MadeCheat {
-  std::string description;         // as in the list
-  std::vector<std::string> codes;  // as in the list
-  bool bad = false;                // a code line that is no two hex words
-  bool chosen = false;             // a value with one run of ?
-};
-
+// exported in every format, read back by the emulators' rules, and
+// compared with what was made.
 std::string randomHex(std::mt19937& rng, int digits) {
   std::string hex;
   for (int i = 0; i < digits; ++i) hex += "0123456789ABCDEFabcdef"[rng() % 22];
@@ -417,52 +437,61 @@ TEST(CheatExportTest, RoundTripOfRandomLists) {
             cheat.bad = true;
           }
           list += code + end();
-          cheat.codes.push_back(
-              testing_support::upper(code.substr(0, 8) + " " + value));
+          cheat.codes.push_back(testing_support::asCode(code));
         }
         cheats.push_back(cheat);
       }
       list += ".end" + std::string(end());
       games.emplace_back(title, cheats);
     }
-    for (const CheatFileFormat* format :
-         std::initializer_list<const CheatFileFormat*>{&kRetroArch,
-                                                       &kDuckStation}) {
-      const bool retroArch = format == &kRetroArch;
+    for (const ExportFormatRow& row : kExportFormats) {
+      const CheatFileFormat& format = row.writer();
+      const TestFormat* test = testFormatOf(row);
+      ASSERT_NE(test, nullptr) << row.name;
+      const bool eachGame = format.filesOf() == FilesOf::EachGame;
       InMemoryExport out;
-      ASSERT_EQ(exportInMemory(list, *format, &out, 1 + rng() % 5000),
+      ASSERT_EQ(exportInMemory(list, format, &out, 1 + rng() % 5000),
                 ExportStatus::Ok);
-      std::size_t file = 0;
+      // What each file should hold: the code lines of the cheats the
+      // format holds, each cheat's ended by a "|".
+      std::vector<std::vector<std::string>> files(eachGame ? 0 : 1);
       for (const auto& [title, cheats] : games) {
         std::vector<std::string> codes;
         for (const MadeCheat& cheat : cheats) {
-          const bool kept = !cheat.bad && !(retroArch && cheat.chosen) &&
-                            !(retroArch && cheat.codes.size() > 32);
-          if (!kept) continue;
+          if (!test->holds(cheat)) continue;
           for (const std::string& code : cheat.codes) codes.push_back(code);
           codes.push_back("|");
         }
-        if (codes.empty()) continue;
-        ASSERT_LT(file, out.order.size()) << list;
-        const std::string& name = out.order[file++];
+        if (!eachGame) {
+          files[0].insert(files[0].end(), codes.begin(), codes.end());
+        } else if (!codes.empty()) {
+          files.push_back(codes);
+        }
+      }
+      ASSERT_EQ(out.order.size(), files.size()) << row.name << "\n" << list;
+      for (std::size_t file = 0; file < files.size(); ++file) {
+        const std::string& name = out.order[file];
         ASSERT_EQ(name.find('/'), std::string::npos);
-        const ReadFile read = readBack(*format, out.files[name]);
+        const ReadFile read = test->read(out.files[name]);
         ASSERT_TRUE(read.problems.empty())
-            << name << ": " << read.problems[0] << "\n"
+            << row.name << " " << name << ": " << read.problems[0] << "\n"
             << out.files[name];
         std::vector<std::string> readCodes;
         std::set<std::string> names;
         for (const ReadCheat& cheat : read.cheats) {
-          ASSERT_FALSE(cheat.name.empty());
-          if (!retroArch) {
+          // merivane's own file keeps an empty description as it is.
+          if (eachGame) {
+            ASSERT_FALSE(cheat.name.empty()) << row.name;
+          }
+          if (&format == &kDuckStation) {
             ASSERT_TRUE(names.insert(cheat.name).second);
           }
           for (const std::string& code : cheat.codes) readCodes.push_back(code);
           readCodes.push_back("|");
         }
-        ASSERT_EQ(readCodes, codes) << out.files[name];
+        ASSERT_EQ(readCodes, files[file]) << row.name << "\n"
+                                          << out.files[name];
       }
-      ASSERT_EQ(file, out.order.size());
     }
   }
 }

@@ -1,9 +1,8 @@
-#include "export/duckstation_file.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "export/export_formats.h"
 #include "export/test_cheat_file_readers.h"
 
 namespace merivane {
@@ -20,7 +19,7 @@ TEST(DuckStationFileTest, WritesTheFormatsOwnExample) {
                            "8009C4A8 0063\n\"Always First Place\"\n"
                            "800A1B3C 0001\n800a1b3e 0000\n\"Level\"\n"
                            "800A1B40 00??\n.end\n",
-                           DuckStationFile(), &out),
+                           duckStationFormat(), &out),
             ExportStatus::Ok);
   ASSERT_EQ(out.files.size(), 1u);
   EXPECT_EQ(out.files["Harbour Racer 2 (PAL).cht"],
@@ -58,7 +57,7 @@ TEST(DuckStationFileTest, ValuesToChoose) {
     ASSERT_EQ(exportInMemory(std::string("\"G\"\n\"c\"\nD0012345 0001\n"
                                          "80012345 ") +
                                  c.value + "\n\"k\"\n80012345 0001\n",
-                             DuckStationFile(), &out),
+                             duckStationFormat(), &out),
               ExportStatus::Ok);
     const auto read = readDuckStation(out.files["G.cht"]);
     EXPECT_TRUE(read.problems.empty()) << c.value << ": " << read.problems[0];
@@ -79,7 +78,7 @@ TEST(DuckStationFileTest, ValuesToChoose) {
   }
   InMemoryExport out;
   ASSERT_EQ(exportInMemory("\"G\"\n\"c\"\n80012345 ??00\n80012347 00??\n",
-                           DuckStationFile(), &out),
+                           duckStationFormat(), &out),
             ExportStatus::Ok);
   EXPECT_EQ(out.notes, (std::vector<std::string>{
                            "4: cheat \"c\" left out: more than one code line "
@@ -110,7 +109,7 @@ TEST(DuckStationFileTest, NamesTheParserReadsAsWritten) {
     InMemoryExport out;
     ASSERT_EQ(exportInMemory(
                   "\"G\"\n\"" + c.description + "\"\n80012345 0001\n.end\n",
-                  DuckStationFile(), &out),
+                  duckStationFormat(), &out),
               ExportStatus::Ok);
     const auto read = readDuckStation(out.files["G.cht"]);
     EXPECT_TRUE(read.problems.empty())
@@ -128,7 +127,7 @@ TEST(DuckStationFileTest, NamesAreUniqueWithinAFile) {
                      "\"Infinite Health (2)\"\n1234ABCD 0003\n"
                      "\"Infinite Health\"\n1234ABCD 0004\n\"\"\n1234ABCD 0005\n"
                      "\"Cheat 5\"\n1234ABCD 0006\n.end\n",
-                     DuckStationFile(), &out),
+                     duckStationFormat(), &out),
       ExportStatus::Ok);
   const auto read = readDuckStation(out.files["G.cht"]);
   EXPECT_TRUE(read.problems.empty()) << read.problems[0];

@@ -1,8 +1,10 @@
 // The command line of merivane-export, read by GNU conventions:
 //
-//   merivane-export --to=retroarch|duckstation [-o DIR] LIST...
-//   merivane-export --help | --version
+//   merivane-export --to=FORMAT [-o DIR] LIST...
+//   merivane-export --help | --version | --list-formats
 //
+// FORMAT is the name of a row of the table of formats (export_formats.h),
+// in any case.
 // Options and lists may come in any order.  "--" ends the options, and an
 // argument "-" is a list like any other.  A long option takes its value
 // behind "=" or as the next argument; -o takes it as the next argument or
@@ -14,24 +16,28 @@
 
 #include <string_view>
 
-#include "export/cheat_export.h"
+#include "export/export_formats.h"
 
 namespace merivane {
 
 // What a command line asks for.
-enum class ExportRequest { Export, Help, Version, UsageError };
+enum class ExportRequest { Export, Help, Version, ListFormats, UsageError };
+
+// What a usage error's message ends with, after its argument.
+enum class ErrorEnd { Nothing, TheFormats };
 
 // A command line as read.  Its pointers are into the arguments, which must
 // outlive it.
 template <typename Char>
 struct ExportOptions {
   ExportRequest request = ExportRequest::UsageError;
-  ExportFormat format = ExportFormat::RetroArch;
+  const ExportFormatRow* format = nullptr;
   // The folder to write into; null for the current one.
   const Char* outputDir = nullptr;
   // For a usage error, what is wrong, and the argument it is about, or null.
   std::string_view error;
   const Char* errorArgument = nullptr;
+  ErrorEnd errorEnd = ErrorEnd::Nothing;  // the formats: exportFormatChoices
 };
 
 namespace export_options_detail {
@@ -58,7 +64,8 @@ bool is(const Char* arg, std::string_view word) {
 // Reads the |argc| arguments of |argv|, the program's name first.  The
 // index in |argv| of each list goes to |lists|, which has room for |argc|
 // entries, and their number to |*listCount|.  --help and --version win
-// over everything else but an unknown option before them.
+// over everything else but an unknown option before them, and so does
+// --list-formats.
 template <typename Char>
 ExportOptions<Char> readExportOptions(int argc, const Char* const* argv,
                                       int* lists, int* listCount) {
@@ -66,12 +73,13 @@ ExportOptions<Char> readExportOptions(int argc, const Char* const* argv,
   using export_options_detail::startsWith;
   ExportOptions<Char> options;
   *listCount = 0;
-  bool formatGiven = false;
   bool optionsEnd = false;
-  auto fail = [&](std::string_view error, const Char* argument) {
+  auto fail = [&](std::string_view error, const Char* argument,
+                  ErrorEnd end = ErrorEnd::Nothing) {
     options.request = ExportRequest::UsageError;
     options.error = error;
     options.errorArgument = argument;
+    options.errorEnd = end;
     return options;
   };
   for (int i = 1; i < argc; ++i) {
@@ -89,19 +97,21 @@ ExportOptions<Char> readExportOptions(int argc, const Char* const* argv,
     } else if (is(arg, "--version")) {
       options.request = ExportRequest::Version;
       return options;
+    } else if (is(arg, "--list-formats")) {
+      options.request = ExportRequest::ListFormats;
+      return options;
     } else if (is(arg, "--to") || startsWith(arg, "--to=", &value)) {
       if (value == nullptr) {
-        if (++i == argc) return fail("option '--to' needs a format", nullptr);
+        if (++i == argc) {
+          return fail("option '--to' needs a format", nullptr,
+                      ErrorEnd::TheFormats);
+        }
         value = argv[i];
       }
-      formatGiven = false;
-      for (const ExportFormatName& entry : kExportFormatNames) {
-        if (is(value, entry.name)) {
-          options.format = entry.format;
-          formatGiven = true;
-        }
+      options.format = exportFormatNamed(value);
+      if (options.format == nullptr) {
+        return fail("no such format", value, ErrorEnd::TheFormats);
       }
-      if (!formatGiven) return fail("no such format", value);
     } else if (is(arg, "-o") || is(arg, "--output") ||
                startsWith(arg, "--output=", &value) ||
                (startsWith(arg, "-o", &value) && *value != Char(0))) {
@@ -116,9 +126,9 @@ ExportOptions<Char> readExportOptions(int argc, const Char* const* argv,
       return fail("no such option", arg);
     }
   }
-  if (!formatGiven) {
-    return fail("say which format: --to=retroarch or --to=duckstation",
-                nullptr);
+  if (options.format == nullptr) {
+    return fail("say which format with --to=FORMAT", nullptr,
+                ErrorEnd::TheFormats);
   }
   if (*listCount == 0) return fail("no code list given", nullptr);
   options.request = ExportRequest::Export;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -29,44 +30,44 @@ std::string orNone(const char* text) { return text ? text : "(none)"; }
 TEST(ExportOptionsTest, ReadsFormatFolderAndListsInAnyOrder) {
   struct Case {
     std::vector<const char*> args;
-    ExportFormat format;
+    std::string format;  // the row's name
     std::string dir;
     std::vector<std::string> lists;
   };
   const Case cases[] = {
-      {{"--to=retroarch", "a.txt"},
-       ExportFormat::RetroArch,
-       "(none)",
-       {"a.txt"}},
+      {{"--to=retroarch", "a.txt"}, "retroarch", "(none)", {"a.txt"}},
       {{"--to", "duckstation", "a.txt", "b.txt"},
-       ExportFormat::DuckStation,
+       "duckstation",
        "(none)",
        {"a.txt", "b.txt"}},
       {{"a.txt", "-o", "out", "--to=duckstation", "b.txt"},
-       ExportFormat::DuckStation,
+       "duckstation",
        "out",
        {"a.txt", "b.txt"}},
-      {{"-oout", "--to=retroarch", "a.txt"},
-       ExportFormat::RetroArch,
-       "out",
-       {"a.txt"}},
+      {{"-oout", "--to=retroarch", "a.txt"}, "retroarch", "out", {"a.txt"}},
       {{"--output=out dir", "--to=retroarch", "a.txt"},
-       ExportFormat::RetroArch,
+       "retroarch",
        "out dir",
        {"a.txt"}},
       {{"--output", "-x", "--to=retroarch", "a.txt"},
-       ExportFormat::RetroArch,
+       "retroarch",
        "-x",
        {"a.txt"}},
       // After "--" every argument is a list; "-" is a list anyway.
       {{"--to=retroarch", "--", "--help", "-o", "-"},
-       ExportFormat::RetroArch,
+       "retroarch",
        "(none)",
        {"--help", "-o", "-"}},
-      {{"-", "--to=retroarch"}, ExportFormat::RetroArch, "(none)", {"-"}},
+      {{"-", "--to=retroarch"}, "retroarch", "(none)", {"-"}},
+      // A format's name in any case, and the formats of the whole list.
+      {{"--to=RetroArch", "a.txt"}, "retroarch", "(none)", {"a.txt"}},
+      {{"--to", "DUCKSTATION", "a.txt"}, "duckstation", "(none)", {"a.txt"}},
+      {{"--to=PCSXR", "a.txt"}, "pcsxr", "(none)", {"a.txt"}},
+      {{"--to=ePSXe", "a.txt"}, "epsxe", "(none)", {"a.txt"}},
+      {{"--to=psemu", "a.txt"}, "psemu", "(none)", {"a.txt"}},
       // The last of an option given twice holds.
       {{"--to=retroarch", "--to=duckstation", "-o", "a", "-o", "b", "x"},
-       ExportFormat::DuckStation,
+       "duckstation",
        "b",
        {"x"}},
   };
@@ -75,7 +76,8 @@ TEST(ExportOptionsTest, ReadsFormatFolderAndListsInAnyOrder) {
     SCOPED_TRACE(c.args.front());
     ASSERT_EQ(read.options.request, ExportRequest::Export)
         << read.options.error;
-    EXPECT_EQ(read.options.format, c.format);
+    ASSERT_NE(read.options.format, nullptr);
+    EXPECT_EQ(read.options.format->name, c.format);
     EXPECT_EQ(orNone(read.options.outputDir), c.dir);
     EXPECT_EQ(read.lists, c.lists);
   }
@@ -87,6 +89,32 @@ TEST(ExportOptionsTest, HelpAndVersionWinOverWhatIsMissing) {
             ExportRequest::Version);
   EXPECT_EQ(readLine({"--to=retroarch", "a", "--help"}).options.request,
             ExportRequest::Help);
+  EXPECT_EQ(readLine({"--to=x", "--list-formats"}).options.request,
+            ExportRequest::UsageError);
+  EXPECT_EQ(readLine({"a.txt", "--list-formats"}).options.request,
+            ExportRequest::ListFormats);
+}
+
+// Every row's name is taken, in lower case and in upper case, and no
+// other: a name is not cut short, nor a longer one taken.
+TEST(ExportOptionsTest, TakesTheNameOfEveryRow) {
+  for (const ExportFormatRow& row : kExportFormats) {
+    std::string lower(row.name), upper(row.name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(c));
+    for (const std::string& name : {lower, upper}) {
+      const std::string option = "--to=" + name;
+      const Read read = readLine({option.c_str(), "a.txt"});
+      ASSERT_EQ(read.options.request, ExportRequest::Export) << name;
+      EXPECT_EQ(read.options.format, &row) << name;
+    }
+    const std::string longer = "--to=" + lower + "x";
+    const std::string shorter = "--to=" + lower.substr(0, lower.size() - 1);
+    for (const std::string& option : {longer, shorter}) {
+      const Read read = readLine({option.c_str(), "a.txt"});
+      EXPECT_EQ(read.options.request, ExportRequest::UsageError) << option;
+      EXPECT_EQ(read.options.errorEnd, ErrorEnd::TheFormats) << option;
+    }
+  }
 }
 
 TEST(ExportOptionsTest, SaysWhatIsWrongWithACommandLine) {
@@ -94,17 +122,25 @@ TEST(ExportOptionsTest, SaysWhatIsWrongWithACommandLine) {
     std::vector<const char*> args;
     std::string error;
     std::string argument;
+    ErrorEnd end = ErrorEnd::Nothing;
   };
   const Case cases[] = {
-      {{}, "say which format: --to=retroarch or --to=duckstation", "(none)"},
+      {{}, "say which format with --to=FORMAT", "(none)", ErrorEnd::TheFormats},
       {{"a.txt"},
-       "say which format: --to=retroarch or --to=duckstation",
-       "(none)"},
+       "say which format with --to=FORMAT",
+       "(none)",
+       ErrorEnd::TheFormats},
       {{"--to=retroarch"}, "no code list given", "(none)"},
-      {{"--to=psemu", "a.txt"}, "no such format", "psemu"},
-      {{"--to=RetroArch", "a.txt"}, "no such format", "RetroArch"},
-      {{"--to=", "a.txt"}, "no such format", ""},
-      {{"a.txt", "--to"}, "option '--to' needs a format", "(none)"},
+      {{"--to=foo", "a.txt"}, "no such format", "foo", ErrorEnd::TheFormats},
+      {{"--to=retro", "a.txt"},
+       "no such format",
+       "retro",
+       ErrorEnd::TheFormats},
+      {{"--to=", "a.txt"}, "no such format", "", ErrorEnd::TheFormats},
+      {{"a.txt", "--to"},
+       "option '--to' needs a format",
+       "(none)",
+       ErrorEnd::TheFormats},
       {{"--to=retroarch", "a.txt", "-o"}, "option needs a folder", "-o"},
       {{"--to=retroarch", "a.txt", "--output"},
        "option needs a folder",
@@ -121,18 +157,20 @@ TEST(ExportOptionsTest, SaysWhatIsWrongWithACommandLine) {
     EXPECT_EQ(read.options.request, ExportRequest::UsageError);
     EXPECT_EQ(std::string(read.options.error), c.error);
     EXPECT_EQ(orNone(read.options.errorArgument), c.argument);
+    EXPECT_EQ(read.options.errorEnd, c.end) << c.error;
   }
 }
 
 TEST(ExportOptionsTest, ReadsWideArgumentsAsWindowsGivesThem) {
-  const wchar_t* args[] = {L"merivane-export", L"--to=duckstation", L"-o",
+  const wchar_t* args[] = {L"merivane-export", L"--to=DuckStation", L"-o",
                            L"\u00e9t\u00e9", L"caf\u00e9.txt"};
   int lists[5];
   int count = 0;
   const ExportOptions<wchar_t> options =
       readExportOptions(5, args, lists, &count);
   ASSERT_EQ(options.request, ExportRequest::Export);
-  EXPECT_EQ(options.format, ExportFormat::DuckStation);
+  ASSERT_NE(options.format, nullptr);
+  EXPECT_EQ(options.format->name, "duckstation");
   EXPECT_EQ(std::wstring(options.outputDir), L"\u00e9t\u00e9");
   ASSERT_EQ(count, 1);
   EXPECT_EQ(std::wstring(args[lists[0]]), L"caf\u00e9.txt");

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "example_list.h"
-#include "export/duckstation_file.h"
-#include "export/retroarch_file.h"
+#include "export/export_formats.h"
 #include "export/test_cheat_file_readers.h"
 #include "export/test_read_support.h"
 #include "textfile/memory_stream.h"
@@ -23,8 +22,8 @@ using testing_support::ReadCheat;
 using testing_support::readDuckStation;
 using testing_support::readRetroArch;
 
-const RetroArchFile kRetroArch;
-const DuckStationFile kDuckStation;
+const CheatFileFormat& kRetroArch = retroArchFormat();
+const CheatFileFormat& kDuckStation = duckStationFormat();
 
 struct Exported {
   InputStatus status = InputStatus::Exported;

@@ -1,9 +1,8 @@
-#include "export/retroarch_file.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "export/export_formats.h"
 #include "export/test_cheat_file_readers.h"
 
 namespace merivane {
@@ -20,7 +19,7 @@ TEST(RetroArchFileTest, WritesTheFormatsOwnExample) {
       exportInMemory("\"Harbour Racer 2 (PAL)\"\r\n\"Infinite Credits\"\r\n"
                      "8009c4a8 0063\r\n\"Always First Place\"\r\n"
                      "800A1B3C 0001\r\n800A1B3E\t\t0000  \r\n.end\r\n",
-                     RetroArchFile(), &out),
+                     retroArchFormat(), &out),
       ExportStatus::Ok);
   ASSERT_EQ(out.files.size(), 1u);
   EXPECT_EQ(out.files["Harbour Racer 2 (PAL).cht"],
@@ -44,7 +43,7 @@ TEST(RetroArchFileTest, LeavesOutWhatItsCoresCannotRead) {
   for (int i = 0; i < 32; ++i) list += "80012345 0002\n";
   list += "\"Say \"hi\"\" \"x\"\n80012345 0003\n.end\n";
   InMemoryExport out;
-  ASSERT_EQ(exportInMemory(list, RetroArchFile(), &out), ExportStatus::Ok);
+  ASSERT_EQ(exportInMemory(list, retroArchFormat(), &out), ExportStatus::Ok);
   EXPECT_EQ(out.notes,
             (std::vector<std::string>{
                 "3: cheat \"Pick\" left out: a value to choose (?) is not read "
@@ -65,7 +64,7 @@ TEST(RetroArchFileTest, NamesThatWouldBreakAValue) {
   ASSERT_EQ(exportInMemory(std::string("\"G\"\n\"a\x93q\x94 # b\tc\"\n1234ABCD "
                                        "0001\n\"\"\n1234ABCD 0002\n"
                                        "\"  \\x]\"\n1234ABCD 0003\n"),
-                           RetroArchFile(), &out),
+                           retroArchFormat(), &out),
             ExportStatus::Ok);
   const auto read = readRetroArch(out.files["G.cht"]);
   EXPECT_TRUE(read.problems.empty()) << read.problems[0];

@@ -1,7 +1,8 @@
-// For tests: readers of the two emulators' cheat files, written from the
-// rules their parsers follow, not from our writers, so that every file we
-// write can be read back as the emulator would read it; and an export run
-// in memory.
+// For tests: readers of the emulators' cheat files, written from the rules
+// their parsers follow, not from our writers, so that every file we write
+// can be read back as the emulator would read it; a row for each format of
+// export_formats.h, with its reader and what its emulator holds; and an
+// export run in memory.
 
 #ifndef MERIVANE_EXPORT_TEST_CHEAT_FILE_READERS_H_
 #define MERIVANE_EXPORT_TEST_CHEAT_FILE_READERS_H_
@@ -11,9 +12,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "export/cheat_export.h"
+#include "export/export_formats.h"
 #include "textfile/memory_stream.h"
 
 namespace merivane {
@@ -367,6 +370,227 @@ inline ReadFile readDuckStation(std::string_view file) {
   return read;
 }
 
+// The lines of |file| and whether each ended in CR LF; a last line with no
+// line end counts as ended.
+inline std::vector<std::pair<std::string, bool>> dosLines(
+    std::string_view file) {
+  std::vector<std::pair<std::string, bool>> lines;
+  for (std::string line : splitLines(file)) {
+    const bool cr = !line.empty() && line.back() == '\r';
+    if (cr) line.pop_back();
+    lines.emplace_back(line, cr);
+  }
+  if (!file.empty() && file.back() != '\n') lines.back().second = true;
+  return lines;
+}
+
+// A code line as the readers give it, "AAAAAAAA VVVV" in upper case, when
+// it is an 8-digit hex word, blanks or tabs and a 4-digit word of hex
+// digits or "?"; any other line as it stands.
+inline std::string asCode(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size() && isHex(line[at])) ++at;
+  const std::size_t gap = at;
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  const std::size_t value = at;
+  while (at < line.size() && (isHex(line[at]) || line[at] == '?')) ++at;
+  const std::size_t end = at;
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  if (gap != 8 || value == gap || end - value != 4 || at != line.size()) {
+    return std::string(line);
+  }
+  return upper(std::string(line.substr(0, 8)) + " " +
+               std::string(line.substr(value, 4)));
+}
+
+// Whether |line| is two hex words, of 8 and 4 digits, one blank between.
+inline bool isTwoHexWords(std::string_view line) {
+  if (line.size() != 13 || line[8] != ' ') return false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (i != 8 && !isHex(line[i])) return false;
+  }
+  return true;
+}
+
+// What PCSX-R's loader reads: "[Name]" opens a cheat that is off,
+// "[*Name]" one that is on, and the code lines follow, two hex words each.
+// The file holds nothing else; a cheat on at the start, a "]" inside a
+// name (where the name ends is then unsure), an empty name, a code line
+// outside a cheat, a cheat with no code line and a "?" in a value, which
+// PCSX-R runs as it stands, are problems too.
+inline ReadFile readPcsxr(std::string_view file) {
+  ReadFile read;
+  for (const std::string& line : splitLines(file)) {
+    if (!line.empty() && line[0] == '[') {
+      if (!read.cheats.empty() && read.cheats.back().codes.empty()) {
+        read.problems.push_back("a cheat with no code line");
+      }
+      if (line.back() != ']') {
+        read.problems.push_back("a name line without ]: " + line);
+        continue;
+      }
+      std::string name = line.substr(1, line.size() - 2);
+      if (!name.empty() && name[0] == '*') {
+        read.problems.push_back("a cheat on at the start: " + name);
+        name.erase(0, 1);
+      }
+      if (name.empty()) read.problems.push_back("an empty name");
+      if (name.find(']') != std::string::npos) {
+        read.problems.push_back("a ] inside a name: " + name);
+      }
+      read.cheats.push_back({name, {}, ""});
+    } else if (!isTwoHexWords(line)) {
+      read.problems.push_back("a line that is no code line: " + line);
+    } else if (read.cheats.empty()) {
+      read.problems.push_back("a code line outside a cheat: " + line);
+    } else {
+      if (line.find('?') != std::string::npos) {
+        read.problems.push_back("a value to choose: " + line);
+      }
+      read.cheats.back().codes.push_back(upper(line));
+    }
+  }
+  if (!read.cheats.empty() && read.cheats.back().codes.empty()) {
+    read.problems.push_back("a cheat with no code line");
+  }
+  return read;
+}
+
+// ePSXe's file as DuckStation's importer reads it: ";" starts a comment,
+// "#Name" opens a cheat, and its code lines follow, two hex words each.
+// The importer takes a file for this format when its first line that is
+// neither blank nor, to it, a comment ("#" or ";" first) begins with a hex
+// digit.  Any other line (a blank one too, which the format does not
+// show), an empty name, a code line outside a cheat, a cheat with no code
+// line and a "?" in a value are problems.
+inline ReadFile readEpsxe(std::string_view file) {
+  ReadFile read;
+  bool detected = false;
+  for (const std::string& whole : splitLines(file)) {
+    const std::string line = whole.substr(0, whole.find(';'));
+    if (line.empty() && !whole.empty()) continue;
+    if (!detected && !line.empty() && line[0] != '#') {
+      detected = true;
+      if (!isHex(line[0])) {
+        read.problems.push_back("the importer does not see this format");
+      }
+    }
+    if (!line.empty() && line[0] == '#') {
+      if (!read.cheats.empty() && read.cheats.back().codes.empty()) {
+        read.problems.push_back("a cheat with no code line");
+      }
+      if (line.size() == 1) read.problems.push_back("an empty name");
+      read.cheats.push_back({line.substr(1), {}, ""});
+    } else if (!isTwoHexWords(line)) {
+      read.problems.push_back("a line that is no code line: " + whole);
+    } else if (read.cheats.empty()) {
+      read.problems.push_back("a code line outside a cheat: " + line);
+    } else {
+      if (line.find('?') != std::string::npos) {
+        read.problems.push_back("a value to choose: " + line);
+      }
+      read.cheats.back().codes.push_back(upper(line));
+    }
+  }
+  if (!read.cheats.empty() && read.cheats.back().codes.empty()) {
+    read.problems.push_back("a cheat with no code line");
+  }
+  if (!detected) read.problems.push_back("the importer finds no code line");
+  return read;
+}
+
+// PSEMU's cheat file as README.md's Formats section describes it: its fixed
+// first line, then "*S????????|" and a title opening a game, "-" and a
+// description opening a cheat, "--" after a cheat's code lines, "**" and an
+// empty line closing a game, "#" comments, and code lines, which begin
+// with 0-9 or A-F; every line ends in CR LF, but a last one may have no
+// line end.  The cheats of every game are read in turn, each code line as
+// asCode gives it; code lines outside a cheat make one with no name.
+inline ReadFile readPsemu(std::string_view file) {
+  ReadFile read;
+  const auto lines = dosLines(file);
+  bool afterGame = false;
+  bool inCheat = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i].first;
+    if (!lines[i].second) read.problems.push_back("a line end not CR LF");
+    if (i == 0) {
+      if (line !=
+          "# cheat codes coverted from Action Replay format to PSEMU format "
+          "by merivane Quillet") {
+        read.problems.push_back("not the first line: " + line);
+      }
+    } else if (line.rfind("*S????????|", 0) == 0 || line == "**" ||
+               line == "--") {
+      inCheat = false;
+    } else if (line.empty()) {
+      if (!afterGame) read.problems.push_back("an empty line not after **");
+    } else if (line[0] == '-') {
+      read.cheats.push_back({line.substr(1), {}, ""});
+      inCheat = true;
+    } else if (line[0] == '#') {
+    } else if ((line[0] >= '0' && line[0] <= '9') ||
+               (line[0] >= 'A' && line[0] <= 'F')) {
+      if (!inCheat) read.cheats.push_back({"", {}, ""});
+      inCheat = true;
+      read.cheats.back().codes.push_back(asCode(line));
+    } else {
+      read.problems.push_back("a line of no kind: " + line);
+    }
+    afterGame = line == "**";
+  }
+  return read;
+}
+
+// A cheat that the round trips write into a list.
+struct MadeCheat {
+  std::string description;         // as in the list
+  std::vector<std::string> codes;  // as asCode reads them from the list
+  bool bad = false;                // a code line that is no two hex words
+  bool chosen = false;             // a value with one run of ?
+};
+
+// Whether each emulator holds a cheat, by its rules (formats.md).
+inline bool retroArchHolds(const MadeCheat& cheat) {
+  return !cheat.bad && !cheat.chosen && cheat.codes.size() <= 32;
+}
+inline bool duckStationHolds(const MadeCheat& cheat) { return !cheat.bad; }
+inline bool pcsxrHolds(const MadeCheat& cheat) {
+  return !cheat.bad && !cheat.chosen;
+}
+inline bool epsxeHolds(const MadeCheat& cheat) {
+  return !cheat.bad && !cheat.chosen;
+}
+// merivane writes every line of a cheat as the list has it.
+inline bool psemuHolds(const MadeCheat&) { return true; }
+
+// A format as the tests know it, by its row's name in kExportFormats.
+struct TestFormat {
+  std::string_view name;
+  ReadFile (*read)(std::string_view file);
+  bool (*holds)(const MadeCheat& cheat);
+};
+inline constexpr TestFormat kTestFormats[] = {
+    {"retroarch", readRetroArch, retroArchHolds},
+    {"duckstation", readDuckStation, duckStationHolds},
+    {"pcsxr", readPcsxr, pcsxrHolds},
+    {"epsxe", readEpsxe, epsxeHolds},
+    {"psemu", readPsemu, psemuHolds},
+};
+
+// The test format of the row |row|, or null if the tests have none.
+inline const TestFormat* testFormatOf(const ExportFormatRow& row) {
+  for (const TestFormat& format : kTestFormats) {
+    if (format.name == row.name) return &format;
+  }
+  return nullptr;
+}
+
+// The writer of the row named |name|, which must be there.
+inline const CheatFileFormat& writerNamed(const char* name) {
+  return exportFormatNamed(name)->writer();
+}
+
 // An export in memory: the files by name, and every note as a line of
 // text.
 class InMemoryExport : public CheatFiles, public ExportNotes {
@@ -387,9 +611,9 @@ class InMemoryExport : public CheatFiles, public ExportNotes {
                     std::string(firstPiece));
   }
   void cheatLeftOut(std::uint64_t line, std::string_view name,
-                    LeftOutBecause why) override {
+                    std::string_view why) override {
     notes.push_back(std::to_string(line) + ": cheat \"" + std::string(name) +
-                    "\" left out: " + std::string(describe(why)));
+                    "\" left out: " + std::string(why));
   }
   void gameLeftOut(std::uint64_t line, std::string_view title) override {
     notes.push_back(std::to_string(line) + ": game \"" + std::string(title) +

@@ -4,7 +4,8 @@
 // conversion and of the lines it ignores, and against properties that hold
 // for any input; the roles of the lines against the reference model's
 // counts, and the
-// exports to RetroArch and DuckStation against the emulators' rules.
+// exports, in every format of export/export_formats.h, against the
+// emulators' rules.
 //
 //   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMERIVANE_FUZZ=ON
 //   cmake --build build-fuzz --target merivane_fuzz
@@ -24,8 +25,7 @@
 
 #include "convert/code_list_converter.h"
 #include "convert/test_reference_model.h"
-#include "export/duckstation_file.h"
-#include "export/retroarch_file.h"
+#include "export/export_formats.h"
 #include "export/test_cheat_file_readers.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
@@ -106,10 +106,12 @@ class Roles : public merivane::LineObserver {
 };
 
 // Exports |input| in |format|: every file is named safely and reads back
-// by the emulator's rules.
-void checkExport(
-    std::string_view input, const merivane::CheatFileFormat& format,
-    merivane::testing_support::ReadFile (*read)(std::string_view)) {
+// by the emulator's rules, and a file of the whole list is |converted|,
+// the list's conversion.
+void checkExport(std::string_view input,
+                 const merivane::CheatFileFormat& format,
+                 merivane::testing_support::ReadFile (*read)(std::string_view),
+                 const std::string& converted) {
   merivane::testing_support::InMemoryExport out;
   check(merivane::testing_support::exportInMemory(input, format, &out) ==
             merivane::ExportStatus::Ok,
@@ -124,6 +126,8 @@ void checkExport(
     }
     check(name[0] != '.' && name[0] != ' ', "a name that begins with a dot");
     check(read(file).problems.empty(), "an exported file breaks a rule");
+    check(format.filesOf() != merivane::FilesOf::WholeList || file == converted,
+          "a file of the whole list is not its conversion");
   }
 }
 
@@ -249,10 +253,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     check(counts.lines == lines,
           "the reference model counts the cheat file's lines wrong");
   }
-  checkExport(input, merivane::RetroArchFile(),
-              merivane::testing_support::readRetroArch);
-  checkExport(input, merivane::DuckStationFile(),
-              merivane::testing_support::readDuckStation);
+  for (const merivane::ExportFormatRow& row : merivane::kExportFormats) {
+    const merivane::testing_support::TestFormat* format =
+        merivane::testing_support::testFormatOf(row);
+    check(format != nullptr, "a format with no reader in the tests");
+    checkExport(input, row.writer(), format->read, expected);
+  }
 
   std::string header(merivane::FileHeader);
   header.replace(header.size() - 1, 1, "\r\n");

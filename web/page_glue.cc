@@ -48,6 +48,7 @@
 #include "convert/code_list_converter.h"
 #include "convert/line_grammar.h"
 #include "export/cheat_export.h"
+#include "export/export_formats.h"
 #include "export/file_names.h"
 #include "run/ignored_reason.h"
 #include "run/run.h"
@@ -257,10 +258,9 @@ class PageNotes final : public ExportNotes {
     reportIgnored(lineNumber, firstPiece, why);
   }
   void cheatLeftOut(std::uint64_t lineNumber, std::string_view name,
-                    LeftOutBecause why) override {
-    const std::string_view reason = describe(why);
+                    std::string_view why) override {
     merivaneReportLeftOut(static_cast<double>(lineNumber), name.data(),
-                          name.size(), reason.data(), reason.size());
+                          name.size(), why.data(), why.size());
   }
   void gameLeftOut(std::uint64_t lineNumber, std::string_view title) override {
     merivaneReportGameLeftOut(static_cast<double>(lineNumber), title.data(),
@@ -354,7 +354,7 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
 }
 
 // Exports the worker's input, the list |listName|, in the format named
-// |formatName|, as merivane-export's --to names it (kExportFormatNames):
+// |formatName|, as merivane-export's --to names it (kExportFormats):
 // one file for each game, named from its title, code lines before any
 // title in a game named |untitledGame|.  Returns 0, or the command line's
 // exit status for a failure, whose message merivane_message gives.
@@ -362,9 +362,9 @@ EMSCRIPTEN_KEEPALIVE int merivane_export(const char* listName,
                                          const char* untitledGame,
                                          const char* formatName) {
   using namespace merivane;
-  ExportFormat format;
-  if (!exportFormatNamed(formatName, &format)) return kUsageStatus;
-  const CheatFileFormat* chosen = &cheatFileFormatOf(format);
+  const ExportFormatRow* format = exportFormatNamed(formatName);
+  if (format == nullptr) return kUsageStatus;
+  const CheatFileFormat* chosen = &format->writer();
   TextFileCheck check;
   PageSource source(&check);
   // The notes on the whole list hear of the input and of the cheat file

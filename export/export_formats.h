@@ -1,0 +1,74 @@
+// The formats an export writes, one row each.  Everything that names the
+// formats takes them from this table: merivane-export's --to, its help and
+// its errors, --list-formats (which the scripts and the package read), the
+// page, the tests and the fuzz target.  A format's own rules (its writer,
+// what it can hold, its words for what it cannot) stand in its own file,
+// export/NAME_file.cc, NAME being its row's name.
+
+#ifndef MERIVANE_EXPORT_EXPORT_FORMATS_H_
+#define MERIVANE_EXPORT_EXPORT_FORMATS_H_
+
+#include <string>
+#include <string_view>
+
+#include "export/cheat_export.h"
+
+namespace merivane {
+
+// Each format's writer, in its own file.
+const CheatFileFormat& retroArchFormat();
+const CheatFileFormat& duckStationFormat();
+const CheatFileFormat& pcsxrFormat();
+const CheatFileFormat& epsxeFormat();
+const CheatFileFormat& psemuFormat();
+
+struct ExportFormatRow {
+  std::string_view name;   // as --to and the page give it, in lower case
+  std::string_view title;  // as the emulator calls itself
+  std::string_view about;  // --help's words for it, after its name
+  const CheatFileFormat& (*writer)();
+  // The reader of the format's files as code lists comes here, last, so
+  // that a row without one leaves it out.
+};
+
+// In the order --help and the page show them.
+inline constexpr ExportFormatRow kExportFormats[] = {
+    {"retroarch", "RetroArch",
+     "RetroArch, for Beetle PSX, PCSX-ReARMed, SwanStation", retroArchFormat},
+    {"duckstation", "DuckStation", "DuckStation, for its cheat window's Import",
+     duckStationFormat},
+    {"pcsxr", "PCSX-R", "PCSX-R, and PCSX-ReARMed's own menu", pcsxrFormat},
+    {"epsxe", "ePSXe", "ePSXe", epsxeFormat},
+    {"psemu", "PSEMU", "PSEMU, one file for each list, as merivane's",
+     psemuFormat},
+};
+
+// The row whose name is |name| (NUL-ended) in any case of its ASCII
+// letters, or null.  |name| is bytes, or the wide characters of Windows'
+// command line.
+template <typename Char>
+const ExportFormatRow* exportFormatNamed(const Char* name) {
+  for (const ExportFormatRow& row : kExportFormats) {
+    const Char* c = name;
+    std::size_t i = 0;
+    for (; i < row.name.size() && *c != Char(0); ++i, ++c) {
+      const Char lower =
+          *c >= Char('A') && *c <= Char('Z') ? Char(*c - 'A' + 'a') : *c;
+      if (lower != Char(static_cast<unsigned char>(row.name[i]))) break;
+    }
+    if (i == row.name.size() && *c == Char(0)) return &row;
+  }
+  return nullptr;
+}
+
+// The formats' names, as a usage error lists them: "the formats are
+// retroarch, duckstation, ...".
+std::string exportFormatChoices();
+
+// A line for each format, its name, a tab and its title, as
+// merivane-export --list-formats prints them for scripts.
+std::string exportFormatListing();
+
+}  // namespace merivane
+
+#endif  // MERIVANE_EXPORT_EXPORT_FORMATS_H_
