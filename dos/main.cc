@@ -3,10 +3,10 @@
 //
 //   MERIVANE infile outfile
 
-#include "run/run.h"
 #include "dos/console.h"
 #include "dos/file.h"
 #include "dos/start.h"
+#include "run/run.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "export/test_cheat_file_readers.h"
 #include "convert/code_list_converter.h"
-#include "export/duckstation_file.h"
 #include "convert/test_reference_model.h"
+#include "export/duckstation_file.h"
 #include "export/retroarch_file.h"
+#include "export/test_cheat_file_readers.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
 #include "textfile/text_file.h"

@@ -1,7 +1,7 @@
 #include "run/run_notes.h"
 
-#include "run/ignored_reason.h"
 #include "convert/line_grammar.h"
+#include "run/ignored_reason.h"
 #include "textfile/text_file.h"
 #include "textfile/text_line_writer.h"
 
