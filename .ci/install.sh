@@ -19,11 +19,13 @@ need() {
   done
   if ((${#missing[@]})); then
     echo "installing: ${missing[*]}"
+    # Other clones' CI may hold apt's locks: apt-get waits for them.
     (
       flock 9
-      apt-get update -qq
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $recommends \
-        "${missing[@]}" </dev/null
+      apt-get update -qq -o DPkg::Lock::Timeout=900 ||
+        { sleep 20 && apt-get update -qq -o DPkg::Lock::Timeout=900; }
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=900 \
+        $recommends "${missing[@]}" </dev/null
     ) 9<"$ci_dir/install.sh"
   fi
 }
