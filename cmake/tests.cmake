@@ -21,9 +21,10 @@
 #                              under wine by app/windows_smoke_test.sh
 #                              (cmake/windows_test.sh)
 #
-# The last four belong to a native build for this machine, and not to one
-# under the sanitizers, which would run them a second time.  page and
-# windows_smoke are skipped where their tools are not installed.
+# The last four entries belong to a native build for this machine, and not
+# to one under the sanitizers, which would run them a second time.  page
+# and windows_smoke are skipped where their tools are not installed.
+#
 # A cross build takes GoogleTest's sources (Debian's libgtest-dev puts them
 # in /usr/src/googletest) and builds them for the target.
 
@@ -86,16 +87,6 @@ if(UNIX AND NOT CMAKE_CROSSCOMPILING)
   add_dependencies(merivane_end_to_end_tests merivane merivane-export)
   gtest_discover_tests(merivane_end_to_end_tests DISCOVERY_MODE PRE_TEST)
 
-  find_program(GROFF groff)
-  if(GROFF)
-    # The man pages render without a single warning.
-    add_test(NAME man_page_lint COMMAND ${CMAKE_COMMAND}
-      -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane.1
-      -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
-    add_test(NAME export_man_page_lint COMMAND ${CMAKE_COMMAND}
-      -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane-export.1
-      -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
-  endif()
 endif()
 
 if(UNIX AND CMAKE_CROSSCOMPILING)
@@ -107,9 +98,20 @@ if(UNIX AND CMAKE_CROSSCOMPILING)
 endif()
 
 if(UNIX AND NOT CMAKE_CROSSCOMPILING AND NOT MERIVANE_SANITIZE AND NOT MERIVANE_FUZZ)
+  find_program(GROFF groff)
+  if(GROFF)
+    # The man pages render without a single warning.
+    add_test(NAME man_page_lint COMMAND ${CMAKE_COMMAND}
+      -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane.1
+      -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
+    add_test(NAME export_man_page_lint COMMAND ${CMAKE_COMMAND}
+      -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane-export.1
+      -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
+  endif()
   add_test(NAME doc_samples COMMAND bash ${PROJECT_SOURCE_DIR}/.ci/doc_blocks.sh --samples
-    $<TARGET_FILE_DIR:merivane> ${PROJECT_SOURCE_DIR}/README.md
-    ${PROJECT_BINARY_DIR}/merivane.1 ${PROJECT_BINARY_DIR}/merivane-export.1)
+    $<TARGET_FILE_DIR:merivane> ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/platforms.md
+    ${PROJECT_SOURCE_DIR}/doc/design.md ${PROJECT_BINARY_DIR}/merivane.1
+    ${PROJECT_BINARY_DIR}/merivane-export.1)
   # The page is built where MERIVANE_PAGE_BUILD_DIR says: CI names the
   # folder of doc/platforms.md's build, which its release is compared with.
   set(MERIVANE_PAGE_BUILD_DIR ${PROJECT_BINARY_DIR}/page CACHE PATH
