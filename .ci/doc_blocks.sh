@@ -105,7 +105,7 @@ samples() {
     roff && inside { if ($0 ~ /\\fI/) placeholder_seen = 1; line[++n] = text($0); next }
     roff && /^\.\\" ci: file [^ ]+$/ { named = $4; next }
     roff && /^\.(nf|EX)$/ { inside = 1; place = FILENAME ":" FNR; fname = named; named = ""; next }
-    { named = "" }
+    named != "" { print "error " FILENAME ":" FNR " the file " named " is named before no block"; named = "" }
   ' "$1"
 }
 
