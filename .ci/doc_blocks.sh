@@ -29,9 +29,9 @@
 #   .ci/doc_blocks.sh --samples BINDIR FILE...
 #
 # runs the samples of each FILE in order, in a folder of its own that
-# holds a copy of examples/ and the FILE's named files, with BINDIR first
-# on PATH, standard error joined to standard output and nothing on
-# standard input, and fails on any line that differs from what the block
+# holds a copy of examples/ and the FILE's named files (a name alone, with
+# no folder), with BINDIR first on PATH, standard error joined to standard
+# output, nothing on standard input and a minute at most for each, and fails on any line that differs from what the block
 # shows (a CR at a line's end is not shown).  A block that shows a
 # program's output with no command before it fails too, unless it is a
 # form with placeholders in italics (\fIlist\fP) in a man page.  A man page is
@@ -51,7 +51,7 @@ blocks() {
     FNR == 1 { if (dangling()) exit 1; file = FILENAME; inside = 0 }
     inside && /^```/ { inside = 0; next }
     inside { print "\t" $0; next }
-    /^<!-- ci: file [^ ]+ -->$/ { next }
+    /^<!-- ci: file [A-Za-z0-9_][A-Za-z0-9._-]* -->$/ { next }
     /^<!-- ci: [a-z0-9-]+ -->$/ { if (dangling()) exit 1; name = $3; named_at = FNR; next }
     /^```sh$/ {
       print FILENAME ":" FNR " " (name == "" ? "-" : name)
@@ -97,13 +97,14 @@ samples() {
     BEGIN { roff = ARGV[1] !~ /\.md$/ }
     !roff && inside && /^```/ { inside = 0; flush(); next }
     !roff && inside { line[++n] = $0; next }
-    !roff && /^<!-- ci: file [^ ]+ -->$/ { named = $4; next }
+    # A file name is a name alone, so that no file goes outside the folder.
+    !roff && /^<!-- ci: file [A-Za-z0-9_][A-Za-z0-9._-]* -->$/ { named = $4; next }
     !roff && /^```text$/ { inside = 1; place = FILENAME ":" FNR; fname = named; named = ""; next }
     roff && inside && /^\.(fi|EE)$/ { inside = 0; flush(); next }
     roff && inside && /^\./ { if (request == "") request = FILENAME ":" FNR " a request inside a sample: " $0; next }
     # A block with a placeholder in italics shows a form, not a sample.
     roff && inside { if ($0 ~ /\\fI/) placeholder_seen = 1; line[++n] = text($0); next }
-    roff && /^\.\\" ci: file [^ ]+$/ { named = $4; next }
+    roff && /^\.\\" ci: file [A-Za-z0-9_][A-Za-z0-9._-]*$/ { named = $4; next }
     roff && /^\.(nf|EX)$/ { inside = 1; place = FILENAME ":" FNR; fname = named; named = ""; next }
     named != "" { print "error " FILENAME ":" FNR " the file " named " is named before no block"; named = "" }
   ' "$1"
@@ -135,7 +136,7 @@ check_samples() {
         [[ ${block[i]} == '$ '* ]] && break
         shown+=("${block[i]}")
       done
-      printed=$(cd "$folder" && PATH=$bindir:$PATH bash -c "$command" 2>&1 </dev/null | sed 's/\r$//'; echo .)
+      printed=$(cd "$folder" && PATH=$bindir:$PATH timeout 60 bash -c "$command" 2>&1 </dev/null | sed 's/\r$//'; echo .)
       expected=.
       ((${#shown[@]} == 0)) || expected=$(printf '%s\n' "${shown[@]}"; echo .)
       if [ "$printed" = "$expected" ]; then
