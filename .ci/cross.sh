@@ -2,8 +2,9 @@
 # Other processors and Windows, by the commands of doc/platforms.md: static
 # aarch64 and s390x (big-endian) builds whose ctest runs the unit tests and
 # the example under qemu-user, and the mingw-w64 build whose ctest runs the
-# unit tests and the smoke suite under wine, and whose merivane.exe is
-# stripped; all with warnings as errors.
+# unit tests under wine, and whose merivane.exe is stripped; all with
+# warnings as errors.  The smoke suite of the .exe is the native build's
+# ctest's (windows_smoke), which the README's test command runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh

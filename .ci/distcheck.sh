@@ -135,8 +135,9 @@ step "lintian on the Debian package"
 lint_deb --pedantic -I --show-overrides "$dist/merivane_${version}_amd64.deb"
 
 step "the Windows zip, its programs and its README's example under wine"
-unpack "$name-win64.zip" "$name-win64" 2 "${windows_zip_files[@]}"
+unpack "$name-win64.zip" "$name-win64" 3 "${windows_zip_files[@]}"
 windows=$work/$name-win64/$name-win64
+cmp "$windows/$name.html" "$dist/$name.html"
 for program in "${windows_zip_files[@]:0:2}"; do
   x86_64-w64-mingw32-nm "$windows/$program" 2>&1 | grep -q 'no symbols' ||
     { echo "$program is not stripped"; exit 1; }

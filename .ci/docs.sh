@@ -5,7 +5,10 @@
 # `run_doc_block FILE NAME` in .ci/, no more, no fewer.  This prints each
 # block with the script that runs it, fails on a block with no name or
 # with no call or two, and on a call that names no block; then it runs the
-# blocks that no other step runs: the bench's quick run.
+# blocks that no other step runs: the bench's quick run.  The samples of
+# the docs, their output held against the programs', are ctest's
+# doc_samples (.ci/doc_blocks.sh --samples), which the README's test
+# command runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh

@@ -5,7 +5,7 @@
 # --with-recommends (a browser wants its fonts).  Scripts that run side by
 # side install one at a time: apt-get runs under a lock on this file.  It
 # also gives `step`, `project_version`, `lint_deb`, `run_doc_block`,
-# `warnings_as_errors` and `native_program`, below.
+# `cache_setting`, `warnings_as_errors` and `native_program`, below.
 ci_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export ci_dir
 need() {
@@ -19,11 +19,13 @@ need() {
   done
   if ((${#missing[@]})); then
     echo "installing: ${missing[*]}"
+    # Other clones' CI may hold apt's locks: apt-get waits for them.
     (
       flock 9
-      apt-get update -qq
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $recommends \
-        "${missing[@]}" </dev/null
+      apt-get update -qq -o DPkg::Lock::Timeout=900 ||
+        { sleep 20 && apt-get update -qq -o DPkg::Lock::Timeout=900; }
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=900 \
+        $recommends "${missing[@]}" </dev/null
     ) 9<"$ci_dir/install.sh"
   fi
 }
@@ -98,19 +100,23 @@ run_doc_block() {
   timeout 1200 bash -euo pipefail -c "$block" </dev/null
 }
 
+# `cache_setting FOLDER NAME:TYPE=VALUE` makes the build in FOLDER take that
+# setting once a block of the docs configures it as it shows: its cache
+# holds it before that, which configuring keeps.
+cache_setting() {
+  local folder=$1 setting=$2
+  mkdir -p "$folder"
+  if grep -q "^${setting%%:*}:" "$folder/CMakeCache.txt" 2>/dev/null; then
+    sed -i "s|^${setting%%:*}:.*|$setting|" "$folder/CMakeCache.txt"
+  else
+    echo "$setting" >>"$folder/CMakeCache.txt"
+  fi
+}
 # `warnings_as_errors FOLDER...` makes the builds in FOLDERs treat warnings
-# as errors once a block of the docs configures them as it shows: their
-# cache holds -DMERIVANE_WERROR=ON before that, which configuring keeps.
+# as errors.
 warnings_as_errors() {
   local folder
-  for folder in "$@"; do
-    mkdir -p "$folder"
-    if grep -q '^MERIVANE_WERROR:' "$folder/CMakeCache.txt" 2>/dev/null; then
-      sed -i 's/^MERIVANE_WERROR:.*/MERIVANE_WERROR:BOOL=ON/' "$folder/CMakeCache.txt"
-    else
-      echo 'MERIVANE_WERROR:BOOL=ON' >>"$folder/CMakeCache.txt"
-    fi
-  done
+  for folder in "$@"; do cache_setting "$folder" MERIVANE_WERROR:BOOL=ON; done
 }
 
 # `native_program` prints the path of the native merivane that the DOS
@@ -128,8 +134,10 @@ native_program() {
 
 # The files of the release's zips, in the order they are stored, each under
 # the zip's one folder (.ci/release.sh makes them, .ci/distcheck.sh checks
-# them): the programs first, then the text files, CR LF.
+# them): the programs first, and in the Windows zip the page, whose name
+# its README.txt gives; then the text files, CR LF.
 # shellcheck disable=SC2034 # used by the scripts that source this one
-windows_zip_files=(merivane.exe merivane-export.exe README.txt example.txt LICENSE.txt)
+windows_zip_files=(merivane.exe merivane-export.exe "merivane-$(project_version).html" README.txt
+  example.txt LICENSE.txt)
 # shellcheck disable=SC2034
 dos_zip_files=(MERIVANE.COM README.TXT EXAMPLE.TXT LICENSE.TXT)

@@ -5,7 +5,8 @@
 #   merivane-VERSION.tar.gz       the source (git archive, prefix merivane-VERSION/)
 #   merivane_VERSION_amd64.deb    the Debian package
 #   merivane-VERSION-win64.zip    merivane-VERSION-win64/: merivane.exe and
-#                                 merivane-export.exe, stripped; README.txt,
+#                                 merivane-export.exe, stripped; the page,
+#                                 merivane-VERSION.html; README.txt,
 #                                 example.txt, LICENSE.txt
 #   merivane-VERSION-dos.zip      MERIVANE/: MERIVANE.COM, README.TXT,
 #                                 EXAMPLE.TXT, LICENSE.TXT
@@ -96,6 +97,9 @@ mkdir -p "$windows"
 for program in merivane merivane-export; do
   x86_64-w64-mingw32-strip -o "$windows/$program.exe" "build-windows/$program.exe"
 done
+# The page, which README.txt offers to those who would rather not use a
+# command prompt.
+cp "$dist/$name.html" "$windows/"
 sed "s/@MERIVANE_VERSION@/$version/g" packaging/README-windows.txt.in >"$work/README-windows.in"
 crlf "$work/README-windows.in" "$windows/README.txt"
 crlf examples/example.txt "$windows/example.txt"

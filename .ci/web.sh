@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The browser page: installs what it needs (Debian's emscripten, chromium
-# and firefox-esr; puppeteer-core from npm, pinned by
-# web/test/package-lock.json), builds the page with the command of
-# doc/platforms.md, and runs the browser tests in headless Chromium, and
-# some of them in headless Firefox, against the native program.
+# The browser page's tools and its build: installs what the page's test
+# needs (Debian's emscripten, chromium and firefox-esr; puppeteer-core from
+# npm, pinned by web/test/package-lock.json) and builds the page with the
+# command of doc/platforms.md.  The test itself is ctest's `page`
+# (cmake/page_test.sh), which the README's test command runs on this build
+# (.ci/run names build-web as its page's folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,10 +19,4 @@ step "puppeteer-core from the lock file"
 
 step "the page, by doc/platforms.md"
 run_doc_block doc/platforms.md web
-
-step "the page in headless Chromium and Firefox"
-native=$(native_program)
-echo "the native program, to compare with: $native"
-node web/test/page_test.mjs build-web/web/index.html "$native" build-web/web \
-  "$(command -v firefox-esr)"
 step ""

@@ -9,7 +9,21 @@
 #                              binary run with fork and pipes; POSIX hosts
 #   example_conversion         the example converted by the program under
 #                              qemu-user in a cross build for another Linux
-#   windows_smoke              app/windows_smoke_test.sh: both .exe under wine
+#   man_page_lint, export_man_page_lint
+#                              the man pages render without a warning
+#   doc_samples                every sample of the README and the man pages
+#                              run, and compared with what the programs print
+#                              (.ci/doc_blocks.sh --samples)
+#   page                       the browser page built with Emscripten and
+#                              tested in headless Chromium and Firefox
+#                              (cmake/page_test.sh)
+#   windows_smoke              both .exe cross-built with mingw-w64 and run
+#                              under wine by app/windows_smoke_test.sh
+#                              (cmake/windows_test.sh)
+#
+# The last four entries belong to a native build for this machine, and not
+# to one under the sanitizers, which would run them a second time.  page
+# and windows_smoke are skipped where their tools are not installed.
 #
 # A cross build takes GoogleTest's sources (Debian's libgtest-dev puts them
 # in /usr/src/googletest) and builds them for the target.
@@ -73,16 +87,6 @@ if(UNIX AND NOT CMAKE_CROSSCOMPILING)
   add_dependencies(merivane_end_to_end_tests merivane merivane-export)
   gtest_discover_tests(merivane_end_to_end_tests DISCOVERY_MODE PRE_TEST)
 
-  find_program(GROFF groff)
-  if(GROFF)
-    # The man pages render without a single warning.
-    add_test(NAME man_page_lint COMMAND ${CMAKE_COMMAND}
-      -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane.1
-      -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
-    add_test(NAME export_man_page_lint COMMAND ${CMAKE_COMMAND}
-      -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane-export.1
-      -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
-  endif()
 endif()
 
 if(UNIX AND CMAKE_CROSSCOMPILING)
@@ -93,10 +97,28 @@ if(UNIX AND CMAKE_CROSSCOMPILING)
     -P ${PROJECT_SOURCE_DIR}/cmake/run_example.cmake)
 endif()
 
-if(WIN32 AND CMAKE_CROSSCOMPILING)
-  add_test(NAME windows_smoke
-    COMMAND bash ${PROJECT_SOURCE_DIR}/app/windows_smoke_test.sh
-      ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:merivane> ${PROJECT_SOURCE_DIR}/examples
-      ${PROJECT_VERSION} $<TARGET_FILE:merivane-export>)
-  set_tests_properties(windows_smoke PROPERTIES RUN_SERIAL ON TIMEOUT 600)
+if(UNIX AND NOT CMAKE_CROSSCOMPILING AND NOT MERIVANE_SANITIZE AND NOT MERIVANE_FUZZ)
+  find_program(GROFF groff)
+  if(GROFF)
+    # The man pages render without a single warning.
+    add_test(NAME man_page_lint COMMAND ${CMAKE_COMMAND}
+      -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane.1
+      -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
+    add_test(NAME export_man_page_lint COMMAND ${CMAKE_COMMAND}
+      -DGROFF=${GROFF} -DPAGE=${PROJECT_BINARY_DIR}/merivane-export.1
+      -P ${PROJECT_SOURCE_DIR}/cmake/lint_man_page.cmake)
+  endif()
+  add_test(NAME doc_samples COMMAND bash ${PROJECT_SOURCE_DIR}/.ci/doc_blocks.sh --samples
+    $<TARGET_FILE_DIR:merivane> ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/platforms.md
+    ${PROJECT_SOURCE_DIR}/doc/design.md ${PROJECT_BINARY_DIR}/merivane.1
+    ${PROJECT_BINARY_DIR}/merivane-export.1)
+  # The page is built where MERIVANE_PAGE_BUILD_DIR says: CI names the
+  # folder of doc/platforms.md's build, which its release is compared with.
+  set(MERIVANE_PAGE_BUILD_DIR ${PROJECT_BINARY_DIR}/page CACHE PATH
+    "Where the page test builds the page with Emscripten")
+  add_test(NAME page COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/page_test.sh
+    ${PROJECT_SOURCE_DIR} ${MERIVANE_PAGE_BUILD_DIR} $<TARGET_FILE:merivane>)
+  add_test(NAME windows_smoke COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/windows_test.sh
+    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/windows ${PROJECT_VERSION} ${MERIVANE_WERROR})
+  set_tests_properties(page windows_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 endif()
