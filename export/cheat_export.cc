@@ -345,20 +345,10 @@ FileStatus CheatExport::finish() {
   return status_;
 }
 
-namespace {
-
-// The cheat file of the conversion, which an export does not keep.
-class Nowhere final : public ByteSink {
- public:
-  IoStatus write(const char*, std::size_t) override { return IoStatus::Ok; }
-  IoStatus close() override { return IoStatus::Ok; }
-};
-
-}  // namespace
-
 ExportStatus exportList(TextLineReader* reader, CheatExport* exporter,
                         ByteSink* converted) {
-  Nowhere nowhere;
+  // The cheat file of the conversion, which an export does not keep.
+  DiscardSink nowhere;
   char storage[TextLineWriter::storageFor(4096)];
   TextLineWriter writer(converted != nullptr ? converted : &nowhere, storage,
                         sizeof storage);
@@ -378,6 +368,20 @@ ExportStatus exportList(TextLineReader* reader, CheatExport* exporter,
       return ExportStatus::CantWrite;
   }
   return ExportStatus::Ok;
+}
+
+RunStatus runStatusOf(ExportStatus status) {
+  switch (status) {
+    case ExportStatus::Ok:
+      break;
+    case ExportStatus::ReadError:
+      return RunStatus::CantRead;
+    case ExportStatus::CantCreate:
+      return RunStatus::CantCreate;
+    case ExportStatus::CantWrite:
+      return RunStatus::CantWrite;
+  }
+  return RunStatus::Converted;
 }
 
 }  // namespace merivane

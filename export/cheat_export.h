@@ -18,6 +18,7 @@
 
 #include "convert/code_list_converter.h"
 #include "export/file_names.h"
+#include "run/run.h"
 #include "textfile/text_line_reader.h"
 
 namespace merivane {
@@ -99,15 +100,16 @@ class CheatFileFormat {
 };
 
 // The formats an export writes, by the names that merivane-export's --to
-// and the page give them.
+// and the page give them, and by the title the page shows.
 enum class ExportFormat { RetroArch, DuckStation };
 struct ExportFormatName {
   std::string_view name;
+  std::string_view title;
   ExportFormat format;
 };
 constexpr ExportFormatName kExportFormatNames[] = {
-    {"retroarch", ExportFormat::RetroArch},
-    {"duckstation", ExportFormat::DuckStation},
+    {"retroarch", "RetroArch", ExportFormat::RetroArch},
+    {"duckstation", "DuckStation", ExportFormat::DuckStation},
 };
 
 // The format named |name| in |*format|; false if no format has that name.
@@ -227,6 +229,10 @@ enum class ExportStatus { Ok, ReadError, CantCreate, CantWrite };
 // failure to take them is CantWrite.
 ExportStatus exportList(TextLineReader* reader, CheatExport* exporter,
                         ByteSink* converted = nullptr);
+
+// The status of the command line's run for an export that ended with
+// |status|, whose message and exit status it gives (run/run.h).
+RunStatus runStatusOf(ExportStatus status);
 
 }  // namespace merivane
 

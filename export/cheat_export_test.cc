@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "export/test_cheat_file_readers.h"
+#include "example_list.h"
 #include "export/duckstation_file.h"
 #include "export/retroarch_file.h"
+#include "export/test_cheat_file_readers.h"
 #include "run/run.h"
-#include "example_list.h"
 #include "textfile/memory_stream.h"
 
 namespace merivane {
@@ -273,6 +273,25 @@ TEST(CheatExportTest, TheConvertedFileGoesToTheCallersSink) {
   StringSink failing;
   failing.forceCloseError();
   EXPECT_EQ(exportList(&reader, &exporter, &failing), ExportStatus::CantWrite);
+}
+
+// An export's failure is the command line's, with its message and exit
+// status.
+TEST(CheatExportTest, StatusesOfTheCommandLine) {
+  const struct {
+    ExportStatus status;
+    RunStatus run;
+    int exitStatus;
+  } cases[] = {
+      {ExportStatus::Ok, RunStatus::Converted, 0},
+      {ExportStatus::ReadError, RunStatus::CantRead, 4},
+      {ExportStatus::CantCreate, RunStatus::CantCreate, 3},
+      {ExportStatus::CantWrite, RunStatus::CantWrite, 5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runStatusOf(c.status), c.run);
+    EXPECT_EQ(outcomeOf(runStatusOf(c.status)).exitStatus, c.exitStatus);
+  }
 }
 
 TEST(CheatExportTest, TheBundledExample) {
