@@ -3,12 +3,16 @@
 // needs the user's eye, the counts, a download link, the start of the
 // output and the ignored lines with the reason for each; over several
 // lists, how many converted cleanly and which need a look.  The help's
-// "Try the example" converts the example list the page carries.  With
-// RetroArch or DuckStation chosen for the cheat files, each list's row
+// "Try the example" converts the example list the page carries.  The
+// formats to choose from are the core's: with one whose files are made
+// for each game chosen (RetroArch's, DuckStation's...), each list's row
 // shows instead the game files it made and what was left out of them, and
-// why.  "Download all" gives one zip of every file.
+// why.  A new choice converts the lists shown again.  "Download all" gives
+// one zip of every file, named after what it holds.  File names and their
+// copy numbers are the core's too (export/file_names.h).
 // Also window.merivane.convert(bytes) and window.merivane.exportList(bytes,
-// format), the same conversion and export for scripts.
+// format), the same conversion and export for scripts, and
+// window.merivane.formats, the formats: [{name, title, fileFor}].
 'use strict';
 (() => {
   const kProgressFrom = 2 << 20;  // files this large show a progress bar
@@ -16,9 +20,7 @@
   const kIgnoredShown = 500;
   const kFilesShown = 500;  // game files of a list with a link of their own
   const kNamesTold = 5;  // the names of the chosen lists the status gives
-  const kZipName = 'merivane cheat files.zip';
   const kFormatKey = 'merivane-format';  // in sessionStorage
-  const kFormatNames = {psemu: 'PSEMU', retroarch: 'RetroArch', duckstation: 'DuckStation'};
 
   const workerSource = document.getElementById('merivane-worker').textContent;
   const workerUrl = URL.createObjectURL(new Blob([workerSource], {type: 'text/javascript'}));
@@ -51,16 +53,23 @@
     });
   }
 
-  // Converts the bytes of |input| (a Blob or File); the names are the ones
-  // the messages give.
-  function convertBlob(input, inName, outName, onProgress) {
-    return ask({input, inName, outName}, onProgress);
+  // Converts the bytes of |input| (a Blob or File), the list |inName|, into
+  // the cheat file |outName|, or, with |names| 'page', the name of the
+  // page's next download of the list.
+  function convertBlob(input, inName, outName, names, onProgress) {
+    return ask({input, inName, outName, names}, onProgress);
   }
 
-  // Exports the list |input|, named |listName|, to |format|, 'retroarch' or
-  // 'duckstation'.
-  function exportBlob(input, listName, format, onProgress) {
-    return ask({type: 'export', input, listName, untitledGame: baseName(listName), format}, onProgress);
+  // Exports the list |input|, named |listName|, to |format| (a format's
+  // name), its files named as the page's downloads with |names| 'page'.
+  function exportBlob(input, listName, format, names, onProgress) {
+    return ask({type: 'export', input, listName, format, names}, onProgress);
+  }
+
+  // Numbers as the reader's language writes them: 744,538 or 744.538.
+  const numbers = new Intl.NumberFormat();
+  function number(n) {
+    return numbers.format(n);
   }
 
   // The text of a line of the list, for the eye: UTF-8 where its bytes are
@@ -96,11 +105,13 @@
     }));
   }
 
-  window.merivane = {
+  // For scripts, once the formats are known.  A list's notes on the whole
+  // list are [{kind, text}], kind as the glue names it (page_glue.cc).
+  const forScripts = {
     // bytes: Uint8Array -> Promise<{status, message, output, ignored,
     // listNotes, counts, input}>
     async convert(bytes) {
-      const reply = await convertBlob(new Blob([bytes]), 'input', 'output');
+      const reply = await convertBlob(new Blob([bytes]), 'input', 'output', 'own');
       return {
         status: reply.status,
         message: reply.message,
@@ -111,11 +122,12 @@
         input: reply.input,
       };
     },
-    // bytes: Uint8Array, format: 'retroarch' or 'duckstation', listName:
-    // the list's name -> Promise<{status, message, files: [{name, bytes,
-    // cheats}], leftOut, gamesLeftOut, ignored, listNotes, input}>
+    // bytes: Uint8Array, format: the name of a format whose files are made
+    // for each game, listName: the list's name -> Promise<{status, message,
+    // files: [{name, bytes, cheats}], leftOut, gamesLeftOut, ignored,
+    // listNotes, input}>
     async exportList(bytes, format, listName = 'codes.txt') {
-      const reply = await exportBlob(new Blob([bytes]), listName, format);
+      const reply = await exportBlob(new Blob([bytes]), listName, format, 'own');
       const output = new Uint8Array(await reply.output.arrayBuffer());
       const files = reply.files.map(({name, start, size, cheats}) => ({
         name, bytes: output.slice(start, start + size), cheats,
@@ -133,30 +145,6 @@
     },
   };
 
-  // list.txt -> list; a name without an extension stays as it is.
-  function baseName(name) {
-    const dot = name.lastIndexOf('.');
-    return dot > 0 ? name.slice(0, dot) : name;
-  }
-
-  // list.txt -> list.cht; a name without an extension gains one.
-  function outputName(name) {
-    return baseName(name) + '.cht';
-  }
-
-  // The download names the rows hold, which are the names in the zip of
-  // "Download all" too: a second list.cht becomes "list (2).cht", as
-  // browsers name a second download.  The game files of an export go in
-  // the zip in a folder of the list's, "list (RetroArch)", named so too.
-  const namesTaken = new Set();
-  function takeName(name, extension = '.cht') {
-    const base = name.slice(0, name.length - extension.length);
-    let unique = name;
-    for (let n = 2; namesTaken.has(unique); ++n) unique = `${base} (${n})${extension}`;
-    namesTaken.add(unique);
-    return unique;
-  }
-
   function element(tag, className, text) {
     const node = document.createElement(tag);
     if (className) node.className = className;
@@ -165,7 +153,7 @@
   }
 
   function counted(n, one, many) {
-    return n === 1 ? one : `${n} ${many}`;
+    return n === 1 ? one : `${number(n)} ${many}`;
   }
 
   // The start of the cheat file, and what of it is left out: the lines
@@ -189,7 +177,7 @@
     const partShown = cutInLine && shown.length === lines.length;
     const notShown = fileLines - shown.length;
     const left = [];
-    if (partShown) left.push(`the rest of line ${shown.length}`);
+    if (partShown) left.push(`the rest of line ${number(shown.length)}`);
     if (notShown > 0) left.push(counted(notShown, '1 more line', 'more lines'));
     return {text: shown.join('\n'), more: left.length ? '\u2026 ' + left.join(' and ') : null};
   }
@@ -200,14 +188,20 @@
   const overview = document.getElementById('overview');
   const overviewText = document.getElementById('overview-text');
   const overviewRows = document.getElementById('overview-rows');
-  // Every file the rows give, in order: {link, path, output, start, size},
-  // where |path| is its name in the zip and the file the |size| bytes from
-  // |start| of the Blob |output|; |link| is its download, or null for a
-  // game file past those a row links to.
+  // Every file the rows give, in order: {link, name, output, start, size,
+  // row, stem}, where |name| is its download's name, which the core made
+  // unlike any other row's, and its name in the zip, and the file the
+  // |size| bytes from |start| of the Blob |output|; |link| is its download,
+  // or null for a game file past those a row links to; |row| is the id of
+  // the row, and |stem| the name of its list without its extension.
   let links = [];
   // The rows whose conversion is over, in order: {row, name, clean,
   // why}, where |why| is what a row that is not clean needs a look for.
   let finished = [];
+  // The formats, as the core gives them: [{name, title, fileFor}], and by
+  // name.
+  let formats = [];
+  const formatNamed = new Map();
   let nextRow = 1;
   // Rows of an earlier generation were cleared; their conversions are not
   // shown.
@@ -223,14 +217,15 @@
   function showOverview() {
     overview.hidden = finished.length < 2;
     if (overview.hidden) return;
-    const lists = finished.length;
+    const lists = number(finished.length);
     const looks = finished.filter((done) => !done.clean);
-    const clean = lists - looks.length;
+    const clean = finished.length - looks.length;
+    const title = formatNamed.get(chosenFormat()).title;
     overviewText.textContent =
         looks.length === 0
-            ? `All ${lists} lists converted cleanly.`
-            : `${lists} lists: ${clean === 0 ? 'none' : clean} converted cleanly, ` +
-                  `${looks.length} ${looks.length === 1 ? 'needs' : 'need'} a look:`;
+            ? `All ${lists} lists converted cleanly, for ${title}.`
+            : `${lists} lists, for ${title}: ${clean === 0 ? 'none' : number(clean)} converted cleanly, ` +
+                  `${number(looks.length)} ${looks.length === 1 ? 'needs' : 'need'} a look:`;
     overviewRows.replaceChildren(...looks.map(({row, name, why}) => {
       const item = element('li');
       const link = element('a', null, name);
@@ -249,21 +244,25 @@
   // were ignored and closes with what the command line notes of the whole
   // list: it is empty, or not text, or ends early, or nothing of it
   // converted.  note(text, warns) adds one between; finish() puts the list
-  // into |row| and gives the first note that warns, or null.
+  // into |row| and gives what the row needs a look for, or null: the first
+  // note on the whole list, which says most (a picture is no list, however
+  // many of its lines were ignored), else the first note that warns.
   function notesUnder(row, reply) {
     const list = element('ul', 'notes');
     let firstWarning = null;
     const note = (text, warns) => {
-      list.append(element('li', warns ? 'warns' : null, text));
+      const item = element('li', warns ? 'warns' : null, text);
+      list.append(item);
       if (warns && firstWarning === null) firstWarning = text;
+      return item;
     };
     const ignored = reply.ignored.length;
     note(ignored === 0 ? 'No line was ignored.'
                        : counted(ignored, '1 line was ignored.', 'lines were ignored.'), ignored > 0);
     const finish = () => {
-      for (const text of reply.listNotes) note(text, true);
+      for (const {kind, text} of reply.listNotes) note(text, true).dataset.kind = kind;
       row.append(list);
-      return firstWarning;
+      return reply.listNotes.length > 0 ? reply.listNotes[0].text : firstWarning;
     };
     return {note, finish};
   }
@@ -289,7 +288,7 @@
                                   ['code lines', counts.codes],
                                   ['comment lines', counts.comments]]) {
       const item = element('div');
-      item.append(element('dt', null, label), element('dd', null, String(value)));
+      item.append(element('dt', null, label), element('dd', null, number(value)));
       list.append(item);
     }
     row.append(list);
@@ -304,19 +303,19 @@
     return box;
   }
 
-  // A link that downloads |output| under the name |outName|; |path| is its
-  // name in the zip.
-  function downloadLink(output, outName, path) {
+  // A link of |row|'s, of the list |stem|, that downloads |output| under
+  // the name |outName|.
+  function downloadLink(row, stem, output, outName) {
     const link = element('a', 'download', 'Download ' + outName);
     link.href = URL.createObjectURL(output);
     link.download = outName;
-    links.push({link, path, output, start: 0, size: output.size});
+    links.push({link, name: outName, output, start: 0, size: output.size, row: row.id, stem});
     return link;
   }
 
   // The cheat file's link, under the name |outName|.
-  function showDownload(row, output, outName) {
-    row.append(downloadLink(output, outName, outName));
+  function showDownload(row, stem, output, outName) {
+    row.append(downloadLink(row, stem, output, outName));
   }
 
   function showPreview(row, reply, outName) {
@@ -341,7 +340,7 @@
     table.append(head);
     for (const {line, text, reason} of ignored.slice(0, kIgnoredShown)) {
       const tr = element('tr');
-      tr.append(element('td', 'number', String(line)), element('td', 'text', text),
+      tr.append(element('td', 'number', number(line)), element('td', 'text', text),
                 element('td', 'reason', reason));
       table.append(tr);
     }
@@ -349,18 +348,25 @@
     scroller.append(table);
     section.append(scroller);
     if (ignored.length > kIgnoredShown) {
-      section.append(element('p', null, 'and ' + (ignored.length - kIgnoredShown) + ' more.'));
+      section.append(element('p', null, `and ${number(ignored.length - kIgnoredShown)} more.`));
     }
     row.append(section);
   }
 
-  // A row for |file|, its name and the conversion's outcome to come.  Its
-  // id is the overview's link to it.
-  function startRow(file) {
+  // What the cheat files of |format| are: "Cheat file for PSEMU", "Cheat
+  // files for RetroArch".
+  function filesOf(format) {
+    return `${format.fileFor === 'list' ? 'Cheat file' : 'Cheat files'} for ${format.title}`;
+  }
+
+  // A row for |file|, its name, the format it is converted to, and the
+  // conversion's outcome to come.  Its id is the overview's link to it.
+  function startRow(file, format) {
     const row = element('li', 'result');
     row.id = 'row-' + nextRow++;
     row.tabIndex = -1;
-    row.append(element('h2', 'name', file.name));
+    row.dataset.format = format.name;
+    row.append(element('h2', 'name', file.name), element('p', 'row-format', filesOf(format)));
     results.append(row);
     return row;
   }
@@ -372,7 +378,7 @@
     const why = showNotes(row, reply);
     if (why !== null) row.classList.add('warning');
     showCounts(row, reply.counts);
-    showDownload(row, reply.output, outName);
+    showDownload(row, reply.listStem, reply.output, outName);
     showPreview(row, reply, outName);
     showIgnored(row, ignoredLines(reply), name);
     return why;
@@ -381,8 +387,8 @@
   // What an export shows: the notes, the game files, each a download,
   // what was left out of them and why, and the ignored lines.  Gives what
   // the row needs a look for, or null.
-  function showExported(row, reply, name, format, folder) {
-    const formatName = kFormatNames[format];
+  function showExported(row, reply, name, format) {
+    const formatName = format.title;
     const cheatsOut = reply.leftOut.length;
     const gamesOut = reply.gamesLeftOut.length;
     const notes = notesUnder(row, reply);
@@ -399,14 +405,14 @@
     if (reply.files.length > 0) {
       const files = element('ul', 'files');
       files.setAttribute('aria-label', `Cheat files for ${formatName} from ${name}`);
+      const stem = reply.listStem;
       for (const [i, {name: fileName, start, size, cheats}] of reply.files.entries()) {
-        const path = `${folder}/${fileName}`;
         if (i >= kFilesShown) {
-          links.push({link: null, path, output: reply.output, start, size});
+          links.push({link: null, name: fileName, output: reply.output, start, size, row: row.id, stem});
           continue;
         }
         const item = element('li');
-        item.append(downloadLink(reply.output.slice(start, start + size), fileName, path),
+        item.append(downloadLink(row, stem, reply.output.slice(start, start + size), fileName),
                     element('span', 'file-cheats', ' \u2013 ' + counted(cheats, '1 cheat', 'cheats')));
         // The zip reads the list's files from their one Blob.
         Object.assign(links[links.length - 1], {output: reply.output, start, size});
@@ -414,7 +420,8 @@
       }
       row.append(files);
       if (reply.files.length > kFilesShown) {
-        row.append(element('p', 'more-files', `and ${reply.files.length - kFilesShown} more, in the zip of "Download all".`));
+        row.append(element('p', 'more-files',
+                           `and ${number(reply.files.length - kFilesShown)} more, in the zip of "Download all".`));
       }
     }
 
@@ -434,7 +441,7 @@
       ].sort((a, b) => a.line - b.line);
       for (const {line, what, why} of rows.slice(0, kIgnoredShown)) {
         const tr = element('tr');
-        tr.append(element('td', 'number', String(line)), element('td', 'text', what),
+        tr.append(element('td', 'number', number(line)), element('td', 'text', what),
                   element('td', 'reason', why));
         table.append(tr);
       }
@@ -442,7 +449,7 @@
       scroller.append(table);
       section.append(scroller);
       if (rows.length > kIgnoredShown) {
-        section.append(element('p', null, 'and ' + (rows.length - kIgnoredShown) + ' more.'));
+        section.append(element('p', null, `and ${number(rows.length - kIgnoredShown)} more.`));
       }
       row.append(section);
     }
@@ -452,12 +459,11 @@
 
   // Gives |file| its row, for cheat files in |format|, and runs
   // |work|(onProgress), the conversion or the export, whose reply it gives:
-  // {row, outcome, reply}, the outcome's line saying what came of it.  A row whose conversion failed is marked and
-  // done here, with the command line's message, and gives null, as does
-  // one cleared meanwhile.  |name|, a name the row took, is let go then.
-  async function runRow(file, queuedIn, format, name, work) {
-    const row = startRow(file);
-    row.dataset.format = format;
+  // {row, outcome, reply}, the outcome's line saying what came of it.  A
+  // row whose conversion failed is marked and done here, with the command
+  // line's message, and gives null, as does one cleared meanwhile.
+  async function runRow(file, queuedIn, format, work) {
+    const row = startRow(file, format);
     const outcome = element('p', 'outcome', 'converting\u2026');
     row.append(outcome);
     showActions();
@@ -488,20 +494,17 @@
     row.dataset.status = String(reply.status);
     if (reply.status !== 0) {
       row.classList.add('failed');
-      namesTaken.delete(name);
       rowDone(row, file.name, reply.message);
       return null;
     }
     return {row, outcome, reply};
   }
 
-  async function convertFile(file, queuedIn) {
-    if (queuedIn !== generation) return;
-    const outName = takeName(outputName(file.name));
-    const ran = await runRow(file, queuedIn, 'psemu', outName,
-                             (onProgress) => convertBlob(file, file.name, outName, onProgress));
+  async function convertFile(file, queuedIn, format) {
+    const ran = await runRow(file, queuedIn, format,
+                             (onProgress) => convertBlob(file, file.name, '', 'page', onProgress));
     if (ran === null) return;
-    const why = showConverted(ran.row, ran.reply, file.name, outName);
+    const why = showConverted(ran.row, ran.reply, file.name, ran.reply.outName);
     showActions();
     rowDone(ran.row, file.name, why);
   }
@@ -509,63 +512,93 @@
   // An export's row says how many files it made in place of the command
   // line's message.
   async function exportFile(file, queuedIn, format) {
-    if (queuedIn !== generation) return;
-    const folder = takeName(`${baseName(file.name)} (${kFormatNames[format]})`, '');
-    const ran = await runRow(file, queuedIn, format, folder,
-                             (onProgress) => exportBlob(file, file.name, format, onProgress));
+    const ran = await runRow(file, queuedIn, format,
+                             (onProgress) => exportBlob(file, file.name, format.name, 'page', onProgress));
     if (ran === null) return;
     const {row, outcome, reply} = ran;
     const made = reply.files.length;
-    outcome.textContent = made === 0 ? `No cheat file for ${kFormatNames[format]}.`
-                                     : `${counted(made, '1 cheat file', 'cheat files')} for ${kFormatNames[format]}.`;
-    const why = showExported(row, reply, file.name, format, folder);
+    outcome.textContent = made === 0 ? `No cheat file for ${format.title}.`
+                                     : `${counted(made, '1 cheat file', 'cheat files')} for ${format.title}.`;
+    const why = showExported(row, reply, file.name, format);
     showActions();
     rowDone(row, file.name, why);
   }
 
   // What was chosen, where the picker is: the native picker's own text
-  // does not know of lists dropped, or of the example.
+  // does not know of lists dropped, or of the example.  It tells of every
+  // list shown, however many times lists were chosen.
   const chosen = document.getElementById('chosen');
   const nothingChosen = chosen.textContent;
-  function tellChosen(files, how) {
-    const names = files.slice(0, kNamesTold).map((file) => file.name);
-    if (files.length > kNamesTold) names.push(`and ${files.length - kNamesTold} more`);
-    chosen.textContent = `${counted(files.length, '1 list', 'lists')} ${how}: ${names.join(', ')}`;
+  // The lists shown, in order, and how they came: 'chosen', 'dropped'.
+  let chosenFiles = [];
+  let chosenHow = new Set();
+  function tellChosen() {
+    const names = chosenFiles.slice(0, kNamesTold).map((file) => file.name);
+    if (chosenFiles.length > kNamesTold) names.push(`and ${number(chosenFiles.length - kNamesTold)} more`);
+    chosen.textContent = `${counted(chosenFiles.length, '1 list', 'lists')} ${[...chosenHow].join(' or ')}: ` +
+                         names.join(', ');
   }
 
-  // The format chosen for the cheat files, kept for the visit where the
-  // browser lets the page keep it.
+  // The choice of format, one radio button for each of the core's formats,
+  // kept for the visit where the browser lets the page keep it.
   const formatChoice = document.getElementById('format');
   function chosenFormat() {
     return formatChoice.querySelector('input:checked').value;
   }
-  try {
-    const kept = sessionStorage.getItem(kFormatKey);
-    const radio = kept && formatChoice.querySelector(`input[value="${kept}"]`);
-    if (radio) radio.checked = true;
-  } catch (notKept) {
-    // The choice is for this page alone, then.
+  function offerFormats() {
+    const options = formatChoice.querySelector('.options');
+    for (const [i, format] of formats.entries()) {
+      formatNamed.set(format.name, format);
+      const radio = element('input');
+      Object.assign(radio, {type: 'radio', name: 'format', value: format.name, checked: i === 0});
+      const label = element('label');
+      label.append(radio, ` ${format.title} `, element('span', 'option-hint', `one file for each ${format.fileFor}`));
+      options.append(label);
+    }
+    try {
+      const kept = sessionStorage.getItem(kFormatKey);
+      const radio = kept && formatChoice.querySelector(`input[value="${CSS.escape(kept)}"]`);
+      if (radio) radio.checked = true;
+    } catch (notKept) {
+      // The choice is for this page alone, then.
+    }
   }
+  // A new choice is for the lists shown too: they are converted again.
   formatChoice.addEventListener('change', () => {
     try {
       sessionStorage.setItem(kFormatKey, chosenFormat());
     } catch (notKept) {
       // As above.
     }
+    clearRows();
+    queueFiles(chosenFiles);
   });
 
   // One after the other, in the order given; the worker takes them so too.
-  // Each in the format chosen when it was.
-  let queue = Promise.resolve();
+  // Each in the format chosen, once the formats are known; a list whose
+  // rows were cleared meanwhile is not converted.
+  let queue = ask({type: 'formats'}).then((reply) => {
+    formats = reply.formats;
+    offerFormats();
+    window.merivane = {...forScripts, formats};
+  });
+  function queueFiles(files) {
+    const queuedIn = generation;
+    for (const file of files) {
+      queue = queue.then(() => {
+        if (queuedIn !== generation) return null;
+        const format = formatNamed.get(chosenFormat());
+        return format.fileFor === 'list' ? convertFile(file, queuedIn, format)
+                                         : exportFile(file, queuedIn, format);
+      });
+    }
+  }
   function convertFiles(files, how) {
     if (files.length === 0) return;
-    tellChosen(files, how);
-    const queuedIn = generation;
-    const format = chosenFormat();
-    for (const file of files) {
-      queue = queue.then(() => (format === 'psemu' ? convertFile(file, queuedIn)
-                                                   : exportFile(file, queuedIn, format)));
-    }
+    chosenFiles = [...chosenFiles, ...files];
+    chosenHow.add(how);
+    tellChosen();
+    queueFiles(files);
   }
 
   const input = document.getElementById('files');
@@ -598,11 +631,20 @@
     convertFiles([new File([bytes], example.dataset.name)], 'chosen');
   });
 
-  // One zip of every file, each under its name in the zip, made in the
-  // worker.
+  // The zip's name: the list's and the format's for the files of one list,
+  // "example (RetroArch).zip", else the format's, "RetroArch cheat
+  // files.zip".
+  function zipName() {
+    const title = formatNamed.get(chosenFormat()).title;
+    const rows = new Set(links.map(({row}) => row));
+    return rows.size === 1 ? `${links[0].stem} (${title}).zip` : `${title} cheat files.zip`;
+  }
+
+  // One zip of every file, each under its name, made in the worker.
   let zipUrl = null;
   downloadAll.addEventListener('click', async () => {
-    const files = links.map(({path, output, start, size}) => ({name: path, output, start, size}));
+    const files = links.map(({name, output, start, size}) => ({name, output, start, size}));
+    const name = zipName();
     const label = downloadAll.textContent;
     downloadAll.disabled = true;
     downloadAll.textContent = 'Making the zip\u2026';
@@ -612,7 +654,7 @@
       zipUrl = URL.createObjectURL(reply.zip);
       const link = element('a');
       link.href = zipUrl;
-      link.download = kZipName;
+      link.download = name;
       link.hidden = true;
       document.body.append(link);
       link.click();
@@ -625,7 +667,7 @@
 
   // Empties the list of rows, and lets their files and names go; lists
   // still waiting to convert are dropped with them.
-  document.getElementById('clear').addEventListener('click', () => {
+  function clearRows() {
     ++generation;
     for (const {link} of links) {
       if (link) URL.revokeObjectURL(link.href);
@@ -634,11 +676,17 @@
     if (zipUrl) URL.revokeObjectURL(zipUrl);
     zipUrl = null;
     finished = [];
-    namesTaken.clear();
+    ask({type: 'forget'});
     results.replaceChildren();
-    chosen.textContent = nothingChosen;
     showActions();
     showOverview();
+  }
+
+  document.getElementById('clear').addEventListener('click', () => {
+    clearRows();
+    chosenFiles = [];
+    chosenHow = new Set();
+    chosen.textContent = nothingChosen;
     input.focus();
   });
 })();
