@@ -59,7 +59,6 @@
 #include <string_view>
 
 #include "convert/code_list_converter.h"
-#include "convert/line_grammar.h"
 #include "export/cheat_export.h"
 #include "export/file_names.h"
 #include "run/ignored_reason.h"
@@ -67,6 +66,7 @@
 #include "textfile/byte_stream.h"
 #include "textfile/text_file_check.h"
 #include "textfile/text_line_reader.h"
+#include "web/page_counts.h"
 
 EM_JS(int, merivaneReadInput, (char* buffer, std::size_t capacity),
       { return Module.merivaneIo.read(buffer, capacity); });
@@ -159,72 +159,17 @@ void reportIgnored(std::uint64_t lineNumber, std::string_view firstPiece,
                         firstPiece.size(), reason.data(), reason.size());
 }
 
-// What the page counts of a conversion.
-struct PageCounts {
-  std::uint64_t games = 0;
-  std::uint64_t cheats = 0;
-  std::uint64_t codes = 0;
-  std::uint64_t comments = 0;  // the file's own header line not among them
-  std::uint64_t cheatsWithoutCode = 0;
-  std::uint64_t lines = 0;  // the cheat file's
-};
-
-// The kind of line that plays |role|: each role but Ignored is played by
-// lines of one kind (line_grammar.h).
-constexpr LineKind kindPlaying(LineRole role) {
-  for (const LineRule& rule : kLineRules) {
-    if (rule.role == role) return rule.kind;
-  }
-  return LineKind::OtherLine;
-}
-
-constexpr std::uint64_t lineEndsIn(std::string_view text) {
-  std::uint64_t ends = 0;
-  for (char c : text) ends += c == '\n' ? 1 : 0;
-  return ends;
-}
-
-// Counts what the roles of the lines tell, and the lines of the cheat file
-// that the grammar's rules write for them; passes on the lines ignored, and
-// tells |notes| of them and of the cheats with no code line.
+// Counts the lines (page_counts.h); passes on the lines ignored, and tells
+// |notes| of them and of the cheats with no code line.
 class PageObserver : public LineObserver {
  public:
-  explicit PageObserver(RunNotes* notes) : notes_(notes) {
-    counts_.lines = lineEndsIn(FileHeader);
-  }
+  explicit PageObserver(RunNotes* notes) : notes_(notes) {}
 
   bool wantsRoles() const override { return true; }
 
   void lineBegins(std::uint64_t lineNumber, LineRole role) override {
     (void)lineNumber;
-    switch (role) {
-      case LineRole::GameOpens:
-        closeCheat();
-        ++counts_.games;
-        break;
-      case LineRole::CheatOpens:
-        closeCheat();
-        ++counts_.cheats;
-        cheatOpen_ = true;
-        break;
-      case LineRole::Code:
-        ++counts_.codes;
-        cheatOpen_ = false;
-        break;
-      case LineRole::Comment:
-        ++counts_.comments;
-        break;
-      case LineRole::GameCloses:
-        closeCheat();
-        break;
-      case LineRole::Ignored:
-        return;
-    }
-    // The texts the line opens with, and the line of its own rest.
-    const Transition& t = kTransitions.at(kindPlaying(role), state_);
-    counts_.lines += lineEndsIn(t.opens) + lineEndsIn(t.opensThen) +
-                     (t.rest == LineRest::Drop ? 0 : 1);
-    state_ = t.next;
+    counter_.take(role);
   }
 
   void ignoredLine(std::uint64_t lineNumber, std::string_view firstPiece,
@@ -238,22 +183,11 @@ class PageObserver : public LineObserver {
   }
 
   // After the last line.
-  const PageCounts& counts() {
-    closeCheat();
-    return counts_;
-  }
+  const PageCounts& counts() { return counter_.counts(); }
 
  private:
-  // The cheat open, if there is one, is over; it may have had no code.
-  void closeCheat() {
-    if (cheatOpen_) ++counts_.cheatsWithoutCode;
-    cheatOpen_ = false;
-  }
-
   RunNotes* notes_;
-  PageCounts counts_;
-  ConverterState state_ = ConverterState::AwaitingTitle;
-  bool cheatOpen_ = false;
+  PageCounter counter_;
 };
 
 // Hands each game's cheat file to the worker.

@@ -676,6 +676,12 @@ test('several files: a row each, "Download all", a read failure in the command l
   assert.deepEqual(Object.keys(zip), ['big list.cht', 'example.cht']);
   assert.ok(zip['example.cht'].equals(fs.readFileSync(path.join(sourceDir, 'examples/example.cht'))));
   assert.equal(sha256(zip['big list.cht']), sha256(nativeConvert(fs.readFileSync(big), 'big').output));
+  // The row that failed took no name.
+  fs.writeFileSync(small, '"T"\r\n"A"\r\n80012345 0063\r\n');
+  await (await page.$('#files')).uploadFile(small);
+  await waitForRows(page, 4);
+  assert.equal(await page.$eval('#results .result:nth-child(4) a.download', (a) => a.getAttribute('download')),
+               'small.list.cht');
 });
 
 let memoryFigures = '';
