@@ -333,8 +333,10 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
                                           const char* names) {
   using namespace merivane;
   const std::string_view stem = listStem(inName);
-  const FileNames before = pageNames;
   const NamesOf owner = namesOf(names);
+  // The page's names as they were, for a row that fails.
+  FileNames before;
+  if (owner == NamesOf::Page) before = pageNames;
   const std::string output =
       owner == NamesOf::Page ? pageNames.claim(stem, stem) : outName;
   reportNames(output, stem);
@@ -389,7 +391,8 @@ EMSCRIPTEN_KEEPALIVE int merivane_export(const char* listName,
   const RunStorage storage = buffers.storage();
   TextLineReader reader(&notedSource, storage.read, storage.readSize);
   const NamesOf owner = namesOf(names);
-  const FileNames before = pageNames;
+  FileNames before;
+  if (owner == NamesOf::Page) before = pageNames;
   FileNames own;
   PageFiles files;
   PageNotes notes;
