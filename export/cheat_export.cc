@@ -398,4 +398,18 @@ ExportStatus exportList(TextLineReader* reader, CheatExport* exporter,
   return ExportStatus::Ok;
 }
 
+RunStatus runStatusOf(ExportStatus status) {
+  switch (status) {
+    case ExportStatus::Ok:
+      break;
+    case ExportStatus::ReadError:
+      return RunStatus::CantRead;
+    case ExportStatus::CantCreate:
+      return RunStatus::CantCreate;
+    case ExportStatus::CantWrite:
+      return RunStatus::CantWrite;
+  }
+  return RunStatus::Converted;
+}
+
 }  // namespace merivane

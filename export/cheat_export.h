@@ -21,6 +21,7 @@
 
 #include "convert/code_list_converter.h"
 #include "export/file_names.h"
+#include "run/run.h"
 #include "textfile/text_line_reader.h"
 
 namespace merivane {
@@ -314,6 +315,10 @@ enum class ExportStatus { Ok, ReadError, CantCreate, CantWrite };
 // failure to take them is CantWrite.
 ExportStatus exportList(TextLineReader* reader, CheatExport* exporter,
                         ByteSink* converted = nullptr);
+
+// The status of the command line's run for an export that ended with
+// |status|, whose message and exit status it gives (run/run.h).
+RunStatus runStatusOf(ExportStatus status);
 
 }  // namespace merivane
 

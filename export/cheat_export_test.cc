@@ -299,6 +299,25 @@ TEST(CheatExportTest, TheConvertedFileGoesToTheCallersSink) {
   EXPECT_EQ(exportList(&reader, &exporter, &failing), ExportStatus::CantWrite);
 }
 
+// An export's failure is the command line's, with its message and exit
+// status.
+TEST(CheatExportTest, StatusesOfTheCommandLine) {
+  const struct {
+    ExportStatus status;
+    RunStatus run;
+    int exitStatus;
+  } cases[] = {
+      {ExportStatus::Ok, RunStatus::Converted, 0},
+      {ExportStatus::ReadError, RunStatus::CantRead, 4},
+      {ExportStatus::CantCreate, RunStatus::CantCreate, 3},
+      {ExportStatus::CantWrite, RunStatus::CantWrite, 5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runStatusOf(c.status), c.run);
+    EXPECT_EQ(outcomeOf(runStatusOf(c.status)).exitStatus, c.exitStatus);
+  }
+}
+
 TEST(CheatExportTest, TheBundledExample) {
   const std::string list = kExampleList;
   ASSERT_FALSE(list.empty());

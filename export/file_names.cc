@@ -74,4 +74,10 @@ std::string FileNames::claim(std::string_view title,
   return name;
 }
 
+std::string_view listStem(std::string_view listName) {
+  const std::size_t dot = listName.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return listName;
+  return listName.substr(0, dot);
+}
+
 }  // namespace merivane

@@ -42,6 +42,13 @@ class FileNames {
   std::map<std::string, int> nextCopy_;
 };
 
+// A list's name without its extension ("codes.txt" gives "codes"): the
+// name of what is made of the list as a whole, as its cheat file for PSEMU,
+// and the title of the game that code lines before any title belong to.  A
+// name with no extension, or that is an extension alone (".txt"), stays
+// whole.
+std::string_view listStem(std::string_view listName);
+
 }  // namespace merivane
 
 #endif  // MERIVANE_EXPORT_FILE_NAMES_H_

@@ -49,6 +49,22 @@ TEST(FileNamesTest, HostileTitles) {
   }
 }
 
+TEST(FileNamesTest, AListsNameWithoutItsExtension) {
+  const struct {
+    const char* list;
+    const char* stem;
+  } cases[] = {
+      {"codes.txt", "codes"},
+      {"big list.txt", "big list"},
+      {"small.list.txt", "small.list"},
+      {"codes", "codes"},
+      {".txt", ".txt"},
+      {"codes.", "codes"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(listStem(c.list), c.stem) << c.list;
+}
+
 TEST(FileNamesTest, ATitleAndItsFallbackThatLeaveNothing) {
   FileNames names;
   EXPECT_EQ(names.claim("..", ". ."), "cheats.cht");

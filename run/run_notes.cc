@@ -36,6 +36,14 @@ bool binaryByte(char c) {
 
 }  // namespace
 
+std::string_view NoteText::words() const {
+  std::string_view words = text();
+  const std::size_t at = words.find(": ");
+  words.remove_prefix(at == std::string_view::npos ? 0 : at + 2);
+  if (!words.empty() && words.back() == kLF) words.remove_suffix(1);
+  return words;
+}
+
 void NoteText::add(std::string_view text) {
   for (char c : text) {
     if (length_ < sizeof bytes_) bytes_[length_++] = c;
@@ -156,6 +164,7 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
   if (bytesRead_ == 0 || looksBinary()) {
     if (index > 0) return false;
     text.add(bytesRead_ == 0 ? kEmpty : kBinary);
+    text.kind_ = bytesRead_ == 0 ? NoteKind::Empty : NoteKind::LooksBinary;
     *note = text;
     return true;
   }
@@ -165,6 +174,7 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
     text.addNumber(line->line);
     if (line->why == IgnoredBecause::NotIgnored) {
       text.add(kCheatWithoutCode);
+      text.kind_ = NoteKind::CheatWithoutCode;
     } else {
       text.add(kLineIgnored);
       text.add(reasonInBrief(line->why));
@@ -183,6 +193,7 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
       text.add(": ");
       text.addNumber(more);
       text.add(more == 1 ? " more line ignored\n" : " more lines ignored\n");
+      text.kind_ = NoteKind::MoreIgnored;
       *note = text;
       return true;
     }
@@ -195,6 +206,7 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
       text.addNumber(more);
       text.add(more == 1 ? " more cheat with no code line\n"
                          : " more cheats with no code line\n");
+      text.kind_ = NoteKind::MoreWithoutCode;
       *note = text;
       return true;
     }
@@ -207,6 +219,7 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
       text.add(kTextBehindEnd);
       text.addNumber(check_.ctrlZAt());
       text.add(kTextBehindEndAfter);
+      text.kind_ = NoteKind::EndsEarly;
       *note = text;
       return true;
     }
@@ -214,6 +227,7 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
   }
   if (bytesWritten_ <= kHeaderInFile && rest == 0) {
     text.add(kNothingConverted);
+    text.kind_ = NoteKind::NothingConverted;
     *note = text;
     return true;
   }

@@ -31,10 +31,27 @@ namespace merivane {
 // program received it, then the note's own text (RunNotes::note).
 constexpr std::string_view kNotePrefix = "merivane: ";
 
+// What a note is about: a line, by its number; the count of those of a
+// kind not shown by their lines; or the whole list.
+enum class NoteKind {
+  IgnoredLine,
+  CheatWithoutCode,
+  MoreIgnored,
+  MoreWithoutCode,
+  Empty,
+  LooksBinary,
+  EndsEarly,
+  NothingConverted,
+};
+
 // The text of one note behind the path: ASCII, one line, with its LF.
 class NoteText {
  public:
   std::string_view text() const { return std::string_view(bytes_, length_); }
+  NoteKind kind() const { return kind_; }
+  // The note's own words: its text after the ": " that follows the path or
+  // the line's number, without its LF ("the list is empty").
+  std::string_view words() const;
 
  private:
   friend class RunNotes;
@@ -44,6 +61,7 @@ class NoteText {
   // A line number of 20 digits and the longest reason fit.
   char bytes_[160] = {};
   std::size_t length_ = 0;
+  NoteKind kind_ = NoteKind::IgnoredLine;
 };
 
 // Hears of a conversion what its notes need: the lines it ignored and the

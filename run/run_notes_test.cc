@@ -216,5 +216,65 @@ TEST(RunNotesTest, LineNumbersInFull) {
             notes({":123457: line ignored: none of the four kinds"}));
 }
 
+// What each note is about, and its own words, as the page takes them: a
+// kind of its own for each, never read from the text.
+TEST(RunNotesTest, EachNoteSaysWhatItIsAbout) {
+  std::string many = "\"G\"\n";
+  for (int i = 0; i < 11; ++i) many += "\"c\"\nx\n";
+  const struct Case {
+    std::string input;
+    std::vector<NoteKind> kinds;
+    std::string lastWords;
+  } cases[] = {
+      {"", {NoteKind::Empty}, "nothing to convert: the list is empty"},
+      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       {NoteKind::LooksBinary},
+       "this looks like a picture or other binary file, not a code list"},
+      {"\"G\"\n\"c\"\nx\n\x1a\"H\"\n",
+       {NoteKind::CheatWithoutCode, NoteKind::IgnoredLine, NoteKind::EndsEarly},
+       "the list ends early, at an end-of-file mark (Ctrl-Z) at byte 11: the "
+       "text behind it is not converted"},
+      {"hello\n",
+       {NoteKind::IgnoredLine, NoteKind::NothingConverted},
+       "nothing to convert: no line is a title, a description, a code, a "
+       "comment or .end"},
+      {"\"G\"\n\"c\"\n",
+       {NoteKind::CheatWithoutCode},
+       "cheat with no code line"},
+      {"\"G\"\nx\n",
+       {NoteKind::IgnoredLine},
+       "line ignored: none of the four kinds"},
+      {many, {}, "1 more cheat with no code line"},
+  };
+  for (const Case& c : cases) {
+    RunNotes notes;
+    StringSource source(c.input);
+    StringSink sink;
+    RunNotes::Source notedSource(&source, &notes);
+    RunNotes::Sink notedSink(&sink, &notes);
+    ASSERT_EQ(
+        convertStreams(&notedSource, &notedSink, buffers.storage(), &notes),
+        RunStatus::Converted);
+    std::vector<NoteKind> kinds;
+    std::string lastWords;
+    NoteText note;
+    for (std::size_t i = 0; notes.note(i, &note); ++i) {
+      kinds.push_back(note.kind());
+      lastWords = std::string(note.words());
+    }
+    if (c.kinds.empty()) {
+      // Ten of each by their lines, then the two counts.
+      ASSERT_EQ(kinds.size(), 22u);
+      EXPECT_EQ(kinds[18], NoteKind::CheatWithoutCode);
+      EXPECT_EQ(kinds[19], NoteKind::IgnoredLine);
+      EXPECT_EQ(kinds[20], NoteKind::MoreIgnored);
+      EXPECT_EQ(kinds[21], NoteKind::MoreWithoutCode);
+    } else {
+      EXPECT_EQ(kinds, c.kinds) << c.input;
+    }
+    EXPECT_EQ(lastWords, c.lastWords) << c.input;
+  }
+}
+
 }  // namespace
 }  // namespace merivane

@@ -39,6 +39,14 @@ class ByteSink {
   ~ByteSink() = default;
 };
 
+// A sink that takes every byte and keeps none: where a conversion's cheat
+// file goes when only what is heard of it on its way counts.
+class DiscardSink final : public ByteSink {
+ public:
+  IoStatus write(const char*, std::size_t) override { return IoStatus::Ok; }
+  IoStatus close() override { return IoStatus::Ok; }
+};
+
 // How opening a file for writing went, on any platform's file.
 enum class WriteOpen {
   Opened,

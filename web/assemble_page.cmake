@@ -1,13 +1,14 @@
-# Puts the page together: index.html.in with the styles, the page's script,
-# the worker's script (the compiled core, fflate with its licence, and
-# worker.js) and the example list in place, so that index.html is the one
-# file the page needs.  The
-# example goes in as hex, so that its bytes, CR LF line ends included, come
-# out as they are.
+# Puts the page together: index.html.in with the styles, the page's script
+# (page_rows.js, then page.js), the worker's script (the compiled core,
+# fflate with its licence, and worker.js) and the example list in place, so
+# that index.html is the one file the page needs.  The example goes in as
+# hex, so that its bytes, CR LF line ends included, come out as they are.
 
 file(READ ${SOURCE_DIR}/index.html.in page)
 file(READ ${SOURCE_DIR}/page.css style)
+file(READ ${SOURCE_DIR}/page_rows.js rows)
 file(READ ${SOURCE_DIR}/page.js script)
+set(script "${rows}\n${script}")
 file(READ ${CORE_JS} core)
 file(READ ${SOURCE_DIR}/worker.js worker)
 # fflate, which makes the zips, as its package publishes it

@@ -3,22 +3,24 @@
 // needs the user's eye, the counts, a download link, the start of the
 // output and the ignored lines with the reason for each; over several
 // lists, how many converted cleanly and which need a look.  The help's
-// "Try the example" converts the example list the page carries.  With
-// RetroArch or DuckStation chosen for the cheat files, each list's row
+// "Try the example" converts the example list the page carries.  The
+// formats to choose from are the core's: with one whose files are made
+// for each game chosen (RetroArch's, DuckStation's...), each list's row
 // shows instead the game files it made and what was left out of them, and
-// why.  "Download all" gives one zip of every file.
+// why.  A new choice converts the lists shown again.  "Download all" gives
+// one zip of every file, named after what it holds.  File names and their
+// copy numbers are the core's too (export/file_names.h).  What a row shows
+// of a reply is page_rows.js's.
 // Also window.merivane.convert(bytes) and window.merivane.exportList(bytes,
-// format), the same conversion and export for scripts.
+// format), the same conversion and export for scripts, and
+// window.merivane.formats, the formats: [{name, title, fileFor}].
 'use strict';
 (() => {
   const kProgressFrom = 2 << 20;  // files this large show a progress bar
-  const kPreviewLines = 12;
-  const kIgnoredShown = 500;
-  const kFilesShown = 500;  // game files of a list with a link of their own
   const kNamesTold = 5;  // the names of the chosen lists the status gives
-  const kZipName = 'merivane cheat files.zip';
   const kFormatKey = 'merivane-format';  // in sessionStorage
-  const kFormatNames = {psemu: 'PSEMU', retroarch: 'RetroArch', duckstation: 'DuckStation'};
+  const {number, element, counted, ignoredLines, showNotes, showCounts, showPreview, showIgnored, filesOf,
+         showExported} = merivaneRows;
 
   const workerSource = document.getElementById('merivane-worker').textContent;
   const workerUrl = URL.createObjectURL(new Blob([workerSource], {type: 'text/javascript'}));
@@ -51,56 +53,26 @@
     });
   }
 
-  // Converts the bytes of |input| (a Blob or File); the names are the ones
-  // the messages give.
-  function convertBlob(input, inName, outName, onProgress) {
-    return ask({input, inName, outName}, onProgress);
+  // Converts the bytes of |input| (a Blob or File), the list |inName|, into
+  // the cheat file |outName|, or, with |names| 'page', the name of the
+  // page's next download of the list.
+  function convertBlob(input, inName, outName, names, onProgress) {
+    return ask({input, inName, outName, names}, onProgress);
   }
 
-  // Exports the list |input|, named |listName|, to |format|, 'retroarch' or
-  // 'duckstation'.
-  function exportBlob(input, listName, format, onProgress) {
-    return ask({type: 'export', input, listName, untitledGame: baseName(listName), format}, onProgress);
+  // Exports the list |input|, named |listName|, to |format| (a format's
+  // name), its files named as the page's downloads with |names| 'page'.
+  function exportBlob(input, listName, format, names, onProgress) {
+    return ask({type: 'export', input, listName, format, names}, onProgress);
   }
 
-  // The text of a line of the list, for the eye: UTF-8 where its bytes are
-  // UTF-8, else Windows-1252, which most lists not in UTF-8 are written in
-  // (and which takes every byte).  A line that |mayBeCut| may end inside a
-  // character; it is still UTF-8 when what comes before the cut is, and
-  // holds more than ASCII.
-  const utf8 = new TextDecoder('utf-8', {fatal: true, ignoreBOM: true});
-  const windows1252 = new TextDecoder('windows-1252');
-  function decodeLine(bytes, mayBeCut) {
-    try {
-      return utf8.decode(bytes);
-    } catch (notUtf8) {
-      // Read on below.
-    }
-    if (mayBeCut) {
-      try {
-        const text = new TextDecoder('utf-8', {fatal: true, ignoreBOM: true})
-                         .decode(bytes, {stream: true});
-        if (/[^\x00-\x7f]/.test(text)) return text;
-      } catch (notUtf8) {
-        // Read on below.
-      }
-    }
-    return windows1252.decode(bytes);
-  }
-
-  // The ignored lines as the worker gives them, with their text for the
-  // eye.  Each text is the line's first piece, which may cut the line.
-  function ignoredLines(reply) {
-    return reply.ignored.map(({line, text, reason}) => ({
-      line, text: decodeLine(text, true), reason,
-    }));
-  }
-
-  window.merivane = {
+  // For scripts, once the formats are known.  A list's notes on the whole
+  // list are [{kind, text}], kind as the glue names it (page_glue.cc).
+  const forScripts = {
     // bytes: Uint8Array -> Promise<{status, message, output, ignored,
     // listNotes, counts, input}>
     async convert(bytes) {
-      const reply = await convertBlob(new Blob([bytes]), 'input', 'output');
+      const reply = await convertBlob(new Blob([bytes]), 'input', 'output', 'own');
       return {
         status: reply.status,
         message: reply.message,
@@ -111,11 +83,12 @@
         input: reply.input,
       };
     },
-    // bytes: Uint8Array, format: 'retroarch' or 'duckstation', listName:
-    // the list's name -> Promise<{status, message, files: [{name, bytes,
-    // cheats}], leftOut, gamesLeftOut, ignored, listNotes, input}>
+    // bytes: Uint8Array, format: the name of a format whose files are made
+    // for each game, listName: the list's name -> Promise<{status, message,
+    // files: [{name, bytes, cheats}], leftOut, gamesLeftOut, ignored,
+    // listNotes, input}>
     async exportList(bytes, format, listName = 'codes.txt') {
-      const reply = await exportBlob(new Blob([bytes]), listName, format);
+      const reply = await exportBlob(new Blob([bytes]), listName, format, 'own');
       const output = new Uint8Array(await reply.output.arrayBuffer());
       const files = reply.files.map(({name, start, size, cheats}) => ({
         name, bytes: output.slice(start, start + size), cheats,
@@ -133,81 +106,26 @@
     },
   };
 
-  // list.txt -> list; a name without an extension stays as it is.
-  function baseName(name) {
-    const dot = name.lastIndexOf('.');
-    return dot > 0 ? name.slice(0, dot) : name;
-  }
-
-  // list.txt -> list.cht; a name without an extension gains one.
-  function outputName(name) {
-    return baseName(name) + '.cht';
-  }
-
-  // The download names the rows hold, which are the names in the zip of
-  // "Download all" too: a second list.cht becomes "list (2).cht", as
-  // browsers name a second download.  The game files of an export go in
-  // the zip in a folder of the list's, "list (RetroArch)", named so too.
-  const namesTaken = new Set();
-  function takeName(name, extension = '.cht') {
-    const base = name.slice(0, name.length - extension.length);
-    let unique = name;
-    for (let n = 2; namesTaken.has(unique); ++n) unique = `${base} (${n})${extension}`;
-    namesTaken.add(unique);
-    return unique;
-  }
-
-  function element(tag, className, text) {
-    const node = document.createElement(tag);
-    if (className) node.className = className;
-    if (text !== undefined) node.textContent = text;
-    return node;
-  }
-
-  function counted(n, one, many) {
-    return n === 1 ? one : `${n} ${many}`;
-  }
-
-  // The start of the cheat file, and what of it is left out: the lines
-  // past the first few, and the rest of a line the preview's bytes cut.
-  function preview(bytes, outputSize, fileLines) {
-    // Lines end in CR LF; only the last one may be cut.
-    const lines = [];
-    let start = 0;
-    for (let at = bytes.indexOf(0x0a); at >= 0; at = bytes.indexOf(0x0a, at + 1)) {
-      if (at > start && bytes[at - 1] === 0x0d) {
-        lines.push(decodeLine(bytes.subarray(start, at - 1), false));
-        start = at + 1;
-      }
-    }
-    lines.push(decodeLine(bytes.subarray(start), bytes.length < outputSize));
-    // The file's last line end begins no line; bytes that stop short of
-    // the file's end stop inside a line, or just behind one.
-    const cutInLine = bytes.length < outputSize && start < bytes.length;
-    if (lines[lines.length - 1] === '') lines.pop();
-    const shown = lines.slice(0, kPreviewLines);
-    const partShown = cutInLine && shown.length === lines.length;
-    const notShown = fileLines - shown.length;
-    const left = [];
-    if (partShown) left.push(`the rest of line ${shown.length}`);
-    if (notShown > 0) left.push(counted(notShown, '1 more line', 'more lines'));
-    return {text: shown.join('\n'), more: left.length ? '\u2026 ' + left.join(' and ') : null};
-  }
-
   const results = document.getElementById('results');
   const actions = document.getElementById('actions');
   const downloadAll = document.getElementById('download-all');
   const overview = document.getElementById('overview');
   const overviewText = document.getElementById('overview-text');
   const overviewRows = document.getElementById('overview-rows');
-  // Every file the rows give, in order: {link, path, output, start, size},
-  // where |path| is its name in the zip and the file the |size| bytes from
-  // |start| of the Blob |output|; |link| is its download, or null for a
-  // game file past those a row links to.
+  // Every file the rows give, in order: {link, name, output, start, size,
+  // row, stem}, where |name| is its download's name, which the core made
+  // unlike any other row's, and its name in the zip, and the file the
+  // |size| bytes from |start| of the Blob |output|; |link| is its download,
+  // or null for a game file past those a row links to; |row| is the id of
+  // the row, and |stem| the name of its list without its extension.
   let links = [];
   // The rows whose conversion is over, in order: {row, name, clean,
   // why}, where |why| is what a row that is not clean needs a look for.
   let finished = [];
+  // The formats, as the core gives them: [{name, title, fileFor}], and by
+  // name.
+  let formats = [];
+  const formatNamed = new Map();
   let nextRow = 1;
   // Rows of an earlier generation were cleared; their conversions are not
   // shown.
@@ -223,14 +141,15 @@
   function showOverview() {
     overview.hidden = finished.length < 2;
     if (overview.hidden) return;
-    const lists = finished.length;
+    const lists = number(finished.length);
     const looks = finished.filter((done) => !done.clean);
-    const clean = lists - looks.length;
+    const clean = finished.length - looks.length;
+    const title = formatNamed.get(chosenFormat()).title;
     overviewText.textContent =
         looks.length === 0
-            ? `All ${lists} lists converted cleanly.`
-            : `${lists} lists: ${clean === 0 ? 'none' : clean} converted cleanly, ` +
-                  `${looks.length} ${looks.length === 1 ? 'needs' : 'need'} a look:`;
+            ? `All ${lists} lists converted cleanly, for ${title}.`
+            : `${lists} lists, for ${title}: ${clean === 0 ? 'none' : number(clean)} converted cleanly, ` +
+                  `${number(looks.length)} ${looks.length === 1 ? 'needs' : 'need'} a look:`;
     overviewRows.replaceChildren(...looks.map(({row, name, why}) => {
       const item = element('li');
       const link = element('a', null, name);
@@ -245,122 +164,44 @@
     showOverview();
   }
 
-  // The notes under an outcome, in a list that opens with how many lines
-  // were ignored and closes with what the command line notes of the whole
-  // list: it is empty, or not text, or ends early, or nothing of it
-  // converted.  note(text, warns) adds one between; finish() puts the list
-  // into |row| and gives the first note that warns, or null.
-  function notesUnder(row, reply) {
-    const list = element('ul', 'notes');
-    let firstWarning = null;
-    const note = (text, warns) => {
-      list.append(element('li', warns ? 'warns' : null, text));
-      if (warns && firstWarning === null) firstWarning = text;
-    };
-    const ignored = reply.ignored.length;
-    note(ignored === 0 ? 'No line was ignored.'
-                       : counted(ignored, '1 line was ignored.', 'lines were ignored.'), ignored > 0);
-    const finish = () => {
-      for (const text of reply.listNotes) note(text, true);
-      row.append(list);
-      return firstWarning;
-    };
-    return {note, finish};
-  }
-
-  // The notes under a conversion's outcome: what was ignored and left
-  // without code, and what the command line notes of the whole list.
-  // Gives the first note that warns, or null.
-  function showNotes(row, reply) {
-    const {cheats, cheatsWithoutCode} = reply.counts;
-    const notes = notesUnder(row, reply);
-    if (cheats > 0 || cheatsWithoutCode > 0) {
-      notes.note(cheatsWithoutCode === 0 ? 'Every cheat has a code line.'
-                                         : counted(cheatsWithoutCode, '1 cheat has no code line.',
-                                                   'cheats have no code line.'),
-                 cheatsWithoutCode > 0);
-    }
-    return notes.finish();
-  }
-
-  function showCounts(row, counts) {
-    const list = element('dl', 'counts');
-    for (const [label, value] of [['games', counts.games], ['cheats', counts.cheats],
-                                  ['code lines', counts.codes],
-                                  ['comment lines', counts.comments]]) {
-      const item = element('div');
-      item.append(element('dt', null, label), element('dd', null, String(value)));
-      list.append(item);
-    }
-    row.append(list);
-  }
-
-  // A box that may scroll sideways: Tab reaches it, so that the arrow keys
-  // scroll it, and its label says what it holds.
-  function scrollBox(box, label) {
-    box.tabIndex = 0;
-    box.setAttribute('role', 'group');
-    box.setAttribute('aria-label', label);
-    return box;
-  }
-
-  // A link that downloads |output| under the name |outName|; |path| is its
-  // name in the zip.
-  function downloadLink(output, outName, path) {
+  // A link of |row|'s, of the list |stem|, that downloads |output| under
+  // the name |outName|.
+  function downloadLink(row, stem, output, outName) {
     const link = element('a', 'download', 'Download ' + outName);
     link.href = URL.createObjectURL(output);
     link.download = outName;
-    links.push({link, path, output, start: 0, size: output.size});
+    links.push({link, name: outName, output, start: 0, size: output.size, row: row.id, stem});
     return link;
   }
 
   // The cheat file's link, under the name |outName|.
-  function showDownload(row, output, outName) {
-    row.append(downloadLink(output, outName, outName));
+  function showDownload(row, stem, output, outName) {
+    row.append(downloadLink(row, stem, output, outName));
   }
 
-  function showPreview(row, reply, outName) {
-    const start = preview(reply.preview, reply.output.size, reply.counts.lines);
-    const details = element('details', 'preview');
-    details.open = true;
-    details.append(element('summary', null, 'Start of ' + outName),
-                   scrollBox(element('pre', null, start.text), 'Start of ' + outName));
-    if (start.more) details.append(element('p', 'more', start.more));
-    row.append(details);
+  // The game files of an export's |row|, as showExported takes them: each
+  // in the zip, read from the one Blob of the list's files.
+  function gameFiles(row, reply) {
+    const stem = reply.listStem;
+    const keep = ({name, start, size}) => {
+      links.push({link: null, name, output: reply.output, start, size, row: row.id, stem});
+    };
+    const link = ({name, start, size}) => {
+      const download = downloadLink(row, stem, reply.output.slice(start, start + size), name);
+      Object.assign(links[links.length - 1], {output: reply.output, start, size});
+      return download;
+    };
+    return {keep, link};
   }
 
-  function showIgnored(row, ignored, name) {
-    if (ignored.length === 0) return;
-    const section = element('details', 'ignored');
-    section.open = true;
-    section.append(element('summary', null, counted(ignored.length, 'The line ignored, and why',
-                                                    'lines ignored, and why')));
-    const table = element('table');
-    const head = element('tr');
-    head.append(element('th', null, 'line'), element('th', null, 'text'), element('th', null, 'why'));
-    table.append(head);
-    for (const {line, text, reason} of ignored.slice(0, kIgnoredShown)) {
-      const tr = element('tr');
-      tr.append(element('td', 'number', String(line)), element('td', 'text', text),
-                element('td', 'reason', reason));
-      table.append(tr);
-    }
-    const scroller = scrollBox(element('div', 'table'), 'Lines of ' + name + ' ignored');
-    scroller.append(table);
-    section.append(scroller);
-    if (ignored.length > kIgnoredShown) {
-      section.append(element('p', null, 'and ' + (ignored.length - kIgnoredShown) + ' more.'));
-    }
-    row.append(section);
-  }
-
-  // A row for |file|, its name and the conversion's outcome to come.  Its
-  // id is the overview's link to it.
-  function startRow(file) {
+  // A row for |file|, its name, the format it is converted to, and the
+  // conversion's outcome to come.  Its id is the overview's link to it.
+  function startRow(file, format) {
     const row = element('li', 'result');
     row.id = 'row-' + nextRow++;
     row.tabIndex = -1;
-    row.append(element('h2', 'name', file.name));
+    row.dataset.format = format.name;
+    row.append(element('h2', 'name', file.name), element('p', 'row-format', filesOf(format)));
     results.append(row);
     return row;
   }
@@ -372,92 +213,19 @@
     const why = showNotes(row, reply);
     if (why !== null) row.classList.add('warning');
     showCounts(row, reply.counts);
-    showDownload(row, reply.output, outName);
+    showDownload(row, reply.listStem, reply.output, outName);
     showPreview(row, reply, outName);
     showIgnored(row, ignoredLines(reply), name);
     return why;
   }
 
-  // What an export shows: the notes, the game files, each a download,
-  // what was left out of them and why, and the ignored lines.  Gives what
-  // the row needs a look for, or null.
-  function showExported(row, reply, name, format, folder) {
-    const formatName = kFormatNames[format];
-    const cheatsOut = reply.leftOut.length;
-    const gamesOut = reply.gamesLeftOut.length;
-    const notes = notesUnder(row, reply);
-    notes.note(cheatsOut === 0 ? 'No cheat was left out.'
-                               : counted(cheatsOut, '1 cheat was left out.', 'cheats were left out.'),
-               cheatsOut > 0);
-    if (gamesOut > 0) {
-      notes.note(counted(gamesOut, '1 game makes no file: none of its cheats could be kept.',
-                         'games make no file: none of their cheats could be kept.'), true);
-    }
-    const firstWarning = notes.finish();
-    if (firstWarning !== null) row.classList.add('warning');
-
-    if (reply.files.length > 0) {
-      const files = element('ul', 'files');
-      files.setAttribute('aria-label', `Cheat files for ${formatName} from ${name}`);
-      for (const [i, {name: fileName, start, size, cheats}] of reply.files.entries()) {
-        const path = `${folder}/${fileName}`;
-        if (i >= kFilesShown) {
-          links.push({link: null, path, output: reply.output, start, size});
-          continue;
-        }
-        const item = element('li');
-        item.append(downloadLink(reply.output.slice(start, start + size), fileName, path),
-                    element('span', 'file-cheats', ' \u2013 ' + counted(cheats, '1 cheat', 'cheats')));
-        // The zip reads the list's files from their one Blob.
-        Object.assign(links[links.length - 1], {output: reply.output, start, size});
-        files.append(item);
-      }
-      row.append(files);
-      if (reply.files.length > kFilesShown) {
-        row.append(element('p', 'more-files', `and ${reply.files.length - kFilesShown} more, in the zip of "Download all".`));
-      }
-    }
-
-    if (cheatsOut + gamesOut > 0) {
-      const section = element('details', 'ignored left-out');
-      section.open = true;
-      section.append(element('summary', null, `Left out of the ${formatName} files, and why`));
-      const table = element('table');
-      const head = element('tr');
-      head.append(element('th', null, 'line'), element('th', null, 'left out'), element('th', null, 'why'));
-      table.append(head);
-      const rows = [
-        ...reply.leftOut.map(({line, name: cheat, reason}) => ({line, what: cheat, why: reason})),
-        ...reply.gamesLeftOut.map(({line, title}) => ({
-          line, what: title, why: 'the game makes no file: none of its cheats could be kept',
-        })),
-      ].sort((a, b) => a.line - b.line);
-      for (const {line, what, why} of rows.slice(0, kIgnoredShown)) {
-        const tr = element('tr');
-        tr.append(element('td', 'number', String(line)), element('td', 'text', what),
-                  element('td', 'reason', why));
-        table.append(tr);
-      }
-      const scroller = scrollBox(element('div', 'table'), `Left out of the ${formatName} files of ${name}`);
-      scroller.append(table);
-      section.append(scroller);
-      if (rows.length > kIgnoredShown) {
-        section.append(element('p', null, 'and ' + (rows.length - kIgnoredShown) + ' more.'));
-      }
-      row.append(section);
-    }
-    showIgnored(row, ignoredLines(reply), name);
-    return firstWarning;
-  }
-
   // Gives |file| its row, for cheat files in |format|, and runs
   // |work|(onProgress), the conversion or the export, whose reply it gives:
-  // {row, outcome, reply}, the outcome's line saying what came of it.  A row whose conversion failed is marked and
-  // done here, with the command line's message, and gives null, as does
-  // one cleared meanwhile.  |name|, a name the row took, is let go then.
-  async function runRow(file, queuedIn, format, name, work) {
-    const row = startRow(file);
-    row.dataset.format = format;
+  // {row, outcome, reply}, the outcome's line saying what came of it.  A
+  // row whose conversion failed is marked and done here, with the command
+  // line's message, and gives null, as does one cleared meanwhile.
+  async function runRow(file, queuedIn, format, work) {
+    const row = startRow(file, format);
     const outcome = element('p', 'outcome', 'converting\u2026');
     row.append(outcome);
     showActions();
@@ -488,20 +256,17 @@
     row.dataset.status = String(reply.status);
     if (reply.status !== 0) {
       row.classList.add('failed');
-      namesTaken.delete(name);
       rowDone(row, file.name, reply.message);
       return null;
     }
     return {row, outcome, reply};
   }
 
-  async function convertFile(file, queuedIn) {
-    if (queuedIn !== generation) return;
-    const outName = takeName(outputName(file.name));
-    const ran = await runRow(file, queuedIn, 'psemu', outName,
-                             (onProgress) => convertBlob(file, file.name, outName, onProgress));
+  async function convertFile(file, queuedIn, format) {
+    const ran = await runRow(file, queuedIn, format,
+                             (onProgress) => convertBlob(file, file.name, '', 'page', onProgress));
     if (ran === null) return;
-    const why = showConverted(ran.row, ran.reply, file.name, outName);
+    const why = showConverted(ran.row, ran.reply, file.name, ran.reply.outName);
     showActions();
     rowDone(ran.row, file.name, why);
   }
@@ -509,63 +274,93 @@
   // An export's row says how many files it made in place of the command
   // line's message.
   async function exportFile(file, queuedIn, format) {
-    if (queuedIn !== generation) return;
-    const folder = takeName(`${baseName(file.name)} (${kFormatNames[format]})`, '');
-    const ran = await runRow(file, queuedIn, format, folder,
-                             (onProgress) => exportBlob(file, file.name, format, onProgress));
+    const ran = await runRow(file, queuedIn, format,
+                             (onProgress) => exportBlob(file, file.name, format.name, 'page', onProgress));
     if (ran === null) return;
     const {row, outcome, reply} = ran;
     const made = reply.files.length;
-    outcome.textContent = made === 0 ? `No cheat file for ${kFormatNames[format]}.`
-                                     : `${counted(made, '1 cheat file', 'cheat files')} for ${kFormatNames[format]}.`;
-    const why = showExported(row, reply, file.name, format, folder);
+    outcome.textContent = made === 0 ? `No cheat file for ${format.title}.`
+                                     : `${counted(made, '1 cheat file', 'cheat files')} for ${format.title}.`;
+    const why = showExported(row, reply, file.name, format, gameFiles(row, reply));
     showActions();
     rowDone(row, file.name, why);
   }
 
   // What was chosen, where the picker is: the native picker's own text
-  // does not know of lists dropped, or of the example.
+  // does not know of lists dropped, or of the example.  It tells of every
+  // list shown, however many times lists were chosen.
   const chosen = document.getElementById('chosen');
   const nothingChosen = chosen.textContent;
-  function tellChosen(files, how) {
-    const names = files.slice(0, kNamesTold).map((file) => file.name);
-    if (files.length > kNamesTold) names.push(`and ${files.length - kNamesTold} more`);
-    chosen.textContent = `${counted(files.length, '1 list', 'lists')} ${how}: ${names.join(', ')}`;
+  // The lists shown, in order, and how they came: 'chosen', 'dropped'.
+  let chosenFiles = [];
+  let chosenHow = new Set();
+  function tellChosen() {
+    const names = chosenFiles.slice(0, kNamesTold).map((file) => file.name);
+    if (chosenFiles.length > kNamesTold) names.push(`and ${number(chosenFiles.length - kNamesTold)} more`);
+    chosen.textContent = `${counted(chosenFiles.length, '1 list', 'lists')} ${[...chosenHow].join(' or ')}: ` +
+                         names.join(', ');
   }
 
-  // The format chosen for the cheat files, kept for the visit where the
-  // browser lets the page keep it.
+  // The choice of format, one radio button for each of the core's formats,
+  // kept for the visit where the browser lets the page keep it.
   const formatChoice = document.getElementById('format');
   function chosenFormat() {
     return formatChoice.querySelector('input:checked').value;
   }
-  try {
-    const kept = sessionStorage.getItem(kFormatKey);
-    const radio = kept && formatChoice.querySelector(`input[value="${kept}"]`);
-    if (radio) radio.checked = true;
-  } catch (notKept) {
-    // The choice is for this page alone, then.
+  function offerFormats() {
+    const options = formatChoice.querySelector('.options');
+    for (const [i, format] of formats.entries()) {
+      formatNamed.set(format.name, format);
+      const radio = element('input');
+      Object.assign(radio, {type: 'radio', name: 'format', value: format.name, checked: i === 0});
+      const label = element('label');
+      label.append(radio, ` ${format.title} `, element('span', 'option-hint', `one file for each ${format.fileFor}`));
+      options.append(label);
+    }
+    try {
+      const kept = sessionStorage.getItem(kFormatKey);
+      const radio = kept && formatChoice.querySelector(`input[value="${CSS.escape(kept)}"]`);
+      if (radio) radio.checked = true;
+    } catch (notKept) {
+      // The choice is for this page alone, then.
+    }
   }
+  // A new choice is for the lists shown too: they are converted again.
   formatChoice.addEventListener('change', () => {
     try {
       sessionStorage.setItem(kFormatKey, chosenFormat());
     } catch (notKept) {
       // As above.
     }
+    clearRows();
+    queueFiles(chosenFiles);
   });
 
   // One after the other, in the order given; the worker takes them so too.
-  // Each in the format chosen when it was.
-  let queue = Promise.resolve();
+  // Each in the format chosen, once the formats are known; a list whose
+  // rows were cleared meanwhile is not converted.
+  let queue = ask({type: 'formats'}).then((reply) => {
+    formats = reply.formats;
+    offerFormats();
+    window.merivane = {...forScripts, formats};
+  });
+  function queueFiles(files) {
+    const queuedIn = generation;
+    for (const file of files) {
+      queue = queue.then(() => {
+        if (queuedIn !== generation) return null;
+        const format = formatNamed.get(chosenFormat());
+        return format.fileFor === 'list' ? convertFile(file, queuedIn, format)
+                                         : exportFile(file, queuedIn, format);
+      });
+    }
+  }
   function convertFiles(files, how) {
     if (files.length === 0) return;
-    tellChosen(files, how);
-    const queuedIn = generation;
-    const format = chosenFormat();
-    for (const file of files) {
-      queue = queue.then(() => (format === 'psemu' ? convertFile(file, queuedIn)
-                                                   : exportFile(file, queuedIn, format)));
-    }
+    chosenFiles = [...chosenFiles, ...files];
+    chosenHow.add(how);
+    tellChosen();
+    queueFiles(files);
   }
 
   const input = document.getElementById('files');
@@ -598,11 +393,20 @@
     convertFiles([new File([bytes], example.dataset.name)], 'chosen');
   });
 
-  // One zip of every file, each under its name in the zip, made in the
-  // worker.
+  // The zip's name: the list's and the format's for the files of one list,
+  // "example (RetroArch).zip", else the format's, "RetroArch cheat
+  // files.zip".
+  function zipName() {
+    const title = formatNamed.get(chosenFormat()).title;
+    const rows = new Set(links.map(({row}) => row));
+    return rows.size === 1 ? `${links[0].stem} (${title}).zip` : `${title} cheat files.zip`;
+  }
+
+  // One zip of every file, each under its name, made in the worker.
   let zipUrl = null;
   downloadAll.addEventListener('click', async () => {
-    const files = links.map(({path, output, start, size}) => ({name: path, output, start, size}));
+    const files = links.map(({name, output, start, size}) => ({name, output, start, size}));
+    const name = zipName();
     const label = downloadAll.textContent;
     downloadAll.disabled = true;
     downloadAll.textContent = 'Making the zip\u2026';
@@ -612,7 +416,7 @@
       zipUrl = URL.createObjectURL(reply.zip);
       const link = element('a');
       link.href = zipUrl;
-      link.download = kZipName;
+      link.download = name;
       link.hidden = true;
       document.body.append(link);
       link.click();
@@ -625,7 +429,7 @@
 
   // Empties the list of rows, and lets their files and names go; lists
   // still waiting to convert are dropped with them.
-  document.getElementById('clear').addEventListener('click', () => {
+  function clearRows() {
     ++generation;
     for (const {link} of links) {
       if (link) URL.revokeObjectURL(link.href);
@@ -634,11 +438,17 @@
     if (zipUrl) URL.revokeObjectURL(zipUrl);
     zipUrl = null;
     finished = [];
-    namesTaken.clear();
+    ask({type: 'forget'});
     results.replaceChildren();
-    chosen.textContent = nothingChosen;
     showActions();
     showOverview();
+  }
+
+  document.getElementById('clear').addEventListener('click', () => {
+    clearRows();
+    chosenFiles = [];
+    chosenHow = new Set();
+    chosen.textContent = nothingChosen;
     input.focus();
   });
 })();

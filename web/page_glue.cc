@@ -1,8 +1,9 @@
 // The converter as the page's worker runs it: the command line's own run
 // (convertStreams) and its own messages (reportOutcome), over the worker's
-// input and output, and the export of a list to RetroArch's or
-// DuckStation's cheat files (exportList).  The worker lends them through
-// the functions of Module.merivaneIo:
+// input and output, and the export of a list to another emulator's cheat
+// files (exportList); the formats the page offers (merivane_formats), and
+// the names of the page's downloads (FileNames), which the core makes.
+// The worker lends them through the functions of Module.merivaneIo:
 //   read(buffer, capacity)  copies the next bytes of the input to |buffer|
 //                           and returns their number, 0 at the end and -1
 //                           when the browser fails to read the file;
@@ -10,10 +11,17 @@
 //   ignored(line, text, length, reason, reasonLength)
 //                           hears of a line the conversion ignored, and
 //                           why, in words (run/ignored_reason.h);
-//   listNote(text, length)  hears a note of the command line's on the whole
-//                           list (run/run_notes.h), its text behind
-//                           the path and ": ", without its line end, once
-//                           the conversion or the export is over;
+//   listNote(kind, kindLength, text, length)
+//                           hears a note of the command line's on the whole
+//                           list (run/run_notes.h), once the conversion or
+//                           the export is over: its kind ("empty",
+//                           "looksBinary", "endsEarly" or
+//                           "nothingConverted") and its own words;
+//   names(output, outputLength, stem, stemLength)
+//                           hears, before the input is read, the name of
+//                           the cheat file a conversion writes (empty for
+//                           an export) and the list's name without its
+//                           extension (export/file_names.h);
 //   finished(summary)       hears what the conversion found, once it is
 //                           over: {counts: {games, cheats, codes, comments,
 //                           cheatsWithoutCode, lines}, input: {nulBytes,
@@ -35,7 +43,12 @@
 //   written(cheats)         hears how many cheats the file it took last
 //                           holds;
 //   exported(input)         hears, once the export is over, what the input
-//                           held ({nulBytes, controlBytes, ctrlZAt}).
+//                           held ({nulBytes, controlBytes, ctrlZAt});
+// and, for the list of formats:
+//   format(name, nameLength, title, titleLength, fileFor, fileForLength)
+//                           hears of a format, by the name that picks it,
+//                           the title the page shows, and what each of its
+//                           files is made of, "list" or "game".
 // Texts are UTF-8 but for an ignored line's, which is the list's bytes.
 
 #include <emscripten.h>
@@ -46,7 +59,6 @@
 #include <string_view>
 
 #include "convert/code_list_converter.h"
-#include "convert/line_grammar.h"
 #include "export/cheat_export.h"
 #include "export/export_formats.h"
 #include "export/file_names.h"
@@ -55,6 +67,7 @@
 #include "textfile/byte_stream.h"
 #include "textfile/text_file_check.h"
 #include "textfile/text_line_reader.h"
+#include "web/page_counts.h"
 
 EM_JS(int, merivaneReadInput, (char* buffer, std::size_t capacity),
       { return Module.merivaneIo.read(buffer, capacity); });
@@ -64,8 +77,21 @@ EM_JS(void, merivaneReportIgnored,
       (double line, const char* text, std::size_t length, const char* reason,
        std::size_t reasonLength),
       { Module.merivaneIo.ignored(line, text, length, reason, reasonLength); });
-EM_JS(void, merivaneReportListNote, (const char* text, std::size_t length),
-      { Module.merivaneIo.listNote(text, length); });
+EM_JS(void, merivaneReportListNote,
+      (const char* kind, std::size_t kindLength, const char* text,
+       std::size_t length),
+      { Module.merivaneIo.listNote(kind, kindLength, text, length); });
+EM_JS(void, merivaneReportNames,
+      (const char* output, std::size_t outputLength, const char* stem,
+       std::size_t stemLength),
+      { Module.merivaneIo.names(output, outputLength, stem, stemLength); });
+EM_JS(void, merivaneReportFormat,
+      (const char* name, std::size_t nameLength, const char* title,
+       std::size_t titleLength, const char* fileFor, std::size_t fileForLength),
+      {
+        Module.merivaneIo.format(name, nameLength, title, titleLength, fileFor,
+                                 fileForLength);
+      });
 EM_JS(void, merivaneReportFinished,
       (double games, double cheats, double codes, double comments,
        double cheatsWithoutCode, double lines, double nulBytes,
@@ -117,14 +143,6 @@ class PageSource : public ByteSource {
   TextFileCheck* check_;
 };
 
-// Takes the cheat file for PSEMU that an export converts on its way, for
-// the notes to hear of, and keeps none of it.
-class DiscardSink : public ByteSink {
- public:
-  IoStatus write(const char*, std::size_t) override { return IoStatus::Ok; }
-  IoStatus close() override { return IoStatus::Ok; }
-};
-
 // Hands the cheat file to the worker.
 class PageSink : public ByteSink {
  public:
@@ -142,72 +160,17 @@ void reportIgnored(std::uint64_t lineNumber, std::string_view firstPiece,
                         firstPiece.size(), reason.data(), reason.size());
 }
 
-// What the page counts of a conversion.
-struct PageCounts {
-  std::uint64_t games = 0;
-  std::uint64_t cheats = 0;
-  std::uint64_t codes = 0;
-  std::uint64_t comments = 0;  // the file's own header line not among them
-  std::uint64_t cheatsWithoutCode = 0;
-  std::uint64_t lines = 0;  // the cheat file's
-};
-
-// The kind of line that plays |role|: each role but Ignored is played by
-// lines of one kind (line_grammar.h).
-constexpr LineKind kindPlaying(LineRole role) {
-  for (const LineRule& rule : kLineRules) {
-    if (rule.role == role) return rule.kind;
-  }
-  return LineKind::OtherLine;
-}
-
-constexpr std::uint64_t lineEndsIn(std::string_view text) {
-  std::uint64_t ends = 0;
-  for (char c : text) ends += c == '\n' ? 1 : 0;
-  return ends;
-}
-
-// Counts what the roles of the lines tell, and the lines of the cheat file
-// that the grammar's rules write for them; passes on the lines ignored, and
-// tells |notes| of them and of the cheats with no code line.
+// Counts the lines (page_counts.h); passes on the lines ignored, and tells
+// |notes| of them and of the cheats with no code line.
 class PageObserver : public LineObserver {
  public:
-  explicit PageObserver(RunNotes* notes) : notes_(notes) {
-    counts_.lines = lineEndsIn(FileHeader);
-  }
+  explicit PageObserver(RunNotes* notes) : notes_(notes) {}
 
   bool wantsRoles() const override { return true; }
 
   void lineBegins(std::uint64_t lineNumber, LineRole role) override {
     (void)lineNumber;
-    switch (role) {
-      case LineRole::GameOpens:
-        closeCheat();
-        ++counts_.games;
-        break;
-      case LineRole::CheatOpens:
-        closeCheat();
-        ++counts_.cheats;
-        cheatOpen_ = true;
-        break;
-      case LineRole::Code:
-        ++counts_.codes;
-        cheatOpen_ = false;
-        break;
-      case LineRole::Comment:
-        ++counts_.comments;
-        break;
-      case LineRole::GameCloses:
-        closeCheat();
-        break;
-      case LineRole::Ignored:
-        return;
-    }
-    // The texts the line opens with, and the line of its own rest.
-    const Transition& t = kTransitions.at(kindPlaying(role), state_);
-    counts_.lines += lineEndsIn(t.opens) + lineEndsIn(t.opensThen) +
-                     (t.rest == LineRest::Drop ? 0 : 1);
-    state_ = t.next;
+    counter_.take(role);
   }
 
   void ignoredLine(std::uint64_t lineNumber, std::string_view firstPiece,
@@ -221,22 +184,11 @@ class PageObserver : public LineObserver {
   }
 
   // After the last line.
-  const PageCounts& counts() {
-    closeCheat();
-    return counts_;
-  }
+  const PageCounts& counts() { return counter_.counts(); }
 
  private:
-  // The cheat open, if there is one, is over; it may have had no code.
-  void closeCheat() {
-    if (cheatOpen_) ++counts_.cheatsWithoutCode;
-    cheatOpen_ = false;
-  }
-
   RunNotes* notes_;
-  PageCounts counts_;
-  ConverterState state_ = ConverterState::AwaitingTitle;
-  bool cheatOpen_ = false;
+  PageCounter counter_;
 };
 
 // Hands each game's cheat file to the worker.
@@ -273,19 +225,37 @@ class PageNotes final : public ExportNotes {
   }
 };
 
-// Tells the worker the notes of |notes| on the whole list: those that name
-// neither a line nor a count of lines, which the page gives in a table of
-// its own.
+// The worker's name for a note of |kind| on the whole list; empty for the
+// notes on lines and their counts, which the page gives in tables and
+// counts of its own.
+std::string_view wholeListNote(NoteKind kind) {
+  switch (kind) {
+    case NoteKind::IgnoredLine:
+    case NoteKind::CheatWithoutCode:
+    case NoteKind::MoreIgnored:
+    case NoteKind::MoreWithoutCode:
+      return {};
+    case NoteKind::Empty:
+      return "empty";
+    case NoteKind::LooksBinary:
+      return "looksBinary";
+    case NoteKind::EndsEarly:
+      return "endsEarly";
+    case NoteKind::NothingConverted:
+      return "nothingConverted";
+  }
+  return {};
+}
+
+// Tells the worker the notes of |notes| on the whole list.
 void reportListNotes(const RunNotes& notes) {
   NoteText note;
   for (std::size_t i = 0; notes.note(i, &note); ++i) {
-    std::string_view text = note.text();
-    constexpr std::string_view kBehindPath = ": ";
-    if (text.substr(0, kBehindPath.size()) != kBehindPath) continue;
-    text.remove_prefix(kBehindPath.size());
-    if (!text.empty() && text.front() >= '0' && text.front() <= '9') continue;
-    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-    merivaneReportListNote(text.data(), text.size());
+    const std::string_view kind = wholeListNote(note.kind());
+    if (kind.empty()) continue;
+    const std::string_view words = note.words();
+    merivaneReportListNote(kind.data(), kind.size(), words.data(),
+                           words.size());
   }
 }
 
@@ -309,13 +279,44 @@ DesktopRunBuffers buffers;
 // The last conversion's message, for the worker to fetch.
 std::string lastMessage;
 
-void keepMessage(RunStatus status, const char* inName, const char* outName) {
+// Keeps the message for how the run over |inName| and |outName| ended, and
+// gives its exit status.
+int keepMessage(RunStatus status, const char* inName, const char* outName) {
   MessageBuilder builder;
-  reportOutcome(status, inName, outName, &builder);
+  const int exitStatus = reportOutcome(status, inName, outName, &builder);
   lastMessage = builder.message;
   if (!lastMessage.empty() && lastMessage.back() == '\n') {
     lastMessage.pop_back();
   }
+  return exitStatus;
+}
+
+// The names of the page's downloads, of every row, as the names of one
+// folder's files: "Download all" puts them side by side in its zip, and no
+// two are the same.  A row that fails takes none.
+FileNames pageNames;
+
+// Whose names a conversion or an export takes: the page's rows', or, for
+// the scripts of window.merivane, names of its own.
+enum class NamesOf { Page, Own };
+
+NamesOf namesOf(std::string_view names) {
+  return names == "page" ? NamesOf::Page : NamesOf::Own;
+}
+
+void reportNames(std::string_view output, std::string_view stem) {
+  merivaneReportNames(output.data(), output.size(), stem.data(), stem.size());
+}
+
+// The page's own format, the command line's conversion: one cheat file for
+// PSEMU of each list.
+constexpr std::string_view kConversionName = "psemu";
+constexpr std::string_view kConversionTitle = "PSEMU";
+
+void reportFormat(std::string_view name, std::string_view title,
+                  std::string_view fileFor) {
+  merivaneReportFormat(name.data(), name.size(), title.data(), title.size(),
+                       fileFor.data(), fileFor.size());
 }
 
 }  // namespace
@@ -324,11 +325,21 @@ void keepMessage(RunStatus status, const char* inName, const char* outName) {
 
 extern "C" {
 
-// Converts the worker's input under the names the message gives, and
-// returns the command line's exit status.
+// Converts the worker's input, the list |inName|, into the cheat file
+// |outName|, or, with |names| "page", the name the page's next download of
+// the list takes; returns the command line's exit status.
 EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
-                                          const char* outName) {
+                                          const char* outName,
+                                          const char* names) {
   using namespace merivane;
+  const std::string_view stem = listStem(inName);
+  const NamesOf owner = namesOf(names);
+  // The page's names as they were, for a row that fails.
+  FileNames before;
+  if (owner == NamesOf::Page) before = pageNames;
+  const std::string output =
+      owner == NamesOf::Page ? pageNames.claim(stem, stem) : outName;
+  reportNames(output, stem);
   TextFileCheck check;
   PageSource source(&check);
   PageSink sink;
@@ -348,23 +359,27 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
       static_cast<double>(counts.lines), static_cast<double>(check.nulBytes()),
       static_cast<double>(check.controlBytes()),
       static_cast<double>(check.ctrlZAt()));
-  const Outcome outcome = outcomeOf(status);
-  keepMessage(status, inName, outName);
-  return outcome.exitStatus;
+  if (status != RunStatus::Converted && owner == NamesOf::Page) {
+    pageNames = before;
+  }
+  return keepMessage(status, inName, output.c_str());
 }
 
 // Exports the worker's input, the list |listName|, in the format named
-// |formatName|, as merivane-export's --to names it (kExportFormats):
-// one file for each game, named from its title, code lines before any
-// title in a game named |untitledGame|.  Returns 0, or the command line's
-// exit status for a failure, whose message merivane_message gives.
+// |formatName|, as merivane-export's --to names it (kExportFormats): one
+// file for each game, named from its title, code lines before any title in
+// a game named after the list.  With |names| "page", the files take the
+// names of the page's downloads.  Returns 0, or the command line's exit
+// status for a failure, whose message merivane_message gives.
 EMSCRIPTEN_KEEPALIVE int merivane_export(const char* listName,
-                                         const char* untitledGame,
-                                         const char* formatName) {
+                                         const char* formatName,
+                                         const char* names) {
   using namespace merivane;
   const ExportFormatRow* format = exportFormatNamed(formatName);
   if (format == nullptr) return kUsageStatus;
   const CheatFileFormat* chosen = &format->writer();
+  const std::string_view stem = listStem(listName);
+  reportNames({}, stem);
   TextFileCheck check;
   PageSource source(&check);
   // The notes on the whole list hear of the input and of the cheat file
@@ -375,35 +390,46 @@ EMSCRIPTEN_KEEPALIVE int merivane_export(const char* listName,
   RunNotes::Sink notedSink(&discard, &runNotes);
   const RunStorage storage = buffers.storage();
   TextLineReader reader(&notedSource, storage.read, storage.readSize);
-  FileNames names;
+  const NamesOf owner = namesOf(names);
+  FileNames before;
+  if (owner == NamesOf::Page) before = pageNames;
+  FileNames own;
   PageFiles files;
   PageNotes notes;
-  CheatExport exporter(chosen, listName, untitledGame, &names, &files, &notes);
+  CheatExport exporter(chosen, listName, stem,
+                       owner == NamesOf::Page ? &pageNames : &own, &files,
+                       &notes);
   const ExportStatus status = exportList(&reader, &exporter, &notedSink);
   if (status == ExportStatus::Ok) reportListNotes(runNotes);
   merivaneReportExported(static_cast<double>(check.nulBytes()),
                          static_cast<double>(check.controlBytes()),
                          static_cast<double>(check.ctrlZAt()));
-  RunStatus run = RunStatus::Converted;
-  switch (status) {
-    case ExportStatus::Ok:
-      break;
-    case ExportStatus::ReadError:
-      run = RunStatus::CantRead;
-      break;
-    case ExportStatus::CantCreate:
-      run = RunStatus::CantCreate;
-      break;
-    case ExportStatus::CantWrite:
-      run = RunStatus::CantWrite;
-      break;
+  if (status != ExportStatus::Ok && owner == NamesOf::Page) {
+    pageNames = before;
   }
-  keepMessage(run, listName, listName);
-  return outcomeOf(run).exitStatus;
+  return keepMessage(runStatusOf(status), listName, listName);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* merivane_message() {
   return merivane::lastMessage.c_str();
+}
+
+// The page's rows are gone: their names are free again.
+EMSCRIPTEN_KEEPALIVE void merivane_forget_names() {
+  merivane::pageNames = merivane::FileNames();
+}
+
+// Tells the worker of every format the page offers, in order: the command
+// line's conversion first, then the exports.
+EMSCRIPTEN_KEEPALIVE void merivane_formats() {
+  using namespace merivane;
+  reportFormat(kConversionName, kConversionTitle, "list");
+  for (const ExportFormatRow& row : kExportFormats) {
+    // The conversion is offered once, as the command line's own.
+    if (row.name == kConversionName) continue;
+    reportFormat(row.name, row.title,
+                 row.writer().filesOf() == FilesOf::WholeList ? "list" : "game");
+  }
 }
 
 }  // extern "C"

@@ -2,24 +2,37 @@
 // to WebAssembly (createMerivane, in front of this script).  It reads the
 // input in chunks from its Blob, so that a list of any size passes through
 // the few megabytes of the core's memory, and gathers the cheat file into
-// a Blob of parts.  It exports a list to RetroArch's or DuckStation's
-// cheat files, one for each game, and makes zips of files with fflate
-// (in front of this script too).
+// a Blob of parts.  It exports a list to another emulator's cheat files,
+// one for each game, and makes zips of files with fflate (in front of this
+// script too).  Names of files are the core's: with names 'page', a
+// request takes those of the page's downloads, none the same as another's
+// until a request 'forget' lets them all go.
 //
-// In:  {id, input: Blob, inName, outName}, a conversion to PSEMU
+// In:  {id, type: 'formats'}
+// Out: {id, type: 'done', formats: [{name, title, fileFor}]}, the formats
+//      the page offers, as the core's glue names them: fileFor 'list' for
+//      the conversion, 'game' for an export's.
+//
+// In:  {id, type: 'forget'}
+// Out: {id, type: 'done'}
+//
+// In:  {id, input: Blob, inName, outName, names}, a conversion to PSEMU,
+//      into |outName|, or with names 'page', the name the core gives it
 // Out: {id, type: 'progress', done, total} while it reads, then
-//      {id, type: 'done', status, message, output: Blob, preview,
-//       ignored: [{line, text, reason}], listNotes, counts, input}
-// where each text is the bytes of the ignored line's first piece (the page
-// decodes them for the eye), each reason is why the line was ignored, in
-// the core's words, listNotes are the command line's notes on the whole
-// list, in its words, and counts and input are as the core's glue gives
+//      {id, type: 'done', status, message, outName, listStem, output: Blob,
+//       preview, ignored: [{line, text, reason}], listNotes: [{kind, text}],
+//       counts, input}
+// where each text of |ignored| is the bytes of the ignored line's first
+// piece (the page decodes them for the eye), each reason is why the line
+// was ignored, in the core's words, listNotes are the command line's notes
+// on the whole list, by kind and in its words, listStem is the list's name
+// without its extension, and counts and input are as the core's glue gives
 // them (page_glue.cc).
 //
-// In:  {id, type: 'export', input: Blob, listName, untitledGame, format}
-//      with format 'retroarch' or 'duckstation'
+// In:  {id, type: 'export', input: Blob, listName, format, names}, format
+//      the name of a format whose files are made for each game
 // Out: progress as above, then {id, type: 'done', status, message,
-//       output: Blob, files: [{name, start, size, cheats}],
+//       listStem, output: Blob, files: [{name, start, size, cheats}],
 //       leftOut: [{line, name, reason}], gamesLeftOut: [{line, title}],
 //       ignored, listNotes, input}
 // where the game files lie one after the other in |output|, each |size|
@@ -41,6 +54,7 @@ const kPreviewBytes = 16384;  // the start of the output, for the preview
 const fileReader = new FileReaderSync();
 const textDecoder = new TextDecoder('utf-8');
 let job = null;
+let formats = [];
 const part = new Uint8Array(kOutputPart);
 
 // Lets the memory of a chunk go at once.  Left to the garbage collector,
@@ -133,8 +147,16 @@ const ready = Promise.resolve(made.ready || made).then((core) => {
     write: (data, length) => writeOutput(core.HEAPU8, data, length),
     ignored: (line, text, length, reason, reasonLength) =>
       reportIgnored(core.HEAPU8, line, text, length, reason, reasonLength),
-    listNote: (text, length) => {
-      job.listNotes.push(utf8At(core.HEAPU8, text, length));
+    listNote: (kind, kindLength, text, length) => {
+      job.listNotes.push({kind: utf8At(core.HEAPU8, kind, kindLength), text: utf8At(core.HEAPU8, text, length)});
+    },
+    names: (output, outputLength, stem, stemLength) => {
+      job.outName = utf8At(core.HEAPU8, output, outputLength);
+      job.listStem = utf8At(core.HEAPU8, stem, stemLength);
+    },
+    format: (name, nameLength, title, titleLength, fileFor, fileForLength) => {
+      formats.push({name: utf8At(core.HEAPU8, name, nameLength), title: utf8At(core.HEAPU8, title, titleLength),
+                    fileFor: utf8At(core.HEAPU8, fileFor, fileForLength)});
     },
     finished: (summary) => {
       job.summary = summary;
@@ -174,6 +196,8 @@ function startJob(request) {
     previewLength: 0,
     ignored: [],
     listNotes: [],
+    outName: '',
+    listStem: '',
     summary: null,
     files: [],
     leftOut: [],
@@ -191,6 +215,7 @@ function endJob(core, status) {
     status,
     message: core.UTF8ToString(core._merivane_message()),
     output: new Blob([job.output, ...job.parts, job.part.subarray(0, job.partLength)]),
+    listStem: job.listStem,
     ignored: job.ignored,
     listNotes: job.listNotes,
     // No summary for a job the core turned down (a format it has no name
@@ -205,11 +230,12 @@ function endJob(core, status) {
 function convert(core, request) {
   startJob(request);
   const status = core.ccall(
-      'merivane_convert', 'number', ['string', 'string'],
-      [request.inName, request.outName]);
+      'merivane_convert', 'number', ['string', 'string', 'string'],
+      [request.inName, request.outName, request.names]);
   const [reply, ended] = endJob(core, status);
   return {
     ...reply,
+    outName: ended.outName,
     preview: ended.preview.slice(0, ended.previewLength),
     counts: ended.summary.counts,
   };
@@ -219,7 +245,7 @@ function exportList(core, request) {
   startJob(request);
   const status = core.ccall(
       'merivane_export', 'number', ['string', 'string', 'string'],
-      [request.listName, request.untitledGame, request.format]);
+      [request.listName, request.format, request.names]);
   const [reply, ended] = endJob(core, status);
   return {...reply, files: ended.files, leftOut: ended.leftOut, gamesLeftOut: ended.gamesLeftOut};
 }
@@ -242,6 +268,21 @@ self.onmessage = (event) => {
     self.postMessage(zip(request));
     return;
   }
-  ready.then((core) => self.postMessage(
-      request.type === 'export' ? exportList(core, request) : convert(core, request)));
+  ready.then((core) => self.postMessage(answer(core, request)));
 };
+
+function answer(core, request) {
+  switch (request.type) {
+    case 'formats':
+      formats = [];
+      core._merivane_formats();
+      return {id: request.id, type: 'done', formats};
+    case 'forget':
+      core._merivane_forget_names();
+      return {id: request.id, type: 'done'};
+    case 'export':
+      return exportList(core, request);
+    default:
+      return convert(core, request);
+  }
+}

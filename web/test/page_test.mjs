@@ -151,6 +151,13 @@ async function waitForRows(page, count, timeout = 120000) {
       {timeout}, count);
 }
 
+// Waits for |count| rows converted to |format| whose conversion is over.
+async function waitForRowsIn(page, count, format, timeout = 120000) {
+  await page.waitForFunction(
+      (n, f) => document.querySelectorAll(`#results .result[data-status][data-format="${f}"]`).length >= n,
+      {timeout}, count, format);
+}
+
 // --------------------------------------------------------------- browser
 
 const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'merivane-chromium-'));
@@ -206,7 +213,9 @@ const pageErrors = [];
 // housekeeping does not.
 let context = null;
 let inFirefox = false;
-let freshPage = async (url = pageUrl) => {
+// |locale|, if given, is the language the page is read in, as the reader's
+// browser sets it (Chromium only).
+let freshPage = async (url = pageUrl, locale = null) => {
   if (context) await context.close();
   for (const old of await browser.pages()) await old.close();
   context = await browser.createBrowserContext(
@@ -215,6 +224,7 @@ let freshPage = async (url = pageUrl) => {
     behavior: 'allow', downloadPath: downloadDir, eventsEnabled: true, browserContextId: context.id,
   });
   const page = await context.newPage();
+  if (locale) await (await page.createCDPSession()).send('Emulation.setLocaleOverride', {locale});
   page.on('request', (request) => pageRequests.push(request.url()));
   return openWatched(page, url);
 };
@@ -231,17 +241,14 @@ async function openWatched(page, url) {
   return page;
 }
 
-// The name of the zip "Download all" gives.
-const kZipName = 'merivane cheat files.zip';
-
 // Clicks "Download all" and gives the zip it saves, opened: {path: bytes},
-// in the zip's order.
-async function downloadAllZip(page) {
+// in the zip's order.  |zipName| is the name the zip must be saved under.
+async function downloadAllZip(page, zipName) {
   downloads.clear();
-  fs.rmSync(path.join(downloadDir, kZipName), {force: true});
+  fs.rmSync(path.join(downloadDir, zipName), {force: true});
   await page.click('#download-all');
-  await waitForDownloads([kZipName]);
-  const zip = fs.readFileSync(path.join(downloadDir, kZipName));
+  await waitForDownloads([zipName], 30000);
+  const zip = fs.readFileSync(path.join(downloadDir, zipName));
   assert.equal(zip.readUInt32LE(0), 0x04034b50, 'the download is a zip');
   return Object.fromEntries(Object.entries(fflate.unzipSync(new Uint8Array(zip))).map(
       ([name, bytes]) => [name, Buffer.from(bytes)]));
@@ -332,6 +339,7 @@ test('upload examples/example.txt through #files', async () => {
   await waitForRows(page, 1);
   const row = await page.$eval('#results .result', (li) => ({
     name: li.querySelector('h2').textContent,
+    format: li.querySelector('.row-format').textContent,
     outcome: li.querySelector('.outcome').textContent,
     download: li.querySelector('a.download').getAttribute('download'),
     href: li.querySelector('a.download').href,
@@ -344,6 +352,7 @@ test('upload examples/example.txt through #files', async () => {
   }));
   const expected = fs.readFileSync(path.join(sourceDir, 'examples/example.cht'));
   assert.equal(row.name, 'example.txt');
+  assert.equal(row.format, 'Cheat file for PSEMU');
   assert.equal(row.outcome, 'completed sucessfully... bye!');
   assert.equal(row.download, 'example.cht');
   assert.ok((await blobBytes(page, row.href)).equals(expected), 'the download is examples/example.cht');
@@ -382,7 +391,7 @@ test('edge inputs convert exactly as on the command line', async () => {
     assert.equal(reply.message, native.message, name);
     assert.ok(reply.output.equals(native.output),
               `${name}: ${reply.output.length} bytes against ${native.output.length}`);
-    assert.deepEqual(reply.listNotes, native.listNotes, name);
+    assert.deepEqual(reply.listNotes.map((note) => note.text), native.listNotes, name);
   }
 }, true);
 
@@ -566,7 +575,7 @@ test('one file uploaded twice: two download names, "Download all" saves both, "C
   assert.equal(await page.$eval('#download-all', (b) => b.hidden), false);
   if (!inFirefox) {
     // One zip of both, each under its download name, with its bytes.
-    const zip = await downloadAllZip(page);
+    const zip = await downloadAllZip(page, 'PSEMU cheat files.zip');
     assert.deepEqual(Object.keys(zip), ['example.cht', 'example (2).cht']);
     const hrefs = await page.$$eval('#results .result a.download', (links) => links.map((a) => a.href));
     for (const [i, name] of Object.keys(zip).entries()) {
@@ -663,10 +672,16 @@ test('several files: a row each, "Download all", a read failure in the command l
     {name: 'example.txt', status: '0', outcome: 'completed sucessfully... bye!', download: 'example.cht'},
   ]);
   assert.equal(await page.$eval('#download-all', (b) => b.hidden), false);
-  const zip = await downloadAllZip(page);
+  const zip = await downloadAllZip(page, 'PSEMU cheat files.zip');
   assert.deepEqual(Object.keys(zip), ['big list.cht', 'example.cht']);
   assert.ok(zip['example.cht'].equals(fs.readFileSync(path.join(sourceDir, 'examples/example.cht'))));
   assert.equal(sha256(zip['big list.cht']), sha256(nativeConvert(fs.readFileSync(big), 'big').output));
+  // The row that failed took no name.
+  fs.writeFileSync(small, '"T"\r\n"A"\r\n80012345 0063\r\n');
+  await (await page.$('#files')).uploadFile(small);
+  await waitForRows(page, 4);
+  assert.equal(await page.$eval('#results .result:nth-child(4) a.download', (a) => a.getAttribute('download')),
+               'small.list.cht');
 });
 
 let memoryFigures = '';
@@ -743,6 +758,9 @@ test('warnings for a list with nothing to convert and for a file that is not tex
     assert.deepEqual(rows[i].warns.filter((text) => !/^[0-9]+ lines? w/.test(text)), native.listNotes,
                      rows[i].name);
   }
+  // Each by its kind, as the core gives it.
+  assert.deepEqual(await page.$$eval('#results .notes li[data-kind]', (items) => items.map((li) => li.dataset.kind)),
+                   ['empty', 'nothingConverted', 'nothingConverted', 'looksBinary']);
 }, true);
 
 test('previews and ignored lines read as UTF-8 where they are, else as Windows-1252', async () => {
@@ -826,6 +844,8 @@ test('over several lists: how many converted cleanly, and a link to each row tha
     'clean two.txt': '# nothing wrong\r\n"U"\r\n"B"\r\n80000000 0001\r\n.end\r\n',
     'no code.txt': '"T"\r\n"A"\r\n.end\r\n',
     'empty.txt': '',
+    // A line of it is ignored, but what it is says more.
+    'picture.png': fs.readFileSync(path.join(sourceDir, 'doc/page.png')),
   });
   await (await page.$('#files')).uploadFile(files[0]);
   await waitForRows(page, 1);
@@ -842,10 +862,11 @@ test('over several lists: how many converted cleanly, and a link to each row tha
   assert.equal(new Set(ids).size, files.length, `each row has its own id: ${ids}`);
   assert.deepEqual(overview, {
     hidden: false,
-    text: '5 lists: 2 converted cleanly, 3 need a look:',
+    text: '6 lists, for PSEMU: 2 converted cleanly, 4 need a look:',
     items: [['lower case.txt \u2013 1 line was ignored.', '#' + ids[1]],
             ['no code.txt \u2013 1 cheat has no code line.', '#' + ids[3]],
-            ['empty.txt \u2013 nothing to convert: the list is empty', '#' + ids[4]]],
+            ['empty.txt \u2013 nothing to convert: the list is empty', '#' + ids[4]],
+            ['picture.png \u2013 this looks like a picture or other binary file, not a code list', '#' + ids[5]]],
   });
   // The link leads to the row.
   await page.click('#overview li:nth-child(2) a');
@@ -855,8 +876,12 @@ test('over several lists: how many converted cleanly, and a link to each row tha
   assert.equal(await page.$eval('#overview', (section) => section.hidden), true);
   await (await page.$('#files')).uploadFile(files[0], files[2]);
   await waitForRows(page, 2);
-  assert.equal(await page.$eval('#overview p', (p) => p.textContent), 'All 2 lists converted cleanly.');
+  assert.equal(await page.$eval('#overview p', (p) => p.textContent), 'All 2 lists converted cleanly, for PSEMU.');
   assert.equal(await page.$$eval('#overview li', (items) => items.length), 0);
+  // In another format, the overview names it.
+  await chooseFormat(page, 'retroarch');
+  await waitForRowsIn(page, 2, 'retroarch');
+  assert.equal(await page.$eval('#overview p', (p) => p.textContent), 'All 2 lists converted cleanly, for RetroArch.');
 }, true);
 
 test('the picker\'s status says what was chosen', async () => {
@@ -875,14 +900,42 @@ test('the picker\'s status says what was chosen', async () => {
   assert.deepEqual(await status(), ['3 lists chosen: a.txt, b.txt, c.txt', 'status', true]);
   const seven = scratchFiles(Object.fromEntries('defghij'.split('').map((c) => [`${c}.txt`, '"T"\r\n'])));
   await (await page.$('#files')).uploadFile(...seven);
-  assert.deepEqual(await status(), ['7 lists chosen: d.txt, e.txt, f.txt, g.txt, h.txt, and 2 more', 'status', true]);
+  // Every list shown, over both times.
+  assert.deepEqual(await status(), ['10 lists chosen: a.txt, b.txt, c.txt, d.txt, e.txt, and 5 more', 'status', true]);
   await waitForRows(page, 10);
+  // A new format changes the lists shown, not what was chosen.
+  await chooseFormat(page, 'duckstation');
+  await waitForRowsIn(page, 10, 'duckstation');
+  assert.deepEqual(await status(), ['10 lists chosen: a.txt, b.txt, c.txt, d.txt, e.txt, and 5 more', 'status', true]);
   await page.click('#clear');
   assert.deepEqual(await status(), ['No list chosen yet.', 'status', true]);
   await page.click('#try-example');
   assert.deepEqual(await status(), ['1 list chosen: example.txt', 'status', true]);
   await waitForRows(page, 1);
 }, true);
+
+test('numbers as the reader\'s language groups them', async () => {
+  const [list] = scratchFiles({
+    'large.txt': '"T"\r\n"A"\r\n' + '80012345 0063\r\n'.repeat(1234) + 'd0012345 0063\r\n'.repeat(1500),
+  });
+  for (const [locale, group] of [['de-DE', '.'], ['en-US', ',']]) {
+    const page = await freshPage(pageUrl, locale);
+    await (await page.$('#files')).uploadFile(list);
+    await waitForRows(page, 1);
+    const row = await page.$eval('#results .result', (li) => ({
+      codes: li.querySelectorAll('.counts dd')[2].textContent,
+      notes: [...li.querySelectorAll('.notes li')].map((n) => n.textContent),
+      more: li.querySelector('.ignored p').textContent,
+      line: li.querySelector('.ignored tr:nth-child(2) td').textContent,
+    }));
+    assert.deepEqual(row, {
+      codes: `1${group}234`,
+      notes: [`1${group}500 lines were ignored.`, 'Every cheat has a code line.'],
+      more: `and 1${group}000 more.`,
+      line: `1${group}237`,
+    }, locale);
+  }
+});
 
 // The page with rows of each kind, for the checks of its look.
 async function pageOfRows() {
@@ -1033,6 +1086,7 @@ async function exportRowsShown(page) {
   return page.$$eval('#results .result', (items) => items.map((li) => ({
     name: li.querySelector('h2').textContent,
     format: li.dataset.format,
+    formatShown: li.querySelector('.row-format').textContent,
     outcome: li.querySelector('.outcome').textContent,
     warning: li.classList.contains('warning'),
     notes: [...li.querySelectorAll('.notes li')].map((n) => [n.textContent, n.classList.contains('warns')]),
@@ -1098,16 +1152,21 @@ test('RetroArch and DuckStation: the example\'s game files, each download as the
                      ['Harbour Racer 2 (PAL).cht', 'Starfall Knights.cht', 'Tiny Tanks Deluxe.cht']);
     const native = nativeExport(example, format);
     if (native) assert.deepEqual(native, fixture, `merivane-export --to=${format}`);
-    await chooseFormat(page, format);
-    await page.click('#try-example');
   }
-  await waitForRows(page, 2);
-  const rows = await exportRowsShown(page);
-  for (const [i, format] of kFormats.entries()) {
+  await chooseFormat(page, kFormats[0]);
+  await page.click('#try-example');
+  for (const format of kFormats) {
+    // The example's row, as it was chosen and then as the next choice of
+    // format converts it again.
+    await chooseFormat(page, format);
+    await waitForRowsIn(page, 1, format);
+    const rows = await exportRowsShown(page);
+    assert.equal(rows.length, 1);
     const fixture = exampleFixture(format);
-    const row = rows[i];
+    const row = rows[0];
     assert.equal(row.name, 'example.txt');
     assert.equal(row.format, format);
+    assert.equal(row.formatShown, `Cheat files for ${kFormatNames[format]}`);
     assert.equal(row.outcome, `3 cheat files for ${kFormatNames[format]}.`);
     assert.equal(row.warning, false);
     assert.deepEqual(row.notes, [['No line was ignored.', false], ['No cheat was left out.', false]]);
@@ -1145,17 +1204,22 @@ const kExportMistakes = [
 test('an export\'s notes: a bad code line, a value to choose, a game with no file, a line ignored', async () => {
   const page = await freshPage();
   const [list] = scratchFiles({'mistakes for export.txt': kExportMistakes});
+  // The row in each format, and its first file's download, taken before
+  // the next choice converts the list again.
+  const rows = [];
+  const files = [];
   for (const format of kFormats) {
     await chooseFormat(page, format);
-    await (await page.$('#files')).uploadFile(list);
-    await waitForRows(page, kFormats.indexOf(format) + 1);
+    if (format === kFormats[0]) await (await page.$('#files')).uploadFile(list);
+    await waitForRowsIn(page, 1, format);
+    rows.push(...await exportRowsShown(page));
+    files.push(await blobBytes(page, rows[rows.length - 1].files[0].href));
   }
-  const rows = await exportRowsShown(page);
   const badCode = 'a code line is not an 8-digit and a 4-digit hex word';
   const noFile = 'the game makes no file: none of its cheats could be kept';
   const ignored = [['14', 'd0012345 0001', kReasonWords.lowerCaseCode]];
   const made = 'made by merivane from mistakes for export.txt';
-  assert.deepEqual(rows.map(({href, ...row}) => ({...row, files: row.files.map((f) => f.text)})), [
+  assert.deepEqual(rows.map(({href, formatShown, ...row}) => ({...row, files: row.files.map((f) => f.text)})), [
     {name: 'mistakes for export.txt', format: 'retroarch', outcome: '1 cheat file for RetroArch.', warning: true,
      notes: [['1 line was ignored.', true], ['3 cheats were left out.', true],
              ['1 game makes no file: none of its cheats could be kept.', true]],
@@ -1171,7 +1235,6 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
      leftOut: [['7', 'Broken', badCode], ['11', 'Only Broken', noFile], ['13', 'Bad', badCode]],
      ignored},
   ]);
-  const files = await Promise.all(rows.map((row) => blobBytes(page, row.files[0].href)));
   assert.equal(files[0].toString('utf8'), [
     `# ${made}`, 'cheats = 2', '',
     'cheat0_desc = "Infinite Credits"', 'cheat0_code = "8009C4A8 0063"', 'cheat0_enable = false', '',
@@ -1183,7 +1246,11 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
     '[Infinite Credits]', 'Type = Gameshark', 'Activation = EndFrame', '8009C4A8 0063', '',
     '[Pick a Track]', 'Type = Gameshark', 'Activation = EndFrame', 'OptionRange = 0:255', '800A1B3C 00??', '',
     '[Fine]', 'Type = Gameshark', 'Activation = EndFrame', '800B2214 FFFF', ''].join('\n'));
-  // The overview says why each row needs a look.
+  // The overview says why each row needs a look, and for which format.
+  await (await page.$('#files')).uploadFile(list);
+  await waitForRowsIn(page, 2, 'duckstation');
+  assert.equal(await page.$eval('#overview p', (p) => p.textContent),
+               '2 lists, for DuckStation: none converted cleanly, 2 need a look:');
   assert.deepEqual(await page.$$eval('#overview li', (items) => items.map((li) => li.textContent)), [
     'mistakes for export.txt \u2013 1 line was ignored.', 'mistakes for export.txt \u2013 1 line was ignored.']);
   // A list with nothing in it makes no file, and says so.
@@ -1203,15 +1270,16 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
      ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list'], []],
     // A Ctrl-Z behind the lines is how DOS ends a text file.
     ['1 cheat file for DuckStation.', [], ['T.cht']],
+    // A second game "T" on the page: the core's copy number.
     ['1 cheat file for DuckStation.',
      ['the list ends early, at an end-of-file mark (Ctrl-Z) at byte 26: the text behind it is not converted'],
-     ['T.cht']],
+     ['T (2).cht']],
     ['No cheat file for DuckStation.',
      ['1 line was ignored.', 'nothing to convert: no line is a title, a description, a code, a comment or .end'], []],
   ]);
 }, true);
 
-test('"Download all": one zip of every file, each as its single download', async () => {
+test('"Download all": one zip of every file, each as its single download, named after what it holds', async () => {
   const page = await freshPage();
   const example = path.join(sourceDir, 'examples/example.txt');
   const [accents] = scratchFiles({'accents.txt': Buffer.from('"Pok\u00e9mon Caf\u00e9"\r\n"A"\r\n80012345 0063\r\n.end\r\n')});
@@ -1219,39 +1287,50 @@ test('"Download all": one zip of every file, each as its single download', async
   await waitForRows(page, 1);
   // One file is its own download: no zip.
   assert.equal(await page.$eval('#download-all', (b) => b.hidden), true);
-  await chooseFormat(page, 'retroarch');
-  await (await page.$('#files')).uploadFile(example, accents);
-  await waitForRows(page, 3);
-  await chooseFormat(page, 'duckstation');
-  await (await page.$('#files')).uploadFile(example);
-  await waitForRows(page, 4);
-  assert.equal(await page.$eval('#download-all', (b) => b.hidden), false);
-  const links = await page.$$eval('#results a.download', (items) => items.map((a) => [a.getAttribute('download'), a.href]));
-  assert.equal(links.length, 1 + 3 + 1 + 3);
-  if (inFirefox) return;
-  const zip = await downloadAllZip(page);
-  const paths = ['example.cht',
-                 ...Object.keys(exampleFixture('retroarch')).map((name) => `example (RetroArch)/${name}`),
-                 'accents (RetroArch)/Pok\u00e9mon Caf\u00e9.cht',
-                 ...Object.keys(exampleFixture('duckstation')).map((name) => `example (DuckStation)/${name}`)];
-  assert.deepEqual(Object.keys(zip), paths);
-  for (const [i, [name, href]] of links.entries()) {
-    assert.equal(path.posix.basename(paths[i]), name);
-    assert.ok(zip[paths[i]].equals(await blobBytes(page, href)), `${paths[i]} in the zip`);
+  await (await page.$('#files')).uploadFile(accents);
+  await waitForRows(page, 2);
+  // The zip and each row's link give the same bytes.
+  const zipOfLinks = async (zipName) => {
+    const links = await page.$$eval('#results a.download', (items) => items.map((a) => [a.getAttribute('download'), a.href]));
+    const zip = await downloadAllZip(page, zipName);
+    assert.deepEqual(Object.keys(zip), links.map(([name]) => name));
+    for (const [name, href] of links) assert.ok(zip[name].equals(await blobBytes(page, href)), `${name} in the zip`);
+    return zip;
+  };
+  if (!inFirefox) {
+    const zip = await zipOfLinks('PSEMU cheat files.zip');
+    assert.deepEqual(Object.keys(zip), ['example.cht', 'accents.cht']);
+    assert.ok(zip['example.cht'].equals(fs.readFileSync(path.join(sourceDir, 'examples/example.cht'))));
   }
-  assert.ok(zip['example.cht'].equals(fs.readFileSync(path.join(sourceDir, 'examples/example.cht'))));
+  // Another format: the same lists, its files, side by side in the zip
+  // under the names the core gives them.
   for (const format of kFormats) {
+    await chooseFormat(page, format);
+    await waitForRowsIn(page, 2, format);
+    const names = [...Object.keys(exampleFixture(format)), 'Pok\u00e9mon Caf\u00e9.cht'];
+    assert.deepEqual(await page.$$eval('#results a.download', (items) => items.map((a) => a.getAttribute('download'))),
+                     names);
+    if (inFirefox) continue;
+    const zip = await zipOfLinks(`${kFormatNames[format]} cheat files.zip`);
     for (const [name, bytes] of Object.entries(exampleFixture(format))) {
-      assert.ok(zip[`example (${kFormatNames[format]})/${name}`].equals(bytes), `${format}: ${name}`);
+      assert.ok(zip[name].equals(bytes), `${format}: ${name}`);
     }
   }
-  // "Clear" lets the folders' names go with the rows.
+  // A second game of one title, in another list, gets the core's copy
+  // number.
+  await (await page.$('#files')).uploadFile(example);
+  await waitForRowsIn(page, 3, 'duckstation');
+  assert.deepEqual(await page.$$eval('#results .result:nth-child(3) a.download', (items) => items.map(
+                       (a) => a.getAttribute('download'))),
+                   ['Harbour Racer 2 (PAL) (2).cht', 'Starfall Knights (2).cht', 'Tiny Tanks Deluxe (2).cht']);
+  if (inFirefox) return;
+  // "Clear" lets the names go with the rows; the files of one list are
+  // named after it.
   await page.click('#clear');
   await chooseFormat(page, 'retroarch');
   await (await page.$('#files')).uploadFile(example);
   await waitForRows(page, 1);
-  assert.deepEqual(Object.keys(await downloadAllZip(page)),
-                   Object.keys(exampleFixture('retroarch')).map((name) => `example (RetroArch)/${name}`));
+  assert.deepEqual(Object.keys(await zipOfLinks('example (RetroArch).zip')), Object.keys(exampleFixture('retroarch')));
 }, true);
 
 test('a list of many games: links to the first 500 files, and every file in the zip', async () => {
@@ -1280,8 +1359,8 @@ test('a list of many games: links to the first 500 files, and every file in the 
     assert.equal(name, `Game ${g}.cht`);
     assert.ok((await blobBytes(page, href)).equals(file(g)), name);
   }
-  const zip = await downloadAllZip(page);
-  assert.deepEqual(Object.keys(zip), Array.from({length: games}, (_, i) => `many games (RetroArch)/Game ${i + 1}.cht`));
+  const zip = await downloadAllZip(page, 'many games (RetroArch).zip');
+  assert.deepEqual(Object.keys(zip), Array.from({length: games}, (_, i) => `Game ${i + 1}.cht`));
   for (const [g, path] of Object.keys(zip).entries()) assert.ok(zip[path].equals(file(g + 1)), path);
 });
 
