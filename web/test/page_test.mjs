@@ -45,6 +45,16 @@ const kBigListBytes = 50 * 1000 * 1000;
 
 // ---------------------------------------------------------------- helpers
 
+// The export formats, in the order of the core's table, as the command
+// line lists them: [name, title] pairs.  merivane-export stands beside
+// merivane in the build.
+function exportFormats() {
+  const exporter = path.join(path.dirname(merivanePath), 'merivane-export');
+  const run = spawnSync(exporter, ['--list-formats'], {encoding: 'utf8'});
+  assert.equal(run.status, 0, 'merivane-export --list-formats');
+  return run.stdout.split('\n').filter((line) => line !== '').map((line) => line.split('\t'));
+}
+
 // What the command line makes of |input|: its status, its last message
 // line and the cheat file's bytes.
 function nativeConvert(input, name = 'case') {
@@ -1112,9 +1122,11 @@ test('the choice of format: PSEMU first, a fieldset of radio buttons, kept acros
   }));
   const expected = (checked) => ({
     legend: 'Cheat files for',
+    // PSEMU first, as the command line's own conversion, then every other
+    // format of the core's table.
     options: [['radio', 'format', 'psemu', checked === 'psemu', 'PSEMU one file for each list'],
-              ['radio', 'format', 'retroarch', checked === 'retroarch', 'RetroArch one file for each game'],
-              ['radio', 'format', 'duckstation', checked === 'duckstation', 'DuckStation one file for each game']],
+              ...exportFormats().filter(([name]) => name !== 'psemu').map(([name, title]) =>
+                ['radio', 'format', name, checked === name, `${title} one file for each game`])],
     nearPicker: true,
   });
   assert.deepEqual(await choice(), expected('psemu'));
