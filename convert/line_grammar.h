@@ -192,7 +192,7 @@ struct Transitions {
 inline constexpr Transitions kTransitions;
 
 // Whether a line of |kind| is copied as it stands in every state, with
-// nothing written in front of it: such lines are copied in runs.
+// nothing written in front of it: such lines are copied in stretches.
 constexpr bool copiedWhole(LineKind kind) {
   for (int s = 0; s < kStates; ++s) {
     const Transition& t = kTransitions.at(kind, static_cast<ConverterState>(s));
@@ -336,6 +336,58 @@ constexpr IgnoredBecause whyIgnored(std::string_view firstPiece) {
   return IgnoredBecause::NoKind;
 }
 
+// What a cheat loses with an ignored line that was meant as one of its
+// codes: nothing, a code, or a condition, which in lower case ("d0012345
+// 0001") or indented the cheat is written without, so that it runs always.
+enum class LostCodeLine { None, Code, Condition };
+
+namespace ignored_lines {
+
+// Whether |line| begins as a condition does, D0-D3 or E0-E3 in either case.
+constexpr bool beginsCondition(std::string_view line) {
+  return line.size() >= 2 && (upperCase(line[0]) == 'D' ||
+                              upperCase(line[0]) == 'E') &&
+         line[1] >= '0' && line[1] <= '3';
+}
+
+}  // namespace ignored_lines
+
+// What the cheat it stands in loses with the line whose first piece is
+// |firstPiece|, ignored for |why|: a line meant as a code is a code in
+// lower-case hex, a placeholder, or a code with blanks in front of it.
+constexpr LostCodeLine lostCodeLine(std::string_view firstPiece,
+                                    IgnoredBecause why) {
+  using namespace ignored_lines;
+  switch (why) {
+    case IgnoredBecause::LowerCaseCode:
+    case IgnoredBecause::Placeholder:
+      return beginsCondition(firstPiece) ? LostCodeLine::Condition
+                                         : LostCodeLine::Code;
+    case IgnoredBecause::Indented: {
+      std::size_t blanks = 0;
+      while (blanks < firstPiece.size() && isBlank(firstPiece[blanks])) {
+        ++blanks;
+      }
+      const std::string_view rest = firstPiece.substr(blanks);
+      if (kindOfLine(rest) == LineKind::CodeLine) {
+        return beginsCondition(rest) ? LostCodeLine::Condition
+                                     : LostCodeLine::Code;
+      }
+      return lostCodeLine(rest, whyIgnored(rest));
+    }
+    case IgnoredBecause::NotIgnored:
+    case IgnoredBecause::Blank:
+    case IgnoredBecause::EndNotLowerCase:
+    case IgnoredBecause::NoKind:
+      return LostCodeLine::None;
+  }
+  return LostCodeLine::None;
+}
+
+// A code line holding this byte has a value for the user to choose,
+// "80069E20 00??": it is copied as it stands.
+constexpr char kValueToChoose = ignored_lines::kPlaceholderMark;
+
 namespace grammar_checks {
 
 constexpr bool everyCaseHasOneRule() {
@@ -348,20 +400,20 @@ constexpr bool everyCaseHasOneRule() {
 }
 
 // What the fast paths take for granted of the rules: the window walk, and
-// the reader's runs of lines copied whole, which both paths read.
+// the reader's stretches of lines copied whole, which both paths read.
 constexpr bool fastPathsHold() {
   for (int k = 0; k < kLineKinds; ++k) {
     const LineKind kind = static_cast<LineKind>(k);
     for (int s = 0; s < kStates; ++s) {
       const Transition& t =
           kTransitions.at(kind, static_cast<ConverterState>(s));
-      // A run of lines copied whole is copied without a look at each: only
+      // A stretch of lines copied whole is copied without a look at each: only
       // whether a code line is among them tells the state behind it.
       if (copiedWhole(kind) && !keepsState(kind) && !writesCodes(kind)) {
         return false;
       }
       // A line decided where it lies writes fixed and quoted text only; a
-      // line whose rest is copied is copied whole, in a run.
+      // line whose rest is copied is copied whole, in a stretch.
       if (t.rest == LineRest::Copy && !copiedWhole(kind)) return false;
       // The rest of a quoted line is the text behind its opening quote,
       // and only a quoted line has one.

@@ -38,8 +38,8 @@ class ByteSet {
     unsigned char u = static_cast<unsigned char>(c);
     return (bits_[u / 64] >> (u % 64)) & 1;
   }
-  // How many runs of consecutive byte values the set is made of.
-  constexpr int runs() const {
+  // How many ranges of consecutive byte values the set is made of.
+  constexpr int ranges() const {
     int n = 0;
     for (int c = 0; c < 256; ++c) {
       if (has(static_cast<char>(c)) &&
@@ -73,10 +73,16 @@ bool scanKernelAvailable(ScanKernel kernel);
 // The fastest kernel this processor and build have, found once.
 ScanKernel bestScanKernel();
 
+// How many lines end in the bytes from |p| to |end|: every LF ends one,
+// whatever CR comes before it.  Counted with |kernel|, or, where this
+// processor lacks that one, with the best it has; every kernel gives the
+// same count.  The notes' line numbers come from it.
+std::uint64_t linesEndedBy(ScanKernel kernel, const char* p, const char* end);
+
 class BlockScanner {
  public:
-  // Up to this many runs of consecutive byte values are matched with vector
-  // instructions; a set of more runs is matched byte by byte, several times
+  // Up to this many ranges of consecutive byte values are matched with vector
+  // instructions; a set of more ranges is matched byte by byte, several times
   // slower.  A set the program always uses is checked against it where it
   // is made.
   static constexpr int kMaxRanges = 4;
@@ -107,7 +113,7 @@ class BlockScanner {
   ScanCarry scan(const char* data, std::size_t* length, ScanCarry in,
                  std::uint64_t* events) const;
 
-  // A run of byte values lo, lo + 1, ..., lo + span.
+  // A range of byte values lo, lo + 1, ..., lo + span.
   struct Range {
     unsigned char lo;
     unsigned char span;
@@ -121,7 +127,7 @@ class BlockScanner {
   ByteSet starts_;
   ScanKernel kernel_;
   Range ranges_[kMaxRanges] = {};
-  int rangeCount_ = 0;  // -1: too many runs for the vector kernels
+  int rangeCount_ = 0;  // -1: too many ranges for the vector kernels
   // The set as two tables of sixteen, for a byte shuffle: the low nibble
   // of a byte picks a mask of the high nibbles that go with it, the high
   // nibble a bit to test in it.  Only bytes below 0x80 fit in eight bits.

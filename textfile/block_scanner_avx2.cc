@@ -3,6 +3,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 #include "textfile/block_scanner.h"
 #include "textfile/scan_blocks.h"
 
@@ -82,7 +84,7 @@ ScanCarry scanWith(const char* data, std::size_t* length, ScanCarry in,
   return scanBlocks(data, length, in, events, classify, fastPath);
 }
 
-// The set by runs of byte values.
+// The set by ranges of byte values.
 template <int N>
 ScanCarry scan(const char* data, std::size_t* length, ScanCarry in,
                std::uint64_t* events, const BlockScanner::Range* ranges) {
@@ -117,6 +119,35 @@ ScanCarry scanByNibbles(const char* data, std::size_t* length, ScanCarry in,
   return scanWith(data, length, in, events, outside);
 }
 }  // namespace
+
+std::uint64_t linesEndedAvx2(const char** from, const char* end) {
+  const char* p = *from;
+  std::uint64_t lines = 0;
+  const __m256i lf = _mm256_set1_epi8(kLF);
+  const __m256i zero = _mm256_setzero_si256();
+  while (end - p >= 128) {
+    const char* const stop =
+        p + 128 * std::min<std::size_t>(static_cast<std::size_t>(end - p) / 128,
+                                        63);
+    __m256i counts = zero;
+    for (; p != stop; p += 128) {
+      const __m256i* at = reinterpret_cast<const __m256i*>(p);
+      const __m256i matches = _mm256_add_epi8(
+          _mm256_add_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at), lf),
+                          _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 1), lf)),
+          _mm256_add_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at + 2), lf),
+                          _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 3), lf)));
+      counts = _mm256_add_epi8(counts, matches);
+    }
+    const __m256i sums = _mm256_sad_epu8(_mm256_sub_epi8(zero, counts), zero);
+    lines += static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 1)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 2)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 3));
+  }
+  *from = p;
+  return lines;
+}
 
 ScanCarry scanWithAvx2(const char* data, std::size_t* length, ScanCarry in,
                        std::uint64_t* events, const BlockScanner::Range* ranges,

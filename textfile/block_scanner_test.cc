@@ -112,24 +112,24 @@ TEST(BlockScannerTest, MarksWhereACopyStops) {
 }
 
 // Every kernel, on random text in random parts, agrees with the byte rule;
-// runs of CRs and parts that end inside them are where the carries matter.
+// rows of CRs and parts that end inside them are where the carries matter.
 TEST(BlockScannerTest, AgreesWithTheByteRule) {
   std::mt19937 random(1222);
   const char alphabet[] = {'\r', '\r', '\n', '\n', '8', 'A',  '#',
                            '"',  'x',  'f',  '.',  ' ', '\0', '\x80'};
-  ByteSet manyRuns;  // too many runs for the vector kernels
+  ByteSet manyRuns;  // too many ranges for the vector kernels
   for (int c = 0; c < 256; c += 3) manyRuns.add(static_cast<unsigned char>(c));
   ByteSet highBytes;  // beyond the nibble tables, within the ranges
   for (int c = 0x80; c < 0x86; ++c)
     highBytes.add(static_cast<unsigned char>(c));
   highBytes.add('8');
-  // As many runs as the vector kernels match, and one more, which they
-  // leave to the portable one: bytes of the text, one run each, with a
+  // As many ranges as the vector kernels match, and one more, which they
+  // leave to the portable one: bytes of the text, one range each, with a
   // byte above 0x7F or without, which the AVX2 kernel matches by ranges or
   // by nibble tables.
   const char runValues[] = {'#', '8', 'A', 'x', '.', ' ', '\0', 'f'};
   static_assert(BlockScanner::kMaxRanges + 1 <= sizeof runValues,
-                "a value of the text for each run the test's sets need");
+                "a value of the text for each range the test's sets need");
   enum class HighByte { Without, With };
   const auto runs = [&runValues](int count, HighByte high) {
     const bool highByte = high == HighByte::With;
@@ -137,7 +137,7 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
     for (int r = 0; r < count - highByte; ++r)
       set.add(static_cast<unsigned char>(runValues[r]));
     if (highByte) set.add(0x80);
-    EXPECT_EQ(set.runs(), count);
+    EXPECT_EQ(set.ranges(), count);
     return set;
   };
   const int most = BlockScanner::kMaxRanges;

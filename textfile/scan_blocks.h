@@ -75,11 +75,11 @@ inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
     const std::uint64_t prevLf = carry.lf, prevCr = carry.cr,
                         prevDroppedCr = carry.droppedCr;
 
-    // In a run of CRs every other one is dropped, from the first on: the
-    // runs that start on an even bit drop their even bits, the others
-    // their odd bits.  Adding a run's first bit to the mask clears the
-    // run, which the exclusive or then gives back.  A run from the block
-    // before goes on with the parity it had.  Most blocks have no run.
+    // In a row of CRs every other one is dropped, from the first on: the
+    // rows that start on an even bit drop their even bits, the others
+    // their odd bits.  Adding a row's first bit to the mask clears the
+    // row, which the exclusive or then gives back.  A row from the block
+    // before goes on with the parity it had.  Most blocks have no row.
     std::uint64_t dropped = cr;  // the CRs dropped; a lone one always is
     if ((cr & ((cr << 1) | prevCr)) != 0) {
       std::uint64_t starts = cr & ~((cr << 1) | prevCr);
@@ -133,7 +133,7 @@ inline ScanCarry withRangeCount(int count, Scan scan) {
 // ranges are the most that stay in registers.
 static_assert(BlockScanner::kMaxRanges >= 1 && BlockScanner::kMaxRanges <= 5,
               "BlockScanner::kMaxRanges is how many ranges the vector "
-              "kernels match in registers, 1 to 5: for a set of more runs, "
+              "kernels match in registers, 1 to 5: for a set of more ranges, "
               "leave it and let such a set be matched a byte at a time, or "
               "add a kernel that matches it by nibble tables, as the AVX2 "
               "kernel does for bytes below 0x80");

@@ -92,6 +92,9 @@ bool TextLineReader::refill() {
     }
     carry_ = carry;
   }
+  if (watching_ && !sawWatched_) {
+    sawWatched_ = std::memchr(buffer_, watched_, end_) != nullptr;
+  }
   // The word behind the scanner's last, for a look ahead (WindowView).
   events_[BlockScanner::eventWords(end_)] = ~std::uint64_t{0};
   return true;

@@ -46,7 +46,7 @@ std::vector<std::string> readAll(std::string_view input, std::size_t window,
   std::vector<std::string> pieces;
   LinePiece piece;
   while ((*last = r.reader.readLine(&piece)) == ReadStatus::Piece) {
-    EXPECT_FALSE(piece.isLineRun());
+    EXPECT_FALSE(piece.isLineStretch());
     EXPECT_LE(piece.length() + piece.endsLine(), kMaxPieceLength);
     pieces.push_back(describe(piece));
   }
@@ -162,11 +162,11 @@ TEST(TextLineReaderTest, RunsAreTheTextAsADosFileHoldsIt) {
     ReadStatus status;
     while ((status = r.reader.readLine(&piece)) == ReadStatus::Piece) {
       ASSERT_EQ(piece.beginsLine(), atLineStart) << round;
-      if (piece.isLineRun()) {
+      if (piece.isLineStretch()) {
         runSeen = true;
         ASSERT_GT(piece.length(), 0u);
         std::string_view bytes = piece.text();
-        // Every line that begins in a run begins with a byte copied whole.
+        // Every line that begins in a stretch begins with a byte copied whole.
         if (piece.beginsLine()) {
           EXPECT_TRUE(starts.has(bytes[0])) << round;
         }

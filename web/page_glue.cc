@@ -219,6 +219,14 @@ class PageObserver : public LineObserver {
     notes_->cheatWithoutCode(lineNumber);
   }
 
+  void cheatLosesLine(std::uint64_t lineNumber, LostCodeLine lost) override {
+    notes_->cheatLosesLine(lineNumber, lost);
+  }
+
+  void valueToChoose(std::uint64_t lineNumber) override {
+    notes_->valueToChoose(lineNumber);
+  }
+
   // After the last line.
   const PageCounts& counts() {
     closeCheat();

@@ -1,0 +1,442 @@
+// The converter's fast path: it walks the reader's window itself, writing
+// straight into the writer's buffer, and keeps of the lines only what its
+// Lines keep: without an observer, whether one would have been reported
+// anything (FlagLines); with one, the line numbers of what it is reported
+// (CountedLines).
+
+#include "convert/code_list_converter.h"
+
+#include <algorithm>
+
+namespace merivane {
+
+using converter_steps::afterRun;
+using converter_steps::endsCheat;
+using converter_steps::FixedText;
+using converter_steps::findValuesToChoose;
+using converter_steps::kLongestFixedText;
+using converter_steps::kNoCheat;
+using converter_steps::kOnCheatLine;
+using converter_steps::kQuotedStarts;
+using converter_steps::QuotedStart;
+using converter_steps::runHoldsCodeLine;
+
+// Without an observer nothing is counted: an ignored line that is not
+// blank, or a cheat that may end with no code line, only sets mayReport_.
+// A description is settled by the line after it: a stretch that begins
+// with a code line gives it one, as in nearly every list, at no cost.
+class CodeListConverter::FlagLines {
+ public:
+  static constexpr bool kCounts = false;
+  explicit FlagLines(CodeListConverter* converter) : converter_(converter) {}
+
+  // A walk through quoted lines begins at one, which ends the open cheat.
+  void quotedWalkBegins() {
+    if (converter_->cheat_.codeless()) converter_->mayReport_ = true;
+  }
+  void quotedLine(std::size_t, const QuotedStart&) {}
+  void codesFollow(const char*, std::size_t) {}
+  // The lines copied whole, |length| bytes at |p|, that follow the quoted
+  // line |start| begin with no code line.
+  void stretchFollows(const QuotedStart& start, const char* p,
+                      std::size_t length) {
+    if (start.opensCheat() && !runHoldsCodeLine(p, length)) {
+      converter_->mayReport_ = true;
+    }
+  }
+  // No line copied whole follows the quoted line |start|: the next line,
+  // at |at|, ends its cheat, unless the window ends there first.
+  void nothingFollows(const QuotedStart& start, std::size_t at,
+                      std::size_t end) {
+    if (!start.opensCheat()) return;
+    if (at < end) {
+      converter_->mayReport_ = true;
+    } else {
+      converter_->cheat_.at = kOnCheatLine;
+    }
+  }
+  // The walk stops after the quoted line |start|, before what follows it.
+  void leavesBeforeStretch(const QuotedStart& start) {
+    if (start.opensCheat()) converter_->cheat_.at = kOnCheatLine;
+  }
+  void stretch(const char* p, std::size_t length) {
+    if (converter_->cheat_.codeless() && runHoldsCodeLine(p, length)) {
+      converter_->cheat_.at = kNoCheat;
+    }
+  }
+  void lineBegins(std::size_t, LineRole role) {
+    if (!endsCheat(role)) return;
+    if (converter_->cheat_.codeless()) converter_->mayReport_ = true;
+    converter_->cheat_.at =
+        role == LineRole::CheatOpens ? kOnCheatLine : kNoCheat;
+  }
+  void ignored(std::size_t, std::size_t, std::string_view firstPiece) {
+    if (whyIgnored(firstPiece) != IgnoredBecause::Blank) {
+      converter_->mayReport_ = true;
+    }
+  }
+  void leave(std::size_t, ResumePoint) {}
+
+ private:
+  CodeListConverter* converter_;
+};
+
+// With an observer, lines are counted where it needs a number: at an
+// ignored line, at a cheat that ends with no code line, at a value to
+// choose, and where the walk leaves the window, which is about to be read
+// anew.  A description's line is counted only when its cheat ends with no
+// code line, or the walk leaves the window first.
+class CodeListConverter::CountedLines {
+ public:
+  static constexpr bool kCounts = true;
+
+  CountedLines(CodeListConverter* converter, const char* bytes, std::size_t at)
+      : converter_(converter), bytes_(bytes), counted_(at) {}
+
+  void quotedWalkBegins() {}
+  // A quoted line at |at| begins, read as |start| says.
+  void quotedLine(std::size_t at, const QuotedStart& start) {
+    if (cheat().codeless()) cheatEnds();
+    cheat().at = at | start.cheatMask;
+    converter_->inCheat_ = start.opensCheat();
+  }
+  void codesFollow(const char* p, std::size_t length) {
+    cheat().at = kNoCheat;
+    values(p, length);
+  }
+  void stretchFollows(const QuotedStart&, const char* p, std::size_t length) {
+    stretch(p, length);
+  }
+  void nothingFollows(const QuotedStart&, std::size_t, std::size_t) {}
+  void leavesBeforeStretch(const QuotedStart&) {}
+  // Lines copied whole, |length| bytes at |p|, which begin at a line start.
+  void stretch(const char* p, std::size_t length) {
+    if (cheat().codeless() && runHoldsCodeLine(p, length)) {
+      cheat().at = kNoCheat;
+    }
+    values(p, length);
+  }
+  // A line at |at| that plays |role| begins.
+  void lineBegins(std::size_t at, LineRole role) {
+    if (!endsCheat(role)) return;
+    if (cheat().codeless()) cheatEnds();
+    cheat().at = role == LineRole::CheatOpens ? at : kNoCheat;
+    converter_->inCheat_ = role == LineRole::CheatOpens;
+  }
+  // The line at |at|, whose next line starts at |next|, is ignored, and
+  // |firstPiece| is its first piece.
+  void ignored(std::size_t at, std::size_t next, std::string_view firstPiece) {
+    countTo(at);
+    ++converter_->lines_;
+    counted_ = next;
+    converter_->reportIgnored(firstPiece);
+  }
+  // The walk leaves the window at |at|, where |point| says: inside a line
+  // copied whole, which has begun, or at a line start.
+  void leave(std::size_t at, ResumePoint point) {
+    countTo(at);
+    if (point == ResumePoint::LineStart) return;
+    ++converter_->lines_;
+    const char* line = bytes_ + at;
+    while (line > bytes_ && line[-1] != kLF) --line;
+    converter_->codeLineOpen_ = beginsCodeLine(*line) && line != valueLine_;
+  }
+
+ private:
+  converter_steps::OpenCheat& cheat() { return converter_->cheat_; }
+  // The open cheat has ended with no code line.
+  void cheatEnds() {
+    countDescription();
+    converter_->reportCheatWithoutCode();
+  }
+  // The code lines among |length| bytes at |p| that hold a value to choose.
+  void values(const char* p, std::size_t length) {
+    findValuesToChoose(p, p + length, [this](const char* line) {
+      countTo(static_cast<std::size_t>(line - bytes_));
+      converter_->observer_->valueToChoose(converter_->lines_ + 1);
+      valueLine_ = line;
+    });
+  }
+  // Counts the lines up to the open cheat's description, where it is not
+  // counted yet: it lies at or after what is counted.
+  void countDescription() {
+    if (cheat().at >= kOnCheatLine) return;
+    converter_->lines_ += linesEndedBy(converter_->kernel_, bytes_ + counted_,
+                                       bytes_ + cheat().at);
+    counted_ = cheat().at;
+    cheat().line = converter_->lines_ + 1;
+    cheat().at = kOnCheatLine;
+  }
+  // Counts the lines before |to|, a line start or the point the walk
+  // leaves the window.
+  void countTo(std::size_t to) {
+    countDescription();
+    converter_->lines_ +=
+        linesEndedBy(converter_->kernel_, bytes_ + counted_, bytes_ + to);
+    counted_ = to;
+  }
+
+  CodeListConverter* converter_;
+  const char* bytes_;
+  // lines_ counts the lines that begin before this line start.
+  std::size_t counted_;
+  // The last line reported for a value to choose.
+  const char* valueLine_ = nullptr;
+};
+
+namespace {
+
+// Whether what a line opens with, |length| bytes and a CR LF fit in |span|
+// at once.
+bool fits(const BufferSpan& span, std::size_t length) {
+  return length + kLongestFixedText + 2 <=
+         static_cast<std::size_t>(span.end - span.next);
+}
+
+// Where a walk through a reader's window stands: at |at|, with |events|
+// at the first event at or after it, which is at |next|.
+struct WindowWalk {
+  std::size_t at;
+  std::size_t next;
+  WindowView::Events events;
+};
+
+// Puts the quoted line at the walk's position into |span|, when it fits in
+// two chunks after its opening quote and ends before the next event but
+// one, read as |start| says; moves the walk to the line after it.  False,
+// with nothing put, for any other.
+bool putQuotedLine(const WindowView& view, WindowWalk* walk, BufferSpan* span,
+                   const QuotedStart& start) {
+  const char* const bytes = view.bytes();
+  const std::size_t at = walk->at;
+  WindowView::Events ahead = walk->events;
+  ahead.next();
+  const std::size_t after = ahead.position();
+  // Most quoted lines fit in one chunk after the opening quote, and nearly
+  // all in two.
+  const WindowView::Chunk chunk(view, at + 1);
+  const WindowView::Chunk more(view, at + 1 + kChunkSize);
+  std::uint64_t lfs = chunk.matches(kLF);
+  std::uint64_t quotes = chunk.matches(kQuotedTextEnds);
+  const bool twoChunks = lfs == 0;
+  if (twoChunks) {
+    lfs = std::uint64_t{more.matches(kLF)} << kChunkSize;
+    if (lfs == 0) return false;
+    quotes |= std::uint64_t{more.matches(kQuotedTextEnds)} << kChunkSize;
+  }
+  const std::size_t lineEnd = at + 1 + lowestBit(lfs);
+  if (lineEnd > after) return false;
+  const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
+  const std::uint64_t stops = quotes | std::uint64_t{1} << (textEnd - at - 1);
+  TextLineWriter::put(span, *start.text);
+  if (twoChunks) more.copyTo(span->next + kChunkSize);
+  TextLineWriter::put(span, chunk, lowestBit(stops));
+  if (lineEnd == after) ahead.next();
+  walk->events = ahead;
+  walk->at = lineEnd + 1;
+  walk->next = ahead.position();
+  return true;
+}
+
+// Lines that end in an LF alone, as in a file with no CRs, from the walk's
+// position: each gains its CR, up to the first event that is no such LF;
+// then CR LF lines up to the start of a line.
+void putBareLfLines(const WindowView& view, WindowWalk* walk,
+                    BufferSpan* span) {
+  const char* const bytes = view.bytes();
+  std::size_t at = walk->at;
+  std::size_t next = walk->next;
+  while (bytes[next] == kLF && bytes[next - 1] != kLF &&
+         fits(*span, next - at)) {
+    TextLineWriter::putLine(span, view, at, next);
+    at = next + 1;
+    walk->events.next();
+    next = walk->events.position();
+  }
+  if (at < next && bytes[next - 1] == kLF && fits(*span, next - at)) {
+    TextLineWriter::put(span, view, at, next, LineEnd::None);
+    at = next;
+  }
+  walk->at = at;
+  walk->next = next;
+}
+
+// Quoted lines and the stretches of codes after them are most of a code
+// list.  From a quoted line at the walk's position, they take this path as
+// long as each quoted line fits in two chunks and its stretch ends at the
+// start of a line or with an LF alone.  Returns the state they leave, and
+// keeps |lines| of them; the walk stops at the first line or stretch that
+// does not take this path.
+template <typename Lines>
+ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
+                               BufferSpan* span, ConverterState state,
+                               Lines* lines) {
+  const char* const bytes = view.bytes();
+  lines->quotedWalkBegins();
+  // A quoted line is at the walk's position, and the events are at it.
+  while (fits(*span, 2 * kChunkSize)) {
+    const std::size_t line = walk->at;
+    const QuotedStart& start = kQuotedStarts.in[static_cast<int>(state)];
+    if (!putQuotedLine(view, walk, span, start)) break;
+    lines->quotedLine(line, start);
+    state = start.next;
+    const std::size_t at = walk->at;
+    const std::size_t next = walk->next;
+    if (at == next) {
+      lines->nothingFollows(start, at, view.end());
+    } else if (bytes[next - 1] == kLF) {
+      // The stretch after it ends at the start of a line, as in a file of
+      // CR LF lines.
+      if (!fits(*span, next - at)) {
+        lines->leavesBeforeStretch(start);
+        break;
+      }
+      if (beginsCodeLine(bytes[at])) {
+        state = ConverterState::CodesWritten;
+        lines->codesFollow(bytes + at, next - at);
+      } else {
+        state = afterRun(state, bytes + at, next - at);
+        lines->stretchFollows(start, bytes + at, next - at);
+      }
+      TextLineWriter::put(span, view, at, next, LineEnd::None);
+      walk->at = next;
+    } else {
+      putBareLfLines(view, walk, span);
+      const std::size_t length = walk->at - at;
+      if (length == 0) {
+        lines->leavesBeforeStretch(start);
+        break;
+      }
+      if (beginsCodeLine(bytes[at])) {
+        state = ConverterState::CodesWritten;
+        lines->codesFollow(bytes + at, length);
+      } else {
+        state = afterRun(state, bytes + at, length);
+        lines->stretchFollows(start, bytes + at, length);
+      }
+      if (walk->at < walk->next) break;
+    }
+    if (bytes[walk->at] != kQuote) break;
+  }
+  return state;
+}
+
+}  // namespace
+
+void CodeListConverter::convertWindow(TextLineReader* reader) {
+  WindowView view;
+  if (!reader->viewWindow(&view)) return;
+#ifndef MERIVANE_ONE_FAST_PATH
+  if (observer_ == nullptr) {
+    FlagLines lines(this);
+    walkWindow(reader, view, &lines);
+    return;
+  }
+#endif
+  // A build that is short of room for code (MERIVANE.COM, which has an
+  // observer all the same) keeps one walk, which counts for no one without
+  // an observer; its conversions without one report Reports::Maybe.
+  CountedLines lines(this, view.bytes(), view.position());
+  walkWindow(reader, view, &lines);
+}
+
+template <typename Lines>
+void CodeListConverter::walkWindow(TextLineReader* reader,
+                                   const WindowView& view, Lines* lines) {
+  const char* bytes = view.bytes();
+  const std::size_t end = view.end();
+  // Lines go straight into the writer's buffer; what does not fit there
+  // goes through the writer's ordinary path, which makes room.
+  BufferSpan span = writer_->openSpan();
+  // The places that need a decision, and the first at or after the walk's.
+  WindowWalk walk{view.position(), 0, WindowView::Events(view, view.position())};
+  walk.next = walk.events.position();
+  while (walk.at < end) {
+    if (bytes[walk.at] == kQuote && walk.at == walk.next) {
+      state_ = walkQuotedLines(view, &walk, &span, state_, lines);
+      if (walk.at >= end) break;
+    }
+    const std::size_t at = walk.at, next = walk.next;
+    if (at < next) {
+      // Lines copied whole, up to the next place that needs a decision.
+      state_ = afterRun(state_, bytes + at, next - at);
+      lines->stretch(bytes + at, next - at);
+      // A stretch ends at the start of a line, or with the LF, without CR,
+      // of its last line (after the window's end is a NUL), or inside it.
+      const bool lineStart = bytes[next - 1] == kLF;
+      const bool bareLf = !lineStart && bytes[next] == kLF;
+      if (fits(span, next - at)) {
+        TextLineWriter::put(&span, view, at, next, lineEndIf(bareLf));
+      } else {
+        writer_->closeSpan(span);
+        writer_->writeSpan(view, at, next, lineEndIf(bareLf));
+        span = writer_->openSpan();
+      }
+      if (lineStart) {
+        walk.at = next;
+      } else if (bareLf) {
+        walk.at = next + 1;
+        walk.events.next();
+        walk.next = walk.events.position();
+      } else {
+        // It stopped at a CR or at the window's end, inside a line that
+        // has begun.
+        writer_->closeSpan(span);
+        rest_ = LineRest::Copy;
+        lines->leave(next, ResumePoint::InCopiedLine);
+        reader->resumeAt(next, ResumePoint::InCopiedLine);
+        return;
+      }
+      continue;
+    }
+    // A line to decide, if it lies whole in the window and only a CR
+    // before its LF is dropped: its LF comes before the next place that
+    // needs a decision, or is that place, as an LF without CR.
+    if (bytes[at] == kCR) break;
+    walk.events.next();
+    const std::size_t after = walk.events.position();
+    const std::size_t limit = after < end ? after + 1 : end;
+    const std::size_t lineEnd = view.find(ByteList<kLF>(), at, limit);
+    if (lineEnd == limit) break;
+    const std::size_t textEnd =
+        lineEnd > at && bytes[lineEnd - 1] == kCR ? lineEnd - 1 : lineEnd;
+    const LineKind kind =
+        kindOfLine(std::string_view(bytes + at, textEnd - at));
+    if (kind == LineKind::OtherLine) {
+      // Reported as the piece path reports it: by its first piece.
+      lines->ignored(
+          at, lineEnd + 1,
+          std::string_view(bytes + at, std::min<std::size_t>(textEnd - at,
+                                                             kMaxPieceLength)));
+    } else {
+      lines->lineBegins(at, kTransitions.at(kind, state_).role);
+    }
+    const FixedText& fixed = startLine(kind);
+    std::size_t from = at + 1, to = at + 1;
+    if (kind == LineKind::QuotedLine) {
+      // The text runs to the closing quote or to the line end, and either
+      // becomes the line end.
+      to = view.find(kQuotedTextEnds, from, textEnd);
+    }
+    if (fits(span, to - from)) {
+      TextLineWriter::put(&span, fixed);
+      if (kind == LineKind::QuotedLine) {
+        TextLineWriter::put(&span, view, from, to, LineEnd::CrLf);
+      }
+    } else {
+      writer_->closeSpan(span);
+      writer_->writeBytes(fixed.bytes());
+      if (kind == LineKind::QuotedLine)
+        writer_->writeSpan(view, from, to, LineEnd::CrLf);
+      span = writer_->openSpan();
+    }
+    walk.at = lineEnd + 1;
+    if (lineEnd == after) walk.events.next();
+    walk.next = walk.events.position();
+  }
+  writer_->closeSpan(span);
+  lines->leave(walk.at, ResumePoint::LineStart);
+  reader->resumeAt(walk.at, ResumePoint::LineStart);
+}
+
+}  // namespace merivane
