@@ -152,7 +152,8 @@ void findValuesToChoose(const char* p, const char* end, Found found) {
     const char* line = static_cast<const char*>(mark);
     while (line > p && line[-1] != kLF) --line;
     if (beginsCodeLine(*line)) found(line);
-    const void* lf = std::memchr(mark, kLF, end - static_cast<const char*>(mark));
+    const void* lf =
+        std::memchr(mark, kLF, end - static_cast<const char*>(mark));
     if (lf == nullptr) return;
     p = static_cast<const char*>(lf) + 1;
   }

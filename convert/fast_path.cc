@@ -4,16 +4,16 @@
 // anything (FlagLines); with one, the line numbers of what it is reported
 // (CountedLines).
 
-#include "convert/code_list_converter.h"
-
 #include <algorithm>
+
+#include "convert/code_list_converter.h"
 
 namespace merivane {
 
 using converter_steps::afterRun;
 using converter_steps::endsCheat;
-using converter_steps::FixedText;
 using converter_steps::findValuesToChoose;
+using converter_steps::FixedText;
 using converter_steps::kLongestFixedText;
 using converter_steps::kNoCheat;
 using converter_steps::kOnCheatLine;
@@ -201,123 +201,122 @@ struct WindowWalk {
   WindowView::Events events;
 };
 
-// Puts the quoted line at the walk's position into |span|, when it fits in
-// two chunks after its opening quote and ends before the next event but
-// one, read as |start| says; moves the walk to the line after it.  False,
-// with nothing put, for any other.
-bool putQuotedLine(const WindowView& view, WindowWalk* walk, BufferSpan* span,
-                   const QuotedStart& start) {
-  const char* const bytes = view.bytes();
-  const std::size_t at = walk->at;
-  WindowView::Events ahead = walk->events;
-  ahead.next();
-  const std::size_t after = ahead.position();
-  // Most quoted lines fit in one chunk after the opening quote, and nearly
-  // all in two.
-  const WindowView::Chunk chunk(view, at + 1);
-  const WindowView::Chunk more(view, at + 1 + kChunkSize);
-  std::uint64_t lfs = chunk.matches(kLF);
-  std::uint64_t quotes = chunk.matches(kQuotedTextEnds);
-  const bool twoChunks = lfs == 0;
-  if (twoChunks) {
-    lfs = std::uint64_t{more.matches(kLF)} << kChunkSize;
-    if (lfs == 0) return false;
-    quotes |= std::uint64_t{more.matches(kQuotedTextEnds)} << kChunkSize;
+// The state after the quoted line |start| and the |length| bytes at |p|,
+// lines copied whole after it, which |lines| hears of.  Their first byte
+// nearly always shows a code line, which settles both the state and the
+// open cheat.
+template <typename Lines>
+[[gnu::always_inline]] inline ConverterState afterQuotedLine(
+    ConverterState state, const QuotedStart& start, const char* p,
+    std::size_t length, Lines* lines) {
+  if (beginsCodeLine(*p)) {
+    lines->codesFollow(p, length);
+    return ConverterState::CodesWritten;
   }
-  const std::size_t lineEnd = at + 1 + lowestBit(lfs);
-  if (lineEnd > after) return false;
-  const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
-  const std::uint64_t stops = quotes | std::uint64_t{1} << (textEnd - at - 1);
-  TextLineWriter::put(span, *start.text);
-  if (twoChunks) more.copyTo(span->next + kChunkSize);
-  TextLineWriter::put(span, chunk, lowestBit(stops));
-  if (lineEnd == after) ahead.next();
-  walk->events = ahead;
-  walk->at = lineEnd + 1;
-  walk->next = ahead.position();
-  return true;
+  lines->stretchFollows(start, p, length);
+  return afterRun(state, p, length);
 }
 
-// Lines that end in an LF alone, as in a file with no CRs, from the walk's
-// position: each gains its CR, up to the first event that is no such LF;
-// then CR LF lines up to the start of a line.
-void putBareLfLines(const WindowView& view, WindowWalk* walk,
-                    BufferSpan* span) {
+// Lines that end in an LF alone, as in a file with no CRs, from |*at|: each
+// gains its CR, up to the first event that is no such LF; then CR LF lines
+// up to the start of a line.
+[[gnu::always_inline]] inline void putBareLfLines(const WindowView& view,
+                                                  std::size_t* atInOut,
+                                                  std::size_t* nextInOut,
+                                                  WindowView::Events* events,
+                                                  BufferSpan* span) {
   const char* const bytes = view.bytes();
-  std::size_t at = walk->at;
-  std::size_t next = walk->next;
+  std::size_t at = *atInOut;
+  std::size_t next = *nextInOut;
   while (bytes[next] == kLF && bytes[next - 1] != kLF &&
          fits(*span, next - at)) {
     TextLineWriter::putLine(span, view, at, next);
     at = next + 1;
-    walk->events.next();
-    next = walk->events.position();
+    events->next();
+    next = events->position();
   }
   if (at < next && bytes[next - 1] == kLF && fits(*span, next - at)) {
     TextLineWriter::put(span, view, at, next, LineEnd::None);
     at = next;
   }
-  walk->at = at;
-  walk->next = next;
+  *atInOut = at;
+  *nextInOut = next;
 }
 
 // Quoted lines and the stretches of codes after them are most of a code
 // list.  From a quoted line at the walk's position, they take this path as
-// long as each quoted line fits in two chunks and its stretch ends at the
-// start of a line or with an LF alone.  Returns the state they leave, and
-// keeps |lines| of them; the walk stops at the first line or stretch that
-// does not take this path.
+// long as each quoted line fits in two chunks after its opening quote and
+// ends before the next event but one, and its stretch ends at the start of
+// a line or with an LF alone.  Returns the state they leave, and keeps
+// |lines| of them; the walk stops at the first line or stretch that does
+// not take this path.
 template <typename Lines>
-ConverterState walkQuotedLines(const WindowView& view, WindowWalk* walk,
-                               BufferSpan* span, ConverterState state,
-                               Lines* lines) {
+[[gnu::always_inline]] inline ConverterState walkQuotedLines(
+    const WindowView& view, WindowWalk* walk, BufferSpan* out,
+    ConverterState state, Lines* lines) {
   const char* const bytes = view.bytes();
+  std::size_t at = walk->at;
+  std::size_t next = walk->next;
+  WindowView::Events events = walk->events;
+  BufferSpan span = *out;
   lines->quotedWalkBegins();
-  // A quoted line is at the walk's position, and the events are at it.
-  while (fits(*span, 2 * kChunkSize)) {
-    const std::size_t line = walk->at;
+  // A quoted line is at |at|, and the events are at it.
+  while (fits(span, 2 * kChunkSize)) {
+    WindowView::Events ahead = events;
+    ahead.next();
+    const std::size_t after = ahead.position();
+    const WindowView::Chunk chunk(view, at + 1);
+    const WindowView::Chunk more(view, at + 1 + kChunkSize);
+    std::uint64_t lfs = chunk.matches(kLF);
+    std::uint64_t quotes = chunk.matches(kQuotedTextEnds);
+    const bool twoChunks = lfs == 0;
+    if (twoChunks) {
+      lfs = std::uint64_t{more.matches(kLF)} << kChunkSize;
+      if (lfs == 0) break;
+      quotes |= std::uint64_t{more.matches(kQuotedTextEnds)} << kChunkSize;
+    }
+    const std::size_t lineEnd = at + 1 + lowestBit(lfs);
+    if (lineEnd > after) break;
+    const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
+    const std::uint64_t stops = quotes | std::uint64_t{1} << (textEnd - at - 1);
     const QuotedStart& start = kQuotedStarts.in[static_cast<int>(state)];
-    if (!putQuotedLine(view, walk, span, start)) break;
-    lines->quotedLine(line, start);
+    lines->quotedLine(at, start);
     state = start.next;
-    const std::size_t at = walk->at;
-    const std::size_t next = walk->next;
+    TextLineWriter::put(&span, *start.text);
+    if (twoChunks) more.copyTo(span.next + kChunkSize);
+    TextLineWriter::put(&span, chunk, lowestBit(stops));
+    if (lineEnd == after) ahead.next();
+    events = ahead;
+    at = lineEnd + 1;
+    next = events.position();
     if (at == next) {
       lines->nothingFollows(start, at, view.end());
     } else if (bytes[next - 1] == kLF) {
       // The stretch after it ends at the start of a line, as in a file of
       // CR LF lines.
-      if (!fits(*span, next - at)) {
+      if (!fits(span, next - at)) {
         lines->leavesBeforeStretch(start);
         break;
       }
-      if (beginsCodeLine(bytes[at])) {
-        state = ConverterState::CodesWritten;
-        lines->codesFollow(bytes + at, next - at);
-      } else {
-        state = afterRun(state, bytes + at, next - at);
-        lines->stretchFollows(start, bytes + at, next - at);
-      }
-      TextLineWriter::put(span, view, at, next, LineEnd::None);
-      walk->at = next;
+      state = afterQuotedLine(state, start, bytes + at, next - at, lines);
+      TextLineWriter::put(&span, view, at, next, LineEnd::None);
+      at = next;
     } else {
-      putBareLfLines(view, walk, span);
-      const std::size_t length = walk->at - at;
-      if (length == 0) {
+      const std::size_t first = at;
+      putBareLfLines(view, &at, &next, &events, &span);
+      if (at == first) {
         lines->leavesBeforeStretch(start);
         break;
       }
-      if (beginsCodeLine(bytes[at])) {
-        state = ConverterState::CodesWritten;
-        lines->codesFollow(bytes + at, length);
-      } else {
-        state = afterRun(state, bytes + at, length);
-        lines->stretchFollows(start, bytes + at, length);
-      }
-      if (walk->at < walk->next) break;
+      state = afterQuotedLine(state, start, bytes + first, at - first, lines);
+      if (at < next) break;
     }
-    if (bytes[walk->at] != kQuote) break;
+    if (bytes[at] != kQuote) break;
   }
+  walk->at = at;
+  walk->next = next;
+  walk->events = events;
+  *out = span;
   return state;
 }
 
@@ -341,22 +340,26 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
 }
 
 template <typename Lines>
-void CodeListConverter::walkWindow(TextLineReader* reader,
-                                   const WindowView& view, Lines* lines) {
+[[gnu::always_inline]] inline void CodeListConverter::walkWindow(
+    TextLineReader* reader, const WindowView& view, Lines* lines) {
   const char* bytes = view.bytes();
   const std::size_t end = view.end();
   // Lines go straight into the writer's buffer; what does not fit there
   // goes through the writer's ordinary path, which makes room.
   BufferSpan span = writer_->openSpan();
-  // The places that need a decision, and the first at or after the walk's.
-  WindowWalk walk{view.position(), 0, WindowView::Events(view, view.position())};
-  walk.next = walk.events.position();
-  while (walk.at < end) {
-    if (bytes[walk.at] == kQuote && walk.at == walk.next) {
+  std::size_t at = view.position();
+  // The places that need a decision, and the first at or after |at|.
+  WindowView::Events events(view, at);
+  std::size_t next = events.position();
+  while (at < end) {
+    if (bytes[at] == kQuote && at == next) {
+      WindowWalk walk{at, next, events};
       state_ = walkQuotedLines(view, &walk, &span, state_, lines);
-      if (walk.at >= end) break;
+      at = walk.at;
+      next = walk.next;
+      events = walk.events;
+      if (at >= end) break;
     }
-    const std::size_t at = walk.at, next = walk.next;
     if (at < next) {
       // Lines copied whole, up to the next place that needs a decision.
       state_ = afterRun(state_, bytes + at, next - at);
@@ -373,11 +376,11 @@ void CodeListConverter::walkWindow(TextLineReader* reader,
         span = writer_->openSpan();
       }
       if (lineStart) {
-        walk.at = next;
+        at = next;
       } else if (bareLf) {
-        walk.at = next + 1;
-        walk.events.next();
-        walk.next = walk.events.position();
+        at = next + 1;
+        events.next();
+        next = events.position();
       } else {
         // It stopped at a CR or at the window's end, inside a line that
         // has begun.
@@ -393,8 +396,8 @@ void CodeListConverter::walkWindow(TextLineReader* reader,
     // before its LF is dropped: its LF comes before the next place that
     // needs a decision, or is that place, as an LF without CR.
     if (bytes[at] == kCR) break;
-    walk.events.next();
-    const std::size_t after = walk.events.position();
+    events.next();
+    const std::size_t after = events.position();
     const std::size_t limit = after < end ? after + 1 : end;
     const std::size_t lineEnd = view.find(ByteList<kLF>(), at, limit);
     if (lineEnd == limit) break;
@@ -430,13 +433,13 @@ void CodeListConverter::walkWindow(TextLineReader* reader,
         writer_->writeSpan(view, from, to, LineEnd::CrLf);
       span = writer_->openSpan();
     }
-    walk.at = lineEnd + 1;
-    if (lineEnd == after) walk.events.next();
-    walk.next = walk.events.position();
+    at = lineEnd + 1;
+    if (lineEnd == after) events.next();
+    next = events.position();
   }
   writer_->closeSpan(span);
-  lines->leave(walk.at, ResumePoint::LineStart);
-  reader->resumeAt(walk.at, ResumePoint::LineStart);
+  lines->leave(at, ResumePoint::LineStart);
+  reader->resumeAt(at, ResumePoint::LineStart);
 }
 
 }  // namespace merivane

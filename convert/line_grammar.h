@@ -345,8 +345,8 @@ namespace ignored_lines {
 
 // Whether |line| begins as a condition does, D0-D3 or E0-E3 in either case.
 constexpr bool beginsCondition(std::string_view line) {
-  return line.size() >= 2 && (upperCase(line[0]) == 'D' ||
-                              upperCase(line[0]) == 'E') &&
+  return line.size() >= 2 &&
+         (upperCase(line[0]) == 'D' || upperCase(line[0]) == 'E') &&
          line[1] >= '0' && line[1] <= '3';
 }
 

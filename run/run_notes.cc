@@ -1,7 +1,7 @@
 #include "run/run_notes.h"
 
-#include "run/ignored_reason.h"
 #include "convert/line_grammar.h"
+#include "run/ignored_reason.h"
 #include "textfile/text_file.h"
 #include "textfile/text_line_writer.h"
 
@@ -229,7 +229,7 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
     }
     --rest;
   }
-// Text behind the Ctrl-Z that ended the input, as where two DOS files
+  // Text behind the Ctrl-Z that ended the input, as where two DOS files
   // were joined: the list goes on, and the cheat file lacks the rest.
   if (textBehindCtrlZ_) {
     if (rest == 0) {

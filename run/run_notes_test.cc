@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "example_list.h"
 #include "run/ignored_reason.h"
 #include "run/run.h"
-#include "example_list.h"
 #include "textfile/memory_stream.h"
 
 namespace merivane {

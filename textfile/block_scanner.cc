@@ -1,8 +1,8 @@
 #include "textfile/block_scanner.h"
 
-#include "textfile/scan_blocks.h"
-
 #include <algorithm>
+
+#include "textfile/scan_blocks.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

@@ -64,9 +64,9 @@ enum class WriteOpen {
 template <typename File, typename = void>
 struct ReadsAgain : std::false_type {};
 template <typename File>
-struct ReadsAgain<File, std::void_t<decltype(std::declval<File&>().readAgain()),
-                                    decltype(std::declval<const File&>()
-                                                 .canReadAgain())>>
+struct ReadsAgain<
+    File, std::void_t<decltype(std::declval<File&>().readAgain()),
+                      decltype(std::declval<const File&>().canReadAgain())>>
     : std::true_type {};
 
 // A source and a sink over a platform's file: anything with readSome, or

@@ -26,9 +26,9 @@ constexpr std::size_t kLineBufferSize = 80;
 constexpr std::size_t kMaxPieceLength = kLineBufferSize - 1;
 
 // Bytes are copied in chunks of kChunkSize, and never fewer than
-// kShortCopy at a time: most stretches of lines are shorter than that, and their
-// copy then needs no count.  So up to kShortCopy - 1 bytes behind the last
-// one that counts may be read or written.  Only the reader and the writer,
+// kShortCopy at a time: most stretches of lines are shorter than that, and
+// their copy then needs no count.  So up to kShortCopy - 1 bytes behind the
+// last one that counts may be read or written.  Only the reader and the writer,
 // which keep that much room behind their bytes, do it.
 constexpr std::size_t kChunkSize = 32;
 constexpr std::size_t kShortCopy = 3 * kChunkSize;

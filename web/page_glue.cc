@@ -45,11 +45,11 @@
 #include <string>
 #include <string_view>
 
-#include "export/cheat_export.h"
 #include "convert/code_list_converter.h"
+#include "convert/line_grammar.h"
+#include "export/cheat_export.h"
 #include "export/file_names.h"
 #include "run/ignored_reason.h"
-#include "convert/line_grammar.h"
 #include "run/run.h"
 #include "textfile/byte_stream.h"
 #include "textfile/text_file_check.h"
