@@ -314,8 +314,8 @@ class IgnoredLines : public LineObserver {
   void ignoredLine(std::uint64_t number, std::string_view text,
                    IgnoredBecause why) override {
     lines.push_back(std::to_string(number) + ":" + std::string(text));
-    // The reason is the grammar's for the text reported.
-    EXPECT_EQ(why, whyIgnored(text)) << lines.back();
+    // The reason is the reference model's for the text reported.
+    EXPECT_EQ(why, testing_support::referenceWhyIgnored(text)) << lines.back();
     EXPECT_NE(why, IgnoredBecause::NotIgnored) << lines.back();
     EXPECT_NE(why, IgnoredBecause::Blank) << lines.back();
   }
@@ -487,36 +487,6 @@ TEST(CodeListConverterTest, ReportsTheIgnoredLines) {
         EXPECT_TRUE(sameByWindow && sameByPieces) << c.name;
       }
     }
-  }
-}
-
-// Every kernel counts the line ends an observer's numbers come from alike:
-// every LF, at every length and alignment, and past the 63 rounds that a
-// count in bytes holds.
-TEST(CodeListConverterTest, EveryKernelCountsTheLineEnds) {
-  std::mt19937 rng(1237);
-  std::string bytes(20000, '\0');
-  for (char& c : bytes) {
-    const unsigned r = rng() % 4;
-    c = r == 0 ? '\n' : r == 1 ? '\r' : static_cast<char>(rng());
-  }
-  const std::string allLf(128 * 70, '\n');
-  for (ScanKernel kernel : availableKernels()) {
-    for (std::size_t from = 0; from < 70; ++from) {
-      for (std::size_t length :
-           {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16),
-            std::size_t(63), std::size_t(64), std::size_t(65), std::size_t(127),
-            std::size_t(128), std::size_t(129), std::size_t(8191),
-            std::size_t(19000)}) {
-        const char* p = bytes.data() + from;
-        EXPECT_EQ(linesEndedBy(kernel, p, p + length),
-                  static_cast<std::uint64_t>(std::count(p, p + length, '\n')))
-            << kernelName(kernel) << " from " << from << " length " << length;
-      }
-    }
-    EXPECT_EQ(linesEndedBy(kernel, allLf.data(), allLf.data() + allLf.size()),
-              allLf.size())
-        << kernelName(kernel);
   }
 }
 

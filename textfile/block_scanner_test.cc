@@ -228,14 +228,22 @@ TEST(BlockScannerTest, StopsAtTheFirstCtrlZ) {
 
 // A scanner scans with the kernel it is given, where the processor has
 // it, and with the best the processor has otherwise, as the program's do.
+// What the processor has is asked here of the compiler, apart from the
+// scanner's own way of asking.
 TEST(BlockScannerTest, ScansWithTheKernelItIsGiven) {
   EXPECT_TRUE(scanKernelAvailable(ScanKernel::Portable));
-#if defined(__x86_64__) || defined(_M_X64)
-  EXPECT_TRUE(scanKernelAvailable(ScanKernel::Sse2));
-#endif
   const ScanKernel best = bestScanKernel();
   EXPECT_TRUE(scanKernelAvailable(best));
-  EXPECT_EQ(best, availableKernels().back()) << "the fastest there is";
+#if (defined(__x86_64__) || defined(_M_X64)) && \
+    (defined(__GNUC__) || defined(__clang__))
+  EXPECT_TRUE(scanKernelAvailable(ScanKernel::Sse2));
+  if (scanKernelAvailable(ScanKernel::Avx2)) {
+    EXPECT_TRUE(__builtin_cpu_supports("avx2"));
+    EXPECT_EQ(best, ScanKernel::Avx2) << kernelName(best);
+  } else {
+    EXPECT_EQ(best, ScanKernel::Sse2) << kernelName(best);
+  }
+#endif
   EXPECT_EQ(BlockScanner(codeStarts()).kernel(), best);
   for (ScanKernel kernel :
        {ScanKernel::Portable, ScanKernel::Sse2, ScanKernel::Avx2}) {
@@ -244,6 +252,84 @@ TEST(BlockScannerTest, ScansWithTheKernelItIsGiven) {
         << kernelName(kernel);
   }
 }
+
+// Each kernel by name, and skipped, by name, where the processor or the
+// build lacks it: the test's output shows which ran.
+class EachKernelTest : public testing::TestWithParam<ScanKernel> {
+ protected:
+  void SetUp() override {
+    if (!scanKernelAvailable(GetParam())) {
+      GTEST_SKIP() << "no " << kernelName(GetParam())
+                   << " kernel on this processor or in this build";
+    }
+  }
+};
+
+// The kernel marks the events the portable kernel marks, on random bytes.
+TEST_P(EachKernelTest, ScansAsThePortableKernel) {
+  std::mt19937 rng(77);
+  const char kBytes[] = {'\r', '\n', 'A', '#', 'x', '"', '\x1a', '0'};
+  for (int round = 0; round < 200; ++round) {
+    std::string text(1 + rng() % 300, ' ');
+    for (char& c : text) c = kBytes[rng() % sizeof kBytes];
+    text.resize(text.size() + kScanBlock, '\0');
+    const std::size_t given = text.size() - kScanBlock;
+    std::vector<std::uint64_t> events(BlockScanner::eventWords(given));
+    std::vector<std::uint64_t> portable(events.size());
+    std::size_t length = given, portableLength = given;
+    const ScanCarry carry = BlockScanner(codeStarts(), GetParam())
+                                .scan(text.data(), &length, {}, events.data());
+    const ScanCarry portableCarry =
+        BlockScanner(codeStarts(), ScanKernel::Portable)
+            .scan(text.data(), &portableLength, {}, portable.data());
+    ASSERT_EQ(length, portableLength);
+    ASSERT_EQ(carry.lf, portableCarry.lf);
+    ASSERT_EQ(carry.cr, portableCarry.cr);
+    ASSERT_EQ(carry.droppedCr, portableCarry.droppedCr);
+    for (std::size_t w = 0; w < BlockScanner::eventWords(length); ++w) {
+      ASSERT_EQ(events[w], portable[w]) << "word " << w;
+    }
+  }
+}
+
+// The kernel counts the line ends the notes' numbers come from as
+// std::count does:
+// every LF, at every length and alignment, and past the 63 rounds that a
+// count in bytes holds.
+TEST_P(EachKernelTest, CountsTheLineEnds) {
+  std::mt19937 rng(1237);
+  std::string bytes(20000, '\0');
+  for (char& c : bytes) {
+    const unsigned r = rng() % 4;
+    c = r == 0 ? '\n' : r == 1 ? '\r' : static_cast<char>(rng());
+  }
+  const std::string allLf(128 * 70, '\n');
+  const ScanKernel kernel = GetParam();
+  {
+    for (std::size_t from = 0; from < 70; ++from) {
+      for (std::size_t length :
+           {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16),
+            std::size_t(63), std::size_t(64), std::size_t(65), std::size_t(127),
+            std::size_t(128), std::size_t(129), std::size_t(8191),
+            std::size_t(19000)}) {
+        const char* p = bytes.data() + from;
+        EXPECT_EQ(linesEndedBy(kernel, p, p + length),
+                  static_cast<std::uint64_t>(std::count(p, p + length, '\n')))
+            << kernelName(kernel) << " from " << from << " length " << length;
+      }
+    }
+    EXPECT_EQ(linesEndedBy(kernel, allLf.data(), allLf.data() + allLf.size()),
+              allLf.size())
+        << kernelName(kernel);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, EachKernelTest,
+                         testing::Values(ScanKernel::Portable, ScanKernel::Sse2,
+                                         ScanKernel::Avx2),
+                         [](const testing::TestParamInfo<ScanKernel>& info) {
+                           return std::string(kernelName(info.param));
+                         });
 
 TEST(LowestBitTest, EveryBit) {
   for (unsigned i = 0; i < 64; ++i) {
