@@ -57,8 +57,8 @@ struct Steps {
     return of[static_cast<int>(kind)][static_cast<int>(state)];
   }
 };
-inline constexpr Steps kSteps;
-inline constexpr FixedText kLineEnd(std::string_view(&kLF, 1));
+constexpr Steps kSteps;
+constexpr FixedText kLineEnd(std::string_view(&kLF, 1));
 
 // The longest a line opens with.
 constexpr std::size_t longestOpening() {
@@ -109,7 +109,7 @@ struct QuotedRow {
     }
   }
 };
-inline constexpr QuotedRow kQuotedStarts;
+constexpr QuotedRow kQuotedStarts;
 
 // Whether one of the lines copied whole in the |length| bytes at |p|, which
 // begin at a line start, is a code line.  Their first byte nearly always

@@ -368,7 +368,9 @@ constexpr LostCodeLine lostCodeLine(std::string_view firstPiece,
       while (blanks < firstPiece.size() && isBlank(firstPiece[blanks])) {
         ++blanks;
       }
-      const std::string_view rest = firstPiece.substr(blanks);
+      // Not substr, which would bring the C++ library's exceptions.
+      const std::string_view rest(firstPiece.data() + blanks,
+                                  firstPiece.size() - blanks);
       if (kindOfLine(rest) == LineKind::CodeLine) {
         return beginsCondition(rest) ? LostCodeLine::Condition
                                      : LostCodeLine::Code;
