@@ -169,6 +169,10 @@ class CodeListConverter {
   // Walks the window, as convertWindow says, keeping |lines|.
   template <typename Lines>
   void walkWindow(TextLineReader* reader, const WindowView& view, Lines* lines);
+  // Puts a line of the window that is decided where it lies (fast_path.cc).
+  template <typename Lines>
+  void putDecidedLine(const WindowView& view, std::size_t at,
+                      std::size_t lineEnd, BufferSpan* span, Lines* lines);
 
   void convertOtherPiece(const LinePiece& piece);
   // Notes what a stretch of whole lines holds: whether a code line is among

@@ -15,6 +15,78 @@
 #include "textfile/text_line_writer.h"
 
 namespace merivane {
+
+namespace grammar_checks {
+
+constexpr bool everyCaseHasOneRule() {
+  for (int k = 0; k < kLineKinds; ++k) {
+    for (int s = 0; s < kStates; ++s) {
+      if (kTransitions.of[k][s].rules != 1) return false;
+    }
+  }
+  return true;
+}
+
+// What the fast paths take for granted of the rules: the window walk, and
+// the reader's stretches of lines copied whole, which both paths read.
+constexpr bool fastPathsHold() {
+  for (int k = 0; k < kLineKinds; ++k) {
+    const LineKind kind = static_cast<LineKind>(k);
+    for (int s = 0; s < kStates; ++s) {
+      const Transition& t =
+          kTransitions.at(kind, static_cast<ConverterState>(s));
+      // A stretch of lines copied whole is copied without a look at each: only
+      // whether a code line is among them tells the state behind it.
+      if (copiedWhole(kind) && !keepsState(kind) && !writesCodes(kind)) {
+        return false;
+      }
+      // A line decided where it lies writes fixed and quoted text only; a
+      // line whose rest is copied is copied whole, in a stretch.
+      if (t.rest == LineRest::Copy && !copiedWhole(kind)) return false;
+      // The rest of a quoted line is the text behind its opening quote,
+      // and only a quoted line has one.
+      if ((t.rest == LineRest::Quoted) != (kind == LineKind::QuotedLine)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The fast paths know a quoted line by the one byte kQuote, and an end
+// line by more than its first byte, which is never copied whole.
+constexpr bool firstBytesHold() {
+  for (int c = 0; c < 256; ++c) {
+    const LineKind kind = kindOfFirstByte(static_cast<unsigned char>(c));
+    if ((kind == LineKind::QuotedLine) !=
+        (c == static_cast<unsigned char>(kQuote))) {
+      return false;
+    }
+  }
+  return !copiedWhole(LineKind::EndLine) &&
+         kindOfFirstByte(static_cast<unsigned char>(kEndMark[0])) ==
+             LineKind::EndLine;
+}
+
+// A line the converter writes itself never begins as a line it copies, so
+// that a reader of the cheat file can tell them apart.
+constexpr bool ownLinesStandApart() {
+  for (std::string_view text :
+       {GameHeaderPrefix, CheatPrefix, CheatTerminator, GameTerminator}) {
+    if (beginsWholeLine(text[0])) return false;
+  }
+  return true;
+}
+
+static_assert(everyCaseHasOneRule(),
+              "one rule, no more, for each kind of line in each state");
+static_assert(fastPathsHold(), "a rule that the fast paths cannot follow");
+static_assert(firstBytesHold(), "a first byte that the fast paths misread");
+static_assert(ownLinesStandApart(),
+              "a fixed text that begins as a copied line does");
+
+}  // namespace grammar_checks
+
 namespace converter_steps {
 
 // What a line of each kind does in each state, as the grammar's

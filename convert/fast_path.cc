@@ -339,6 +339,48 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
   walkWindow(reader, view, &lines);
 }
 
+// The line from |at| to its LF at |lineEnd|, which is decided where it
+// lies: reported to |lines|, and its fixed text and quoted text put into
+// |span|, or written through the writer where they do not fit.
+template <typename Lines>
+[[gnu::always_inline]] inline void CodeListConverter::putDecidedLine(
+    const WindowView& view, std::size_t at, std::size_t lineEnd,
+    BufferSpan* span, Lines* lines) {
+  const char* bytes = view.bytes();
+  const std::size_t textEnd =
+      lineEnd > at && bytes[lineEnd - 1] == kCR ? lineEnd - 1 : lineEnd;
+  const LineKind kind = kindOfLine(std::string_view(bytes + at, textEnd - at));
+  if (kind == LineKind::OtherLine) {
+    // Reported as the piece path reports it: by its first piece.
+    lines->ignored(
+        at, lineEnd + 1,
+        std::string_view(bytes + at,
+                         std::min<std::size_t>(textEnd - at, kMaxPieceLength)));
+  } else {
+    lines->lineBegins(at, kTransitions.at(kind, state_).role);
+  }
+  const FixedText& fixed = startLine(kind);
+  std::size_t from = at + 1, to = at + 1;
+  if (kind == LineKind::QuotedLine) {
+    // The text runs to the closing quote or to the line end, and either
+    // becomes the line end.
+    to = view.find(kQuotedTextEnds, from, textEnd);
+  }
+  if (fits(*span, to - from)) {
+    TextLineWriter::put(span, fixed);
+    if (kind == LineKind::QuotedLine) {
+      TextLineWriter::put(span, view, from, to, LineEnd::CrLf);
+    }
+  } else {
+    writer_->closeSpan(*span);
+    writer_->writeBytes(fixed.bytes());
+    if (kind == LineKind::QuotedLine) {
+      writer_->writeSpan(view, from, to, LineEnd::CrLf);
+    }
+    *span = writer_->openSpan();
+  }
+}
+
 template <typename Lines>
 [[gnu::always_inline]] inline void CodeListConverter::walkWindow(
     TextLineReader* reader, const WindowView& view, Lines* lines) {
@@ -401,38 +443,7 @@ template <typename Lines>
     const std::size_t limit = after < end ? after + 1 : end;
     const std::size_t lineEnd = view.find(ByteList<kLF>(), at, limit);
     if (lineEnd == limit) break;
-    const std::size_t textEnd =
-        lineEnd > at && bytes[lineEnd - 1] == kCR ? lineEnd - 1 : lineEnd;
-    const LineKind kind =
-        kindOfLine(std::string_view(bytes + at, textEnd - at));
-    if (kind == LineKind::OtherLine) {
-      // Reported as the piece path reports it: by its first piece.
-      lines->ignored(
-          at, lineEnd + 1,
-          std::string_view(bytes + at, std::min<std::size_t>(textEnd - at,
-                                                             kMaxPieceLength)));
-    } else {
-      lines->lineBegins(at, kTransitions.at(kind, state_).role);
-    }
-    const FixedText& fixed = startLine(kind);
-    std::size_t from = at + 1, to = at + 1;
-    if (kind == LineKind::QuotedLine) {
-      // The text runs to the closing quote or to the line end, and either
-      // becomes the line end.
-      to = view.find(kQuotedTextEnds, from, textEnd);
-    }
-    if (fits(span, to - from)) {
-      TextLineWriter::put(&span, fixed);
-      if (kind == LineKind::QuotedLine) {
-        TextLineWriter::put(&span, view, from, to, LineEnd::CrLf);
-      }
-    } else {
-      writer_->closeSpan(span);
-      writer_->writeBytes(fixed.bytes());
-      if (kind == LineKind::QuotedLine)
-        writer_->writeSpan(view, from, to, LineEnd::CrLf);
-      span = writer_->openSpan();
-    }
+    putDecidedLine(view, at, lineEnd, &span, lines);
     at = lineEnd + 1;
     if (lineEnd == after) events.next();
     next = events.position();

@@ -3,12 +3,13 @@
 // writes in each state and the state it leaves, and the bytes that end a
 // quoted text.  Every path through the converter reads these tables, and so
 // does the page's count of the cheat file's lines.  What the fast paths
-// take for granted of them is checked here, when the program is compiled.
+// take for granted of them is checked in converter_steps.h, when the
+// program is compiled.
 // Why a line of none of the kinds is ignored, for its users, is decided
 // here too.
 //
 // To change the grammar, change a rule below and the reference model in
-// reference_model.h, which the tests hold every path against.
+// test_reference_model.h, which the tests hold every path against.
 
 #ifndef MERIVANE_CONVERT_LINE_GRAMMAR_H_
 #define MERIVANE_CONVERT_LINE_GRAMMAR_H_
@@ -389,77 +390,6 @@ constexpr LostCodeLine lostCodeLine(std::string_view firstPiece,
 // A code line holding this byte has a value for the user to choose,
 // "80069E20 00??": it is copied as it stands.
 constexpr char kValueToChoose = ignored_lines::kPlaceholderMark;
-
-namespace grammar_checks {
-
-constexpr bool everyCaseHasOneRule() {
-  for (int k = 0; k < kLineKinds; ++k) {
-    for (int s = 0; s < kStates; ++s) {
-      if (kTransitions.of[k][s].rules != 1) return false;
-    }
-  }
-  return true;
-}
-
-// What the fast paths take for granted of the rules: the window walk, and
-// the reader's stretches of lines copied whole, which both paths read.
-constexpr bool fastPathsHold() {
-  for (int k = 0; k < kLineKinds; ++k) {
-    const LineKind kind = static_cast<LineKind>(k);
-    for (int s = 0; s < kStates; ++s) {
-      const Transition& t =
-          kTransitions.at(kind, static_cast<ConverterState>(s));
-      // A stretch of lines copied whole is copied without a look at each: only
-      // whether a code line is among them tells the state behind it.
-      if (copiedWhole(kind) && !keepsState(kind) && !writesCodes(kind)) {
-        return false;
-      }
-      // A line decided where it lies writes fixed and quoted text only; a
-      // line whose rest is copied is copied whole, in a stretch.
-      if (t.rest == LineRest::Copy && !copiedWhole(kind)) return false;
-      // The rest of a quoted line is the text behind its opening quote,
-      // and only a quoted line has one.
-      if ((t.rest == LineRest::Quoted) != (kind == LineKind::QuotedLine)) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-// The fast paths know a quoted line by the one byte kQuote, and an end
-// line by more than its first byte, which is never copied whole.
-constexpr bool firstBytesHold() {
-  for (int c = 0; c < 256; ++c) {
-    const LineKind kind = kindOfFirstByte(static_cast<unsigned char>(c));
-    if ((kind == LineKind::QuotedLine) !=
-        (c == static_cast<unsigned char>(kQuote))) {
-      return false;
-    }
-  }
-  return !copiedWhole(LineKind::EndLine) &&
-         kindOfFirstByte(static_cast<unsigned char>(kEndMark[0])) ==
-             LineKind::EndLine;
-}
-
-// A line the converter writes itself never begins as a line it copies, so
-// that a reader of the cheat file can tell them apart.
-constexpr bool ownLinesStandApart() {
-  for (std::string_view text :
-       {GameHeaderPrefix, CheatPrefix, CheatTerminator, GameTerminator}) {
-    if (beginsWholeLine(text[0])) return false;
-  }
-  return true;
-}
-
-static_assert(everyCaseHasOneRule(),
-              "one rule, no more, for each kind of line in each state");
-static_assert(fastPathsHold(), "a rule that the fast paths cannot follow");
-static_assert(firstBytesHold(), "a first byte that the fast paths misread");
-static_assert(ownLinesStandApart(),
-              "a fixed text that begins as a copied line does");
-
-}  // namespace grammar_checks
 
 }  // namespace merivane
 
