@@ -12,6 +12,7 @@ constexpr std::string_view kBanner = "\nmerivane v" MERIVANE_VERSION "\n";
 
 namespace {
 
+#ifndef MERIVANE_ONE_FAST_PATH
 // The input of a first reading, whose bytes it counts.
 class CountedSource final : public ByteSource {
  public:
@@ -56,6 +57,7 @@ class DiscardedSink final : public ByteSink {
   IoStatus write(const char*, std::size_t) override { return IoStatus::Ok; }
   IoStatus close() override { return IoStatus::Ok; }
 };
+#endif
 
 RunStatus convertOnce(ByteSource* source, ByteSink* sink,
                       const RunStorage& storage, LineObserver* observer,
@@ -81,6 +83,11 @@ RunStatus convertOnce(ByteSource* source, ByteSink* sink,
 // is reported on as it is converted.
 RunStatus convertStreams(ByteSource* source, ByteSink* sink,
                          const RunStorage& storage, LineObserver* observer) {
+#ifdef MERIVANE_ONE_FAST_PATH
+  // A build short of room for code (MERIVANE.COM) keeps the one walk that
+  // counts lines, and reads its input once.
+  return convertOnce(source, sink, storage, observer, nullptr);
+#else
   if (observer == nullptr || observer->wantsRoles() ||
       !source->canReadAgain()) {
     return convertOnce(source, sink, storage, observer, nullptr);
@@ -99,6 +106,7 @@ RunStatus convertStreams(ByteSource* source, ByteSink* sink,
   // a failure to read the list again costs only its notes.
   (void)convertOnce(&again, &discarded, storage, observer, nullptr);
   return status;
+#endif
 }
 
 }  // namespace merivane
