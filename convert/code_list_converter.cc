@@ -8,13 +8,13 @@
 
 namespace merivane {
 
-using converter_steps::afterRun;
+using converter_steps::afterStretch;
 using converter_steps::endsCheat;
 using converter_steps::findValuesToChoose;
 using converter_steps::kLineEnd;
 using converter_steps::kNoCheat;
 using converter_steps::kOnCheatLine;
-using converter_steps::runHoldsCodeLine;
+using converter_steps::stretchHoldsCodeLine;
 
 void CodeListConverter::noteStretch(const LinePiece& stretch) {
   const char* p = stretch.data();
@@ -29,8 +29,9 @@ void CodeListConverter::noteStretch(const LinePiece& stretch) {
     p = lineEnd + 1;
     if (p == end) return;
   }
-  state_ = afterRun(state_, p, end - p);
-  if (cheat_.codeless() && runHoldsCodeLine(p, end - p)) cheat_.at = kNoCheat;
+  state_ = afterStretch(state_, p, end - p);
+  if (cheat_.codeless() && stretchHoldsCodeLine(p, end - p))
+    cheat_.at = kNoCheat;
   if (observer_ == nullptr) return;
   const std::uint64_t before = lines_;
   const char* counted = p;

@@ -61,7 +61,7 @@ class LineObserver {
   // Line |lineNumber|, counted from 1, is ignored, for the reason |why|;
   // |firstPiece| is its first piece, without its line end.  A line whose
   // first piece is empty or spaces and tabs alone is not reported: nothing
-  // is kept of a piece to judge the pieces behind it by.
+  // is kept of a piece to judge the pieces after it by.
   virtual void ignoredLine(std::uint64_t lineNumber,
                            std::string_view firstPiece, IgnoredBecause why) {
     (void)lineNumber;

@@ -36,14 +36,14 @@ constexpr bool fastPathsHold() {
       const Transition& t =
           kTransitions.at(kind, static_cast<ConverterState>(s));
       // A stretch of lines copied whole is copied without a look at each: only
-      // whether a code line is among them tells the state behind it.
+      // whether a code line is among them tells the state after it.
       if (copiedWhole(kind) && !keepsState(kind) && !writesCodes(kind)) {
         return false;
       }
       // A line decided where it lies writes fixed and quoted text only; a
       // line whose rest is copied is copied whole, in a stretch.
       if (t.rest == LineRest::Copy && !copiedWhole(kind)) return false;
-      // The rest of a quoted line is the text behind its opening quote,
+      // The rest of a quoted line is the text after its opening quote,
       // and only a quoted line has one.
       if ((t.rest == LineRest::Quoted) != (kind == LineKind::QuotedLine)) {
         return false;
@@ -186,7 +186,7 @@ constexpr QuotedRow kQuotedStarts;
 // Whether one of the lines copied whole in the |length| bytes at |p|, which
 // begin at a line start, is a code line.  Their first byte nearly always
 // tells; else each line's does.
-inline bool runHoldsCodeLine(const char* p, std::size_t length) {
+inline bool stretchHoldsCodeLine(const char* p, std::size_t length) {
   if (length == 0) return false;
   const char* end = p + length;
   for (;;) {
@@ -200,9 +200,10 @@ inline bool runHoldsCodeLine(const char* p, std::size_t length) {
 
 // The state after |length| bytes at |p|, lines copied whole from a line
 // start: a code line among them writes codes.
-inline ConverterState afterRun(ConverterState state, const char* p,
-                               std::size_t length) {
-  return state != ConverterState::CodesWritten && runHoldsCodeLine(p, length)
+inline ConverterState afterStretch(ConverterState state, const char* p,
+                                   std::size_t length) {
+  return state != ConverterState::CodesWritten &&
+                 stretchHoldsCodeLine(p, length)
              ? ConverterState::CodesWritten
              : state;
 }

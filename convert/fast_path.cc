@@ -10,7 +10,7 @@
 
 namespace merivane {
 
-using converter_steps::afterRun;
+using converter_steps::afterStretch;
 using converter_steps::endsCheat;
 using converter_steps::findValuesToChoose;
 using converter_steps::FixedText;
@@ -19,7 +19,7 @@ using converter_steps::kNoCheat;
 using converter_steps::kOnCheatLine;
 using converter_steps::kQuotedStarts;
 using converter_steps::QuotedStart;
-using converter_steps::runHoldsCodeLine;
+using converter_steps::stretchHoldsCodeLine;
 
 // Without an observer nothing is counted: an ignored line that is not
 // blank, or a cheat that may end with no code line, only sets mayReport_.
@@ -40,7 +40,7 @@ class CodeListConverter::FlagLines {
   // line |start| begin with no code line.
   void stretchFollows(const QuotedStart& start, const char* p,
                       std::size_t length) {
-    if (start.opensCheat() && !runHoldsCodeLine(p, length)) {
+    if (start.opensCheat() && !stretchHoldsCodeLine(p, length)) {
       converter_->mayReport_ = true;
     }
   }
@@ -60,7 +60,7 @@ class CodeListConverter::FlagLines {
     if (start.opensCheat()) converter_->cheat_.at = kOnCheatLine;
   }
   void stretch(const char* p, std::size_t length) {
-    if (converter_->cheat_.codeless() && runHoldsCodeLine(p, length)) {
+    if (converter_->cheat_.codeless() && stretchHoldsCodeLine(p, length)) {
       converter_->cheat_.at = kNoCheat;
     }
   }
@@ -111,7 +111,7 @@ class CodeListConverter::CountedLines {
   void leavesBeforeStretch(const QuotedStart&) {}
   // Lines copied whole, |length| bytes at |p|, which begin at a line start.
   void stretch(const char* p, std::size_t length) {
-    if (cheat().codeless() && runHoldsCodeLine(p, length)) {
+    if (cheat().codeless() && stretchHoldsCodeLine(p, length)) {
       cheat().at = kNoCheat;
     }
     values(p, length);
@@ -214,7 +214,7 @@ template <typename Lines>
     return ConverterState::CodesWritten;
   }
   lines->stretchFollows(start, p, length);
-  return afterRun(state, p, length);
+  return afterStretch(state, p, length);
 }
 
 // Lines that end in an LF alone, as in a file with no CRs, from |*at|: each
@@ -404,7 +404,7 @@ template <typename Lines>
     }
     if (at < next) {
       // Lines copied whole, up to the next place that needs a decision.
-      state_ = afterRun(state_, bytes + at, next - at);
+      state_ = afterStretch(state_, bytes + at, next - at);
       lines->stretch(bytes + at, next - at);
       // A stretch ends at the start of a line, or with the LF, without CR,
       // of its last line (after the window's end is a NUL), or inside it.

@@ -52,7 +52,7 @@ enum class ConverterState {
 constexpr int kStates = 3;
 static_assert(static_cast<int>(ConverterState::CodesWritten) + 1 == kStates,
               "kStates is the number of ConverterStates, numbered from 0 to "
-              "CodesWritten, the last: a new state is numbered behind it, "
+              "CodesWritten, the last: a new state is numbered after it, "
               "counted in kStates and named the last here");
 
 // What a line is to the list it stands in, as the grammar decides it from
@@ -66,10 +66,10 @@ enum class LineRole {
   Ignored,
 };
 
-// What becomes of the rest of a line, behind the fixed text it opens with.
+// What becomes of the rest of a line, after the fixed text it opens with.
 enum class LineRest {
   Copy,    // copied as it stands, with its line end
-  Quoted,  // the quoted text behind its first byte, then a line end
+  Quoted,  // the quoted text after its first byte, then a line end
   Drop,    // nothing
 };
 
@@ -79,7 +79,7 @@ constexpr std::string_view kEndMark = ".end";
 // A quoted line begins with this byte.
 constexpr char kQuote = '"';
 
-// The bytes that end a quoted text: it runs from behind the opening quote
+// The bytes that end a quoted text: it runs from after the opening quote
 // to the first of them, or to its line's end, and that end becomes the line
 // end.
 constexpr ByteList<kQuote> kQuotedTextEnds;
@@ -193,7 +193,7 @@ struct Transitions {
 inline constexpr Transitions kTransitions;
 
 // Whether a line of |kind| is copied as it stands in every state, with
-// nothing written in front of it: such lines are copied in stretches.
+// nothing written before it: such lines are copied in stretches.
 constexpr bool copiedWhole(LineKind kind) {
   for (int s = 0; s < kStates; ++s) {
     const Transition& t = kTransitions.at(kind, static_cast<ConverterState>(s));
@@ -204,7 +204,7 @@ constexpr bool copiedWhole(LineKind kind) {
   return true;
 }
 
-// Whether a line of |kind| leaves CodesWritten behind it, whatever the
+// Whether a line of |kind| leaves CodesWritten after it, whatever the
 // state before: a code line.
 constexpr bool writesCodes(LineKind kind) {
   for (int s = 0; s < kStates; ++s) {
@@ -277,7 +277,7 @@ enum class IgnoredBecause {
   // pages have them: its first word would be a code in capitals.
   LowerCaseCode = 2,
   Placeholder = 3,  // a value left to fill in, "???????? 0001"
-  Indented = 4,     // spaces or tabs in front of the line
+  Indented = 4,     // spaces or tabs before the line
   // ".END" or ".End": the game it was meant to close stays open, so the
   // next title becomes a cheat of that game.
   EndNotLowerCase = 5,
@@ -355,7 +355,7 @@ constexpr bool beginsCondition(std::string_view line) {
 
 // What the cheat it stands in loses with the line whose first piece is
 // |firstPiece|, ignored for |why|: a line meant as a code is a code in
-// lower-case hex, a placeholder, or a code with blanks in front of it.
+// lower-case hex, a placeholder, or a code with blanks before it.
 constexpr LostCodeLine lostCodeLine(std::string_view firstPiece,
                                     IgnoredBecause why) {
   using namespace ignored_lines;

@@ -80,7 +80,7 @@ inline std::string referenceConvert(const std::string& input) {
 // The lines a conversion of |input| ignores, as "number:first piece", in
 // the reference model: lines that are none of the kinds, but for those
 // whose first piece is empty or spaces and tabs alone.  A first piece is
-// at most 79 bytes; what comes behind it is never looked at.
+// at most 79 bytes; what comes after it is never looked at.
 inline std::vector<std::string> referenceIgnored(const std::string& input) {
   const std::string text = dosFileText(input);
   std::vector<std::string> ignored;

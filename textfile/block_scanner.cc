@@ -183,7 +183,7 @@ ScanCarry BlockScanner::scan(const char* data, std::size_t* length,
                              ScanCarry in, std::uint64_t* events) const {
   const std::size_t given = *length;
   ScanCarry out = scanWithKernel(data, length, in, events);
-  // A Ctrl-Z stopped the scan: the bytes in front of it, again.
+  // A Ctrl-Z stopped the scan: the bytes before it, again.
   if (*length != given) out = scanWithKernel(data, length, in, events);
   return out;
 }

@@ -9,8 +9,8 @@
 //     not copied whole, and its kind must be decided;
 //   - a CR that is dropped and not followed by LF: the output leaves it out;
 //   - an LF that no dropped CR comes before: the output gains a CR.
-// A CR is dropped unless a dropped CR is right in front of it (the DOS text
-// rule: the byte behind a dropped CR is kept, whatever it is).  Every byte
+// A CR is dropped unless a dropped CR is right before it (the DOS text
+// rule: the byte after a dropped CR is kept, whatever it is).  Every byte
 // from the end of the bytes given on is an event too, so that a search for
 // the next event always stops.
 
@@ -56,8 +56,8 @@ class ByteSet {
   std::uint64_t bits_[4] = {};
 };
 
-// What the scanner needs to know of the byte in front of the bytes it is
-// given.  The start of a file is a line start with no CR in front of it.
+// What the scanner needs to know of the byte before the bytes it is
+// given.  The start of a file is a line start with no CR before it.
 struct ScanCarry {
   bool lf = true;          // an LF, or no byte at all: a line starts here
   bool cr = false;         // a CR
@@ -104,9 +104,9 @@ class BlockScanner {
   }
 
   // Marks in |events|, which has eventWords(*length) words, the events of
-  // the first |*length| bytes at |data|, given what came in front of them;
+  // the first |*length| bytes at |data|, given what came before them;
   // or, where a Ctrl-Z is among them, which ends a DOS text file, those of
-  // the bytes in front of it, and sets |*length| to their number.  The
+  // the bytes before it, and sets |*length| to their number.  The
   // bytes are read in whole blocks of kScanBlock, up to kScanBlock - 1
   // bytes past the length; what those hold does not matter.  Returns what
   // the next bytes need to know of the last one.

@@ -51,14 +51,14 @@ ScanCarry scanWith(const char* data, std::size_t* length, ScanCarry in,
     return m;
   };
   // The events of 32 bytes at |p| straight from the bytes around each:
-  // a byte behind an LF that begins no line copied whole, an LF without a
-  // CR in front, a CR without an LF behind.  |pairs| gathers the CRs with
+  // a byte after an LF that begins no line copied whole, an LF without a
+  // CR in front, a CR without an LF after.  |pairs| gathers the CRs with
   // a CR in front, for which that is not the rule, and the Ctrl-Zs.
   const auto half = [&](const char* p, __m256i* pairs) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i before =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1));
-    const __m256i behind =
+    const __m256i after =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
     const __m256i cr = _mm256_cmpeq_epi8(v, crs);
     const __m256i crBefore = _mm256_cmpeq_epi8(before, crs);
@@ -70,7 +70,7 @@ ScanCarry scanWith(const char* data, std::size_t* length, ScanCarry in,
     const __m256i bareLf =
         _mm256_andnot_si256(crBefore, _mm256_cmpeq_epi8(v, lfs));
     const __m256i loneCr =
-        _mm256_andnot_si256(_mm256_cmpeq_epi8(behind, lfs), cr);
+        _mm256_andnot_si256(_mm256_cmpeq_epi8(after, lfs), cr);
     return _mm256_or_si256(lineStart, _mm256_or_si256(bareLf, loneCr));
   };
   const auto fastPath = [&](const char* p, std::uint64_t* found) {

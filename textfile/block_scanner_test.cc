@@ -67,7 +67,7 @@ std::vector<std::size_t> scannedEvents(ScanKernel kernel,
   std::vector<std::size_t> ends = cuts;
   ends.push_back(text.size());
   for (std::size_t to : ends) {
-    // Room behind the part, filled with what would most mislead.
+    // Room after the part, filled with what would most mislead.
     std::string part = text.substr(from, to - from) + std::string(64, '\n');
     std::vector<std::uint64_t> words(BlockScanner::eventWords(to - from));
     std::size_t length = to - from;
@@ -173,7 +173,7 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
 
 // Around each edge between blocks, where a kernel's fast path and its
 // carries meet: every short pattern of CRs, LFs and line starts, at every
-// place near the edge, with blocks before and behind it.
+// place near the edge, with blocks before and after it.
 TEST(BlockScannerTest, AgreesAtBlockEdges) {
   const std::string patterns[] = {"\r\n",       "\r\r\n", "\r\r\r\n",
                                   "\r\r\r\r\n", "\r8",    "\r\r8",
@@ -193,7 +193,7 @@ TEST(BlockScannerTest, AgreesAtBlockEdges) {
 }
 
 // A Ctrl-Z ends a text file: the scan stops at the first, wherever it is
-// in a block, and marks the bytes in front of it as if they were all.
+// in a block, and marks the bytes before it as if they were all.
 TEST(BlockScannerTest, StopsAtTheFirstCtrlZ) {
   std::string text;
   for (int line = 0; line < 40; ++line) {

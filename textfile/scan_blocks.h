@@ -32,7 +32,7 @@ struct NoFastPath {
 // |classify(p)| gives the masks of the block at p.  |fastPath(p, events)| may
 // mark the events of a block at p with a kernel's own instructions instead,
 // and return true, where every CR of the block is dropped: it sees the byte
-// in front of the block and the byte behind it, and is only asked where
+// before the block and the byte after it, and is only asked where
 // both are bytes of the scan and the byte in front is no kept CR.  It
 // returns false for a block with two CRs in a row, counting the byte in
 // front, or with a Ctrl-Z, and may return false for any block.
@@ -49,7 +49,7 @@ inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
   const std::size_t tail = length % kScanBlock;
   const std::uint64_t lastValid =
       tail == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << tail) - 1;
-  ScanCarry carry = in;  // of the byte in front of the block
+  ScanCarry carry = in;  // of the byte before the block
   for (std::size_t b = 0; b < blocks; ++b) {
     if (b > 0 && (carry.droppedCr || !carry.cr)) {
       // Blocks that take the fast path, one after another, up to one that

@@ -25,7 +25,7 @@ enum class PieceKind : unsigned char { OfOneLine, StretchOfLines };
 // What readLine hands out: most often a piece of one input line, and, where
 // the caller names the lines that are copied whole, a stretch of such lines as
 // they stand.  Only a TextLineReader makes pieces: the bytes lie in its
-// memory, which has kShortCopy - 1 bytes of room behind every piece, and
+// memory, which has kShortCopy - 1 bytes of room after every piece, and
 // stay valid until the next readLine.
 //
 // A piece of one line holds at most kMaxPieceLength bytes of the line, its
@@ -78,7 +78,7 @@ enum class ResumePoint { LineStart, InCopiedLine };
 
 // The reader's window from its position on, with its events
 // (block_scanner.h), for a caller that walks whole lines of it itself.  Only
-// a TextLineReader makes one: kShortCopy - 1 bytes of room lie behind its
+// a TextLineReader makes one: kShortCopy - 1 bytes of room lie after its
 // end, the first of them a NUL.  Positions count from the start of the
 // window.  Valid until the reader is next used.
 class WindowView {
@@ -101,7 +101,7 @@ class WindowView {
   }
 
   // The kChunkSize bytes from a position of the window, or up to a chunk
-  // past its end, looked at all at once; some may lie in the room behind
+  // past its end, looked at all at once; some may lie in the room after
   // it, which holds them.
   class Chunk {
    public:
@@ -140,14 +140,14 @@ class WindowView {
     }
     // Moves on to the event after; not past the end of the window.
     void next() {
-      // Most often the next event lies in this word or in the one behind
+      // Most often the next event lies in this word or in the one after
       // it, which the window always has: choosing between them needs no
       // jump.
       const std::uint64_t rest = bits_ & (bits_ - 1);
-      const std::uint64_t behind = events_[word_ + 1];
+      const std::uint64_t after = events_[word_ + 1];
       const std::uint64_t used = rest == 0;  // this word has no more
       word_ += used;
-      bits_ = rest | (behind & (std::uint64_t{0} - used));
+      bits_ = rest | (after & (std::uint64_t{0} - used));
       while (bits_ == 0) bits_ = events_[++word_];
     }
 
@@ -165,9 +165,9 @@ class WindowView {
   std::size_t end_ = 0;
 };
 
-// Reads a DOS text file.  The CR rule: a CR is dropped and the byte behind it
+// Reads a DOS text file.  The CR rule: a CR is dropped and the byte after it
 // is kept whatever it is, so A CR B reads as AB and CR CR LF as CR LF.  The
-// first Ctrl-Z ends the input; nothing behind it is read.  A UTF-8 byte-order
+// first Ctrl-Z ends the input; nothing after it is read.  A UTF-8 byte-order
 // mark, EF BB BF, as the first three bytes of the file is skipped.
 //
 // The reader takes the input a window at a time.  It first marks the bytes
@@ -227,7 +227,7 @@ class TextLineReader {
 
  private:
   static constexpr std::size_t kBomSize = 3;
-  // Room behind the window's bytes: what the scanner reads of a block past
+  // Room after the window's bytes: what the scanner reads of a block past
   // them, what a chunk copy reads past a piece, and a byte-order mark read
   // on top of a tiny window.
   static constexpr std::size_t kReadSlack = kScanBlock + kShortCopy + kBomSize;
@@ -254,7 +254,7 @@ class TextLineReader {
                bool endsLine);
 
   ByteSource* source_;
-  char* buffer_;           // window_ bytes, and kReadSlack behind them
+  char* buffer_;           // window_ bytes, and kReadSlack after them
   std::uint64_t* events_;  // a bit for each byte of the buffer, and a word
   std::size_t window_ = 0;
   BlockScanner scanner_;
@@ -308,7 +308,7 @@ inline bool TextLineReader::tryStretch(LinePiece* piece) {
 }
 
 // A piece of a line that is not copied whole, handed out where it lies when
-// no CR of it is dropped but the one in front of its LF.  Such a line began
+// no CR of it is dropped but the one before its LF.  Such a line began
 // with a byte that is not copied whole, or it would be in a stretch.
 inline bool TextLineReader::tryInPlace(LinePiece* piece) {
   const std::size_t avail = end_ - pos_;
@@ -353,7 +353,7 @@ inline std::size_t WindowView::find(ByteList<Bytes...> bytes, std::size_t from,
                                     std::size_t to) const {
 #if defined(__SSE2__) || defined(_M_X64)
   // Most lines are short: one look at a chunk of bytes, which may reach
-  // into the room behind the window, finds the byte without a call.
+  // into the room after the window, finds the byte without a call.
   {
     std::uint64_t bits = Chunk(*this, from).matches(bytes);
     if (to - from < kChunkSize) {

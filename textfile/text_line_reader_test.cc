@@ -32,7 +32,7 @@ using testing_support::dos;
 using testing_support::dosFileText;
 
 // A piece as the tests write it: its bytes and the LF it carries, with a
-// '+' in front of one that continues its line.
+// '+' before one that continues its line.
 std::string describe(const LinePiece& piece) {
   return (piece.beginsLine() ? "" : "+") + std::string(piece.text()) +
          (piece.endsLine() ? "\n" : "");
@@ -66,13 +66,13 @@ TEST(TextLineReaderTest, PiecesAndByteRules) {
       {"abc\n", {"abc\n"}},
       {"one\r\ntwo\nthree", {"one\n", "two\n", "three"}},
       {"\n\r\n", {"\n", "\n"}},
-      // A CR is dropped and the byte behind it kept, whatever it is.
+      // A CR is dropped and the byte after it kept, whatever it is.
       {"A\rB\n", {"AB\n"}},
       {"x\r\r\n", {"x\r\n"}},
       {"\r\r\r\r", {"\r\r"}},
       {"a\r", {"a"}},
       {"\r", {}},
-      // Ctrl-Z ends the input; nothing behind it is read.
+      // Ctrl-Z ends the input; nothing after it is read.
       {"\x1a", {}},
       {"\x1a"
        "abc\n",

@@ -49,7 +49,7 @@ class DosText {
 
 // A stretch of a writer's buffer to write into directly, for a caller that
 // puts many short parts of a reader's window in a row: bytes go at |next|,
-// and up to |end| - |next| of them fit, with room behind for a chunk copy.
+// and up to |end| - |next| of them fit, with room after for a chunk copy.
 struct BufferSpan {
   char* next;
   char* end;
@@ -128,7 +128,7 @@ class TextLineWriter {
   IoStatus close();
 
  private:
-  // Room behind the buffered bytes for a chunk copy that ends in it.
+  // Room after the buffered bytes for a chunk copy that ends in it.
   static constexpr std::size_t kWriteSlack = kShortCopy;
 
   void append(const char* data, std::size_t length);
@@ -141,11 +141,11 @@ class TextLineWriter {
                           LineEnd lineEnd);
   // Writes |length| bytes as they stand, then |lineEnd|: in chunks where
   // the buffer has room, through append where it has not.  The bytes are a
-  // reader's, with the room for a chunk copy behind them.
+  // reader's, with the room for a chunk copy after them.
   void writeAsIs(const char* in, std::size_t length, LineEnd lineEnd);
 
   ByteSink* sink_;
-  char* buffer_;  // capacity_ bytes, and kWriteSlack behind them
+  char* buffer_;  // capacity_ bytes, and kWriteSlack after them
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
   bool failed_ = false;
@@ -165,7 +165,7 @@ template <std::size_t AtOnce>
 inline char* TextLineWriter::copyChunks(char* out, const char* in,
                                         std::size_t length, LineEnd lineEnd) {
   // Whole chunks: a piece or a window has kShortCopy - 1 bytes of room
-  // behind it in the reader, and the buffer as much behind its capacity.
+  // after it in the reader, and the buffer as much after its capacity.
   static_assert(kWriteSlack >= kShortCopy - 1, "chunk copy room");
   static_assert(AtOnce % kChunkSize == 0 && AtOnce <= kShortCopy,
                 "whole chunks, within the room");
