@@ -1,6 +1,7 @@
 #include "textfile/block_scanner.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "textfile/scan_blocks.h"
 
@@ -27,7 +28,8 @@ namespace merivane {
 ScanCarry scanWithAvx2(const char* data, std::size_t* length, ScanCarry in,
                        std::uint64_t* events, const BlockScanner::Range* ranges,
                        int rangeCount, const unsigned char* byLowNibble,
-                       const unsigned char* byHighNibble);
+                       const unsigned char* byHighNibble,
+                       const Avx2Watch* watch);
 // The line ends of the bytes from |p|, 128 at a time; gives the count and
 // leaves in |*p| the first byte not counted, fewer than 128 before |end|.
 std::uint64_t linesEndedAvx2(const char** p, const char* end);
@@ -158,33 +160,49 @@ BlockScanner::BlockScanner(const ByteSet& wholeLineStarts, ScanKernel kernel)
 }
 
 ScanCarry BlockScanner::scanWithKernel(const char* data, std::size_t* length,
-                                       ScanCarry in,
-                                       std::uint64_t* events) const {
-  if (rangeCount_ < 0 || kernel_ == ScanKernel::Portable) {
-    return scanPortably(data, length, in, events, starts_);
-  }
+                                       ScanCarry in, std::uint64_t* events,
+                                       bool* sawWatched) const {
 #if defined(MERIVANE_SCAN_AVX2)
-  if (kernel_ == ScanKernel::Avx2) {
+  if (rangeCount_ >= 0 && kernel_ == ScanKernel::Avx2) {
+    const Avx2Watch watch{watched_, sawWatched};
     return scanWithAvx2(data, length, in, events, ranges_, rangeCount_,
-                        nibblesHoldSet_ ? byLowNibble_ : nullptr,
-                        byHighNibble_);
+                        nibblesHoldSet_ ? byLowNibble_ : nullptr, byHighNibble_,
+                        sawWatched != nullptr ? &watch : nullptr);
   }
 #endif
+  ScanCarry out;
+  if (rangeCount_ < 0 || kernel_ == ScanKernel::Portable) {
+    out = scanPortably(data, length, in, events, starts_);
+  } else {
 #if defined(MERIVANE_SCAN_SSE2)
-  return withRangeCount(rangeCount_, [&](auto ranges) {
-    return scanSse2<decltype(ranges)::value>(data, length, in, events, ranges_);
-  });
+    out = withRangeCount(rangeCount_, [&](auto ranges) {
+      return scanSse2<decltype(ranges)::value>(data, length, in, events,
+                                               ranges_);
+    });
 #else
-  return scanPortably(data, length, in, events, starts_);
+    out = scanPortably(data, length, in, events, starts_);
 #endif
+  }
+  if (sawWatched != nullptr &&
+      std::memchr(data, watched_, *length) != nullptr) {
+    *sawWatched = true;
+  }
+  return out;
 }
 
 ScanCarry BlockScanner::scan(const char* data, std::size_t* length,
-                             ScanCarry in, std::uint64_t* events) const {
+                             ScanCarry in, std::uint64_t* events,
+                             bool* sawWatched) const {
   const std::size_t given = *length;
-  ScanCarry out = scanWithKernel(data, length, in, events);
+  bool saw = false;
+  bool* watch = watching_ && sawWatched != nullptr ? &saw : nullptr;
+  ScanCarry out = scanWithKernel(data, length, in, events, watch);
   // A Ctrl-Z stopped the scan: the bytes before it, again.
-  if (*length != given) out = scanWithKernel(data, length, in, events);
+  if (*length != given) {
+    saw = false;
+    out = scanWithKernel(data, length, in, events, watch);
+  }
+  if (saw) *sawWatched = true;
   return out;
 }
 

@@ -64,6 +64,12 @@ struct ScanCarry {
   bool droppedCr = false;  // a CR that the CR rule drops, not keeps
 };
 
+// A byte the AVX2 kernel looks out for, and where it says it saw one.
+struct Avx2Watch {
+  char byte;
+  bool* seen;
+};
+
 // The instruction sets the scanner can use.  Every kernel marks the same
 // events; they differ in speed only.
 enum class ScanKernel { Portable, Sse2, Avx2 };
@@ -111,7 +117,16 @@ class BlockScanner {
   // bytes past the length; what those hold does not matter.  Returns what
   // the next bytes need to know of the last one.
   ScanCarry scan(const char* data, std::size_t* length, ScanCarry in,
-                 std::uint64_t* events) const;
+                 std::uint64_t* events, bool* sawWatched = nullptr) const;
+
+  // Looks out for |c| from now on: scan sets |*sawWatched|, if given, where
+  // one of the bytes it marks the events of is |c|.  The AVX2 kernel finds
+  // it among the bytes it looks at anyway, at the cost of an instruction
+  // for each 32 bytes; the others with one look more at the bytes.
+  void watchFor(char c) {
+    watched_ = c;
+    watching_ = true;
+  }
 
   // A range of byte values lo, lo + 1, ..., lo + span.
   struct Range {
@@ -122,7 +137,7 @@ class BlockScanner {
  private:
   // scan, with the kernel in use, stopping at a Ctrl-Z.
   ScanCarry scanWithKernel(const char* data, std::size_t* length, ScanCarry in,
-                           std::uint64_t* events) const;
+                           std::uint64_t* events, bool* sawWatched) const;
 
   ByteSet starts_;
   ScanKernel kernel_;
@@ -134,6 +149,8 @@ class BlockScanner {
   unsigned char byLowNibble_[16] = {};
   unsigned char byHighNibble_[16] = {};
   bool nibblesHoldSet_ = true;
+  char watched_ = 0;
+  bool watching_ = false;
 };
 
 // The position of the lowest set bit of |bits|, which is not 0.

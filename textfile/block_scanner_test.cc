@@ -324,6 +324,32 @@ TEST_P(EachKernelTest, CountsTheLineEnds) {
   }
 }
 
+// The kernel sees the byte it looks out for among the bytes it scans, and
+// not after the Ctrl-Z that ends them, nor a byte that only looks like it
+// to the AVX2 kernel's first look.
+TEST_P(EachKernelTest, SeesTheWatchedByte) {
+  std::mt19937 rng(91);
+  const char kBytes[] = {'\r',   '\n',   'A', '"', '?', ':', ';', '>',
+                         '\x1b', '\x1a', 'x', 'x', 'x', 'x', 'x', 'x'};
+  BlockScanner scanner(codeStarts(), GetParam());
+  scanner.watchFor('?');
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(1 + rng() % 200, 'x');
+    for (int k = rng() % 4; k > 0; --k) {
+      text[rng() % text.size()] = kBytes[rng() % sizeof kBytes];
+    }
+    const std::size_t given = text.size();
+    text.resize(given + kScanBlock, '?');  // past the end: not scanned
+    std::vector<std::uint64_t> events(BlockScanner::eventWords(given));
+    std::size_t length = given;
+    bool saw = false;
+    scanner.scan(text.data(), &length, {}, events.data(), &saw);
+    const bool there = std::find(text.begin(), text.begin() + length, '?') !=
+                       text.begin() + length;
+    ASSERT_EQ(saw, there) << round << " '" << text.substr(0, given) << "'";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, EachKernelTest,
                          testing::Values(ScanKernel::Portable, ScanKernel::Sse2,
                                          ScanKernel::Avx2),

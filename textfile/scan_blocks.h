@@ -22,6 +22,7 @@ struct BlockMasks {
   std::uint64_t lf;
   std::uint64_t starts;  // bytes that may begin a line that is copied whole
   std::uint64_t ctrlZ;
+  std::uint64_t watched = 0;  // bytes of the one a kernel looks out for
 };
 
 // No block takes a fast path: every one is worked out from its masks.
@@ -34,15 +35,19 @@ struct NoFastPath {
 // and return true, where every CR of the block is dropped: it sees the byte
 // before the block and the byte after it, and is only asked where
 // both are bytes of the scan and the byte in front is no kept CR.  It
-// returns false for a block with two CRs in a row, counting the byte in
-// front, or with a Ctrl-Z, and may return false for any block.
+// returns false for a block with two CRs in a row, counting the byte
+// before, or with a Ctrl-Z or a watched byte, and may return false for any
+// block.
 //
 // At the first Ctrl-Z the scan stops: |*length| becomes its position, and
 // the events are not all marked.
+// Where |sawWatched| is given, it is set when a block's watched mask has
+// a bit among the bytes scanned.
 template <typename Classify, typename FastPath = NoFastPath>
 inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
                             ScanCarry in, std::uint64_t* events,
-                            Classify classify, FastPath fastPath = FastPath()) {
+                            Classify classify, FastPath fastPath = FastPath(),
+                            bool* sawWatched = nullptr) {
   const std::size_t length = *lengthInOut;
   constexpr std::uint64_t kEven = 0x5555555555555555u;
   const std::size_t blocks = (length + kScanBlock - 1) / kScanBlock;
@@ -66,6 +71,7 @@ inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
     const bool last = b + 1 == blocks;
     BlockMasks m = classify(p);
     const std::uint64_t valid = last ? lastValid : ~std::uint64_t{0};
+    if (sawWatched != nullptr && (m.watched & valid) != 0) *sawWatched = true;
     if ((m.ctrlZ & valid) != 0) {
       *lengthInOut = b * kScanBlock + lowestBit(m.ctrlZ & valid);
       return carry;

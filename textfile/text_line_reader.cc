@@ -85,15 +85,13 @@ bool TextLineReader::refill() {
     // Ctrl-Z ends the input, and the scan stops at it: the bytes after it
     // are never read, and the source is asked for no more.
     const std::size_t scanned = end_;
-    const ScanCarry carry = scanner_.scan(buffer_, &end_, carry_, events_);
+    const ScanCarry carry =
+        scanner_.scan(buffer_, &end_, carry_, events_, &sawWatched_);
     if (end_ != scanned) {
       atEnd_ = true;
       std::memset(buffer_ + end_, 0, kScanBlock + kShortCopy);
     }
     carry_ = carry;
-  }
-  if (watching_ && !sawWatched_) {
-    sawWatched_ = std::memchr(buffer_, watched_, end_) != nullptr;
   }
   // The word after the scanner's last, for a look ahead (WindowView).
   events_[BlockScanner::eventWords(end_)] = ~std::uint64_t{0};

@@ -199,12 +199,9 @@ class TextLineReader {
   // before the first readLine.
   void copyWholeLinesStartingWith(const ByteSet& starts);
 
-  // Looks out for |c| in every window read from now on, for sawWatched:
-  // one look at each window, until it is found.
-  void watchFor(char c) {
-    watched_ = c;
-    watching_ = true;
-  }
+  // Looks out for |c| in every window read from now on, for sawWatched,
+  // as the scanner marks its events (BlockScanner::watchFor).
+  void watchFor(char c) { scanner_.watchFor(c); }
   // Whether a window read so far held the byte watchFor names.
   bool sawWatched() const { return sawWatched_; }
 
@@ -267,9 +264,7 @@ class TextLineReader {
   bool failed_ = false;
   bool atLineStart_ = true;
   bool lineCopies_ = false;  // the current line is copied whole
-  bool watching_ = false;
   bool sawWatched_ = false;
-  char watched_ = 0;
   LinePiece slowPiece_;
   char lineBuffer_[kLineBufferSize + kShortCopy] = {};
 };
