@@ -1,188 +1,20 @@
 // The converter's fast path: it walks the reader's window itself, writing
 // straight into the writer's buffer, and keeps of the lines only what its
-// Lines keep: without an observer, whether one would have been reported
-// anything (FlagLines); with one, the line numbers of what it is reported
-// (CountedLines).
+// Lines keep (window_lines.h).
 
 #include <algorithm>
 
 #include "convert/code_list_converter.h"
+#include "convert/window_lines.h"
 
 namespace merivane {
 
 using converter_steps::afterStretch;
-using converter_steps::endsCheat;
-using converter_steps::findValuesToChoose;
 using converter_steps::FixedText;
 using converter_steps::kLongestFixedText;
-using converter_steps::kNoCheat;
-using converter_steps::kOnCheatLine;
 using converter_steps::kQuotedStarts;
 using converter_steps::QuotedStart;
 using converter_steps::stretchHoldsCodeLine;
-
-// Without an observer nothing is counted: an ignored line that is not
-// blank, or a cheat that may end with no code line, only sets mayReport_.
-// A description is settled by the line after it: a stretch that begins
-// with a code line gives it one, as in nearly every list, at no cost.
-class CodeListConverter::FlagLines {
- public:
-  static constexpr bool kCounts = false;
-  explicit FlagLines(CodeListConverter* converter) : converter_(converter) {}
-
-  // A walk through quoted lines begins at one, which ends the open cheat.
-  void quotedWalkBegins() {
-    if (converter_->cheat_.codeless()) converter_->mayReport_ = true;
-  }
-  void quotedLine(std::size_t, const QuotedStart&) {}
-  void codesFollow(const char*, std::size_t) {}
-  // The lines copied whole, |length| bytes at |p|, that follow the quoted
-  // line |start| begin with no code line.
-  void stretchFollows(const QuotedStart& start, const char* p,
-                      std::size_t length) {
-    if (start.opensCheat() && !stretchHoldsCodeLine(p, length)) {
-      converter_->mayReport_ = true;
-    }
-  }
-  // No line copied whole follows the quoted line |start|: the next line,
-  // at |at|, ends its cheat, unless the window ends there first.
-  void nothingFollows(const QuotedStart& start, std::size_t at,
-                      std::size_t end) {
-    if (!start.opensCheat()) return;
-    if (at < end) {
-      converter_->mayReport_ = true;
-    } else {
-      converter_->cheat_.at = kOnCheatLine;
-    }
-  }
-  // The walk stops after the quoted line |start|, before what follows it.
-  void leavesBeforeStretch(const QuotedStart& start) {
-    if (start.opensCheat()) converter_->cheat_.at = kOnCheatLine;
-  }
-  void stretch(const char* p, std::size_t length) {
-    if (converter_->cheat_.codeless() && stretchHoldsCodeLine(p, length)) {
-      converter_->cheat_.at = kNoCheat;
-    }
-  }
-  void lineBegins(std::size_t, LineRole role) {
-    if (!endsCheat(role)) return;
-    if (converter_->cheat_.codeless()) converter_->mayReport_ = true;
-    converter_->cheat_.at =
-        role == LineRole::CheatOpens ? kOnCheatLine : kNoCheat;
-  }
-  void ignored(std::size_t, std::size_t, std::string_view firstPiece) {
-    if (whyIgnored(firstPiece) != IgnoredBecause::Blank) {
-      converter_->mayReport_ = true;
-    }
-  }
-  void leave(std::size_t, ResumePoint) {}
-
- private:
-  CodeListConverter* converter_;
-};
-
-// With an observer, lines are counted where it needs a number: at an
-// ignored line, at a cheat that ends with no code line, at a value to
-// choose, and where the walk leaves the window, which is about to be read
-// anew.  A description's line is counted only when its cheat ends with no
-// code line, or the walk leaves the window first.
-class CodeListConverter::CountedLines {
- public:
-  static constexpr bool kCounts = true;
-
-  CountedLines(CodeListConverter* converter, const char* bytes, std::size_t at)
-      : converter_(converter), bytes_(bytes), counted_(at) {}
-
-  void quotedWalkBegins() {}
-  // A quoted line at |at| begins, read as |start| says.
-  void quotedLine(std::size_t at, const QuotedStart& start) {
-    if (cheat().codeless()) cheatEnds();
-    cheat().at = at | start.cheatMask;
-    converter_->inCheat_ = start.opensCheat();
-  }
-  void codesFollow(const char* p, std::size_t length) {
-    cheat().at = kNoCheat;
-    values(p, length);
-  }
-  void stretchFollows(const QuotedStart&, const char* p, std::size_t length) {
-    stretch(p, length);
-  }
-  void nothingFollows(const QuotedStart&, std::size_t, std::size_t) {}
-  void leavesBeforeStretch(const QuotedStart&) {}
-  // Lines copied whole, |length| bytes at |p|, which begin at a line start.
-  void stretch(const char* p, std::size_t length) {
-    if (cheat().codeless() && stretchHoldsCodeLine(p, length)) {
-      cheat().at = kNoCheat;
-    }
-    values(p, length);
-  }
-  // A line at |at| that plays |role| begins.
-  void lineBegins(std::size_t at, LineRole role) {
-    if (!endsCheat(role)) return;
-    if (cheat().codeless()) cheatEnds();
-    cheat().at = role == LineRole::CheatOpens ? at : kNoCheat;
-    converter_->inCheat_ = role == LineRole::CheatOpens;
-  }
-  // The line at |at|, whose next line starts at |next|, is ignored, and
-  // |firstPiece| is its first piece.
-  void ignored(std::size_t at, std::size_t next, std::string_view firstPiece) {
-    countTo(at);
-    ++converter_->lines_;
-    counted_ = next;
-    converter_->reportIgnored(firstPiece);
-  }
-  // The walk leaves the window at |at|, where |point| says: inside a line
-  // copied whole, which has begun, or at a line start.
-  void leave(std::size_t at, ResumePoint point) {
-    countTo(at);
-    if (point == ResumePoint::LineStart) return;
-    ++converter_->lines_;
-    const char* line = bytes_ + at;
-    while (line > bytes_ && line[-1] != kLF) --line;
-    converter_->codeLineOpen_ = beginsCodeLine(*line) && line != valueLine_;
-  }
-
- private:
-  converter_steps::OpenCheat& cheat() { return converter_->cheat_; }
-  // The open cheat has ended with no code line.
-  void cheatEnds() {
-    countDescription();
-    converter_->reportCheatWithoutCode();
-  }
-  // The code lines among |length| bytes at |p| that hold a value to choose.
-  void values(const char* p, std::size_t length) {
-    findValuesToChoose(p, p + length, [this](const char* line) {
-      countTo(static_cast<std::size_t>(line - bytes_));
-      converter_->observer_->valueToChoose(converter_->lines_ + 1);
-      valueLine_ = line;
-    });
-  }
-  // Counts the lines up to the open cheat's description, where it is not
-  // counted yet: it lies at or after what is counted.
-  void countDescription() {
-    if (cheat().at >= kOnCheatLine) return;
-    converter_->lines_ += linesEndedBy(converter_->kernel_, bytes_ + counted_,
-                                       bytes_ + cheat().at);
-    counted_ = cheat().at;
-    cheat().line = converter_->lines_ + 1;
-    cheat().at = kOnCheatLine;
-  }
-  // Counts the lines before |to|, a line start or the point the walk
-  // leaves the window.
-  void countTo(std::size_t to) {
-    countDescription();
-    converter_->lines_ +=
-        linesEndedBy(converter_->kernel_, bytes_ + counted_, bytes_ + to);
-    counted_ = to;
-  }
-
-  CodeListConverter* converter_;
-  const char* bytes_;
-  // lines_ counts the lines that begin before this line start.
-  std::size_t counted_;
-  // The last line reported for a value to choose.
-  const char* valueLine_ = nullptr;
-};
 
 namespace {
 
