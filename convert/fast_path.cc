@@ -154,26 +154,6 @@ template <typename Lines>
 
 }  // namespace
 
-void CodeListConverter::convertWindow(TextLineReader* reader) {
-  WindowView view;
-  if (!reader->viewWindow(&view)) return;
-#ifndef MERIVANE_ONE_FAST_PATH
-  if (observer_ == nullptr) {
-    FlagLines lines(this);
-    walkWindow(reader, view, &lines);
-    return;
-  }
-#endif
-  // A build that is short of room for code (MERIVANE.COM, which has an
-  // observer all the same) keeps one walk, which counts for no one without
-  // an observer; its conversions without one report Reports::Maybe.
-  CountedLines lines(this, view.bytes(), view.position());
-  walkWindow(reader, view, &lines);
-}
-
-// The line from |at| to its LF at |lineEnd|, which is decided where it
-// lies: reported to |lines|, and its fixed text and quoted text put into
-// |span|, or written through the writer where they do not fit.
 template <typename Lines>
 [[gnu::always_inline]] inline void CodeListConverter::putDecidedLine(
     const WindowView& view, std::size_t at, std::size_t lineEnd,
@@ -285,4 +265,24 @@ template <typename Lines>
   reader->resumeAt(at, ResumePoint::LineStart);
 }
 
+void CodeListConverter::convertWindow(TextLineReader* reader) {
+  WindowView view;
+  if (!reader->viewWindow(&view)) return;
+#ifndef MERIVANE_ONE_FAST_PATH
+  if (observer_ == nullptr) {
+    FlagLines lines(this);
+    walkWindow(reader, view, &lines);
+    return;
+  }
+#endif
+  // A build that is short of room for code (MERIVANE.COM, which has an
+  // observer all the same) keeps one walk, which counts for no one without
+  // an observer; its conversions without one report Reports::Maybe.
+  CountedLines lines(this, view.bytes(), view.position());
+  walkWindow(reader, view, &lines);
+}
+
+// The line from |at| to its LF at |lineEnd|, which is decided where it
+// lies: reported to |lines|, and its fixed text and quoted text put into
+// |span|, or written through the writer where they do not fit.
 }  // namespace merivane
