@@ -169,6 +169,10 @@ class CodeListConverter {
   // Walks the window, as convertWindow says, keeping |lines|.
   template <typename Lines>
   void walkWindow(TextLineReader* reader, const WindowView& view, Lines* lines);
+  // Puts a stretch of lines copied whole of the window (fast_path.cc).
+  template <typename Lines>
+  bool putStretch(const WindowView& view, std::size_t* at, std::size_t* next,
+                  WindowView::Events* events, BufferSpan* span, Lines* lines);
   // Puts a line of the window that is decided where it lies (fast_path.cc).
   template <typename Lines>
   void putDecidedLine(const WindowView& view, std::size_t at,

@@ -215,36 +215,14 @@ template <typename Lines>
       if (at >= end) break;
     }
     if (at < next) {
-      // Lines copied whole, up to the next place that needs a decision.
-      state_ = afterStretch(state_, bytes + at, next - at);
-      lines->stretch(bytes + at, next - at);
-      // A stretch ends at the start of a line, or with the LF, without CR,
-      // of its last line (after the window's end is a NUL), or inside it.
-      const bool lineStart = bytes[next - 1] == kLF;
-      const bool bareLf = !lineStart && bytes[next] == kLF;
-      if (fits(span, next - at)) {
-        TextLineWriter::put(&span, view, at, next, lineEndIf(bareLf));
-      } else {
-        writer_->closeSpan(span);
-        writer_->writeSpan(view, at, next, lineEndIf(bareLf));
-        span = writer_->openSpan();
-      }
-      if (lineStart) {
-        at = next;
-      } else if (bareLf) {
-        at = next + 1;
-        events.next();
-        next = events.position();
-      } else {
-        // It stopped at a CR or at the window's end, inside a line that
-        // has begun.
-        writer_->closeSpan(span);
-        rest_ = LineRest::Copy;
-        lines->leave(next, ResumePoint::InCopiedLine);
-        reader->resumeAt(next, ResumePoint::InCopiedLine);
-        return;
-      }
-      continue;
+      if (putStretch(view, &at, &next, &events, &span, lines)) continue;
+      // It stopped at a CR or at the window's end, inside a line that has
+      // begun.
+      writer_->closeSpan(span);
+      rest_ = LineRest::Copy;
+      lines->leave(next, ResumePoint::InCopiedLine);
+      reader->resumeAt(next, ResumePoint::InCopiedLine);
+      return;
     }
     // A line to decide, if it lies whole in the window and only a CR
     // before its LF is dropped: its LF comes before the next place that
@@ -280,6 +258,39 @@ void CodeListConverter::convertWindow(TextLineReader* reader) {
   // an observer; its conversions without one report Reports::Maybe.
   CountedLines lines(this, view.bytes(), view.position());
   walkWindow(reader, view, &lines);
+}
+
+// Puts the lines copied whole from |*at| up to |*next|, the next place
+// that needs a decision, into |span|, or writes them through the writer
+// where they do not fit.  Where they end at the start of a line, or with
+// the LF, without CR, of their last line (after the window's end is a
+// NUL), moves the walk after them and gives true; false where they stop
+// inside a line.
+template <typename Lines>
+[[gnu::always_inline]] inline bool CodeListConverter::putStretch(
+    const WindowView& view, std::size_t* at, std::size_t* next,
+    WindowView::Events* events, BufferSpan* span, Lines* lines) {
+  const char* bytes = view.bytes();
+  const std::size_t from = *at, to = *next;
+  state_ = afterStretch(state_, bytes + from, to - from);
+  lines->stretch(bytes + from, to - from);
+  const bool lineStart = bytes[to - 1] == kLF;
+  const bool bareLf = !lineStart && bytes[to] == kLF;
+  if (fits(*span, to - from)) {
+    TextLineWriter::put(span, view, from, to, lineEndIf(bareLf));
+  } else {
+    writer_->closeSpan(*span);
+    writer_->writeSpan(view, from, to, lineEndIf(bareLf));
+    *span = writer_->openSpan();
+  }
+  if (lineStart) {
+    *at = to;
+  } else if (bareLf) {
+    *at = to + 1;
+    events->next();
+    *next = events->position();
+  }
+  return lineStart || bareLf;
 }
 
 // The line from |at| to its LF at |lineEnd|, which is decided where it
