@@ -33,6 +33,42 @@ struct WindowWalk {
   WindowView::Events events;
 };
 
+// Puts the quoted line at |*at| into |span|, opened as |start| says, when
+// it fits in two chunks after its opening quote and ends before the next
+// event but one, and moves the walk to the line after it; false, with
+// nothing put, for any other.  One look at the chunks finds its line end
+// and its closing quote.
+[[gnu::always_inline]] inline bool putQuotedLine(
+    const WindowView& view, const QuotedStart& start, std::size_t* at,
+    std::size_t* next, WindowView::Events* events, BufferSpan* span) {
+  const char* const bytes = view.bytes();
+  WindowView::Events ahead = *events;
+  ahead.next();
+  const std::size_t after = ahead.position();
+  const WindowView::Chunk chunk(view, *at + 1);
+  const WindowView::Chunk more(view, *at + 1 + kChunkSize);
+  std::uint64_t lfs = chunk.matches(kLF);
+  std::uint64_t quotes = chunk.matches(kQuotedTextEnds);
+  const bool twoChunks = lfs == 0;
+  if (twoChunks) {
+    lfs = std::uint64_t{more.matches(kLF)} << kChunkSize;
+    if (lfs == 0) return false;
+    quotes |= std::uint64_t{more.matches(kQuotedTextEnds)} << kChunkSize;
+  }
+  const std::size_t lineEnd = *at + 1 + lowestBit(lfs);
+  if (lineEnd > after) return false;
+  const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
+  const std::uint64_t stops = quotes | std::uint64_t{1} << (textEnd - *at - 1);
+  TextLineWriter::put(span, *start.text);
+  if (twoChunks) more.copyTo(span->next + kChunkSize);
+  TextLineWriter::put(span, chunk, lowestBit(stops));
+  if (lineEnd == after) ahead.next();
+  *events = ahead;
+  *at = lineEnd + 1;
+  *next = events->position();
+  return true;
+}
+
 // The state after the quoted line |start| and the |length| bytes at |p|,
 // lines copied whole after it, which |lines| hears of.  Their first byte
 // nearly always shows a code line, which settles both the state and the
@@ -94,33 +130,11 @@ template <typename Lines>
   lines->quotedWalkBegins();
   // A quoted line is at |at|, and the events are at it.
   while (fits(span, 2 * kChunkSize)) {
-    WindowView::Events ahead = events;
-    ahead.next();
-    const std::size_t after = ahead.position();
-    const WindowView::Chunk chunk(view, at + 1);
-    const WindowView::Chunk more(view, at + 1 + kChunkSize);
-    std::uint64_t lfs = chunk.matches(kLF);
-    std::uint64_t quotes = chunk.matches(kQuotedTextEnds);
-    const bool twoChunks = lfs == 0;
-    if (twoChunks) {
-      lfs = std::uint64_t{more.matches(kLF)} << kChunkSize;
-      if (lfs == 0) break;
-      quotes |= std::uint64_t{more.matches(kQuotedTextEnds)} << kChunkSize;
-    }
-    const std::size_t lineEnd = at + 1 + lowestBit(lfs);
-    if (lineEnd > after) break;
-    const std::size_t textEnd = lineEnd - (bytes[lineEnd - 1] == kCR);
-    const std::uint64_t stops = quotes | std::uint64_t{1} << (textEnd - at - 1);
     const QuotedStart& start = kQuotedStarts.in[static_cast<int>(state)];
-    lines->quotedLine(at, start);
+    const std::size_t line = at;
+    if (!putQuotedLine(view, start, &at, &next, &events, &span)) break;
+    lines->quotedLine(line, start);
     state = start.next;
-    TextLineWriter::put(&span, *start.text);
-    if (twoChunks) more.copyTo(span.next + kChunkSize);
-    TextLineWriter::put(&span, chunk, lowestBit(stops));
-    if (lineEnd == after) ahead.next();
-    events = ahead;
-    at = lineEnd + 1;
-    next = events.position();
     if (at == next) {
       lines->nothingFollows(start, at, view.end());
     } else if (bytes[next - 1] == kLF) {
