@@ -250,10 +250,15 @@ TEST_F(MerivaneTest, NotesGoToStandardError) {
       {"lines ignored and a cheat with no code line",
        "\"Moon jump\"\r\n\"On\"\r\nd0012345 0010\r\n80012346 0200\r\n"
        "\"Off\"\r\n  80012346 0000\r\n.END\r\n",
-       "merivane: codes.txt:3: line ignored: a code in lower-case hex\n"
+       "merivane: codes.txt:3: line ignored: a code in lower-case hex; the "
+       "cheat is written without this condition and now runs always\n"
        "merivane: codes.txt:5: cheat with no code line\n"
-       "merivane: codes.txt:6: line ignored: an indented line\n"
+       "merivane: codes.txt:6: line ignored: an indented line; the cheat is "
+       "written without it\n"
        "merivane: codes.txt:7: line ignored: .end not in lower case\n"},
+      {"a value to choose", "\"G\"\n\"Lives\"\n80069E20 00??\n",
+       "merivane: codes.txt:3: code line holds a value to choose (?): copied "
+       "as it stands; set it before use\n"},
       {"empty", "",
        "merivane: codes.txt: nothing to convert: the list is empty\n"},
       {"only ignored lines", "hello\n",

@@ -131,7 +131,7 @@ printf '"G"\r\n"c"\r\nd0012345 0001\r\n"d"\r\n1\r\n' >"$work/заметки.txt"
 check "notes" 0 "completed sucessfully... bye!" заметки.txt notes.cht
 check_notes "notes on standard error" \
   "merivane: заметки.txt:2: cheat with no code line" \
-  "merivane: заметки.txt:3: line ignored: a code in lower-case hex"
+  "merivane: заметки.txt:3: line ignored: a code in lower-case hex; the cheat is written without this condition and now runs always"
 
 # check_export NAME STATUS STDOUT STDERR ARGS...: runs merivane-export in
 # the work folder on ARGS and compares its exit status and what it printed

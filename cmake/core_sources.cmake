@@ -18,6 +18,7 @@
 #   MERIVANE_CORE_SYSTEM_SOURCE   those calls, on POSIX or on Windows
 set(MERIVANE_CORE_SOURCES
   convert/code_list_converter.cc
+  convert/fast_path.cc
   run/ignored_reason.cc
   run/run.cc
   run/run_notes.cc

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "convert/converter_steps.h"
 #include "convert/line_grammar.h"
 #include "textfile/block_scanner.h"
 #include "textfile/text_file.h"
@@ -26,7 +27,7 @@
 namespace merivane {
 
 // What the grammar means for the reader: the first bytes of the lines that
-// are copied whole, comments and codes, which it hands out in runs as they
+// are copied whole, comments and codes, which it hands out in stretches as they
 // stand.
 constexpr ByteSet wholeLineStarts() {
   ByteSet starts;
@@ -37,10 +38,10 @@ constexpr ByteSet wholeLineStarts() {
   }
   return starts;
 }
-// The scanner's vector kernels match the set as runs of byte values, and
+// The scanner's vector kernels match the set as ranges of byte values, and
 // fall back to a byte at a time on more than they hold.
-static_assert(wholeLineStarts().runs() <= BlockScanner::kMaxRanges,
-              "the first bytes of whole lines make too many runs for the "
+static_assert(wholeLineStarts().ranges() <= BlockScanner::kMaxRanges,
+              "the first bytes of whole lines make too many ranges for the "
               "scanner's vector kernels");
 
 // The two paths through the converter, which write the same bytes for any
@@ -60,7 +61,7 @@ class LineObserver {
   // Line |lineNumber|, counted from 1, is ignored, for the reason |why|;
   // |firstPiece| is its first piece, without its line end.  A line whose
   // first piece is empty or spaces and tabs alone is not reported: nothing
-  // is kept of a piece to judge the pieces behind it by.
+  // is kept of a piece to judge the pieces after it by.
   virtual void ignoredLine(std::uint64_t lineNumber,
                            std::string_view firstPiece, IgnoredBecause why) {
     (void)lineNumber;
@@ -74,6 +75,20 @@ class LineObserver {
   // Reported in the order the cheats end, which is the order of their
   // lines.
   virtual void cheatWithoutCode(std::uint64_t lineNumber) { (void)lineNumber; }
+
+  // The ignored line |lineNumber|, just reported by ignoredLine, was meant
+  // as one of the codes of the cheat it stands in, which is written without
+  // it: |lost| says whether a code or a condition, without which the cheat
+  // runs always.
+  virtual void cheatLosesLine(std::uint64_t lineNumber, LostCodeLine lost) {
+    (void)lineNumber;
+    (void)lost;
+  }
+
+  // Code line |lineNumber| holds a value to choose (kValueToChoose): it is
+  // copied as it stands, and the user sets it before use.  Reported once
+  // for a line, in the order of the lines.
+  virtual void valueToChoose(std::uint64_t lineNumber) { (void)lineNumber; }
 
   // Whether the observer wants lineBegins and lineText.  Asked once, when
   // a conversion starts; an observer that wants them is reported them on
@@ -107,8 +122,11 @@ class LineObserver {
 };
 
 // Turns the line pieces of a code list into cheat-file text, one piece at a
-// time.  The writer, and the observer if there is one, must outlive the
-// converter.
+// time (the piece path, code_list_converter.cc), or a window at a time (the
+// fast path, fast_path.cc).  The writer, and the observer if there is one,
+// must outlive the converter.  Without an observer it reports nothing, and
+// only notes whether an observer would have been reported anything
+// (mayReport).
 class CodeListConverter {
  public:
   explicit CodeListConverter(TextLineWriter* writer,
@@ -116,15 +134,15 @@ class CodeListConverter {
       : writer_(writer), observer_(observer), kernel_(bestScanKernel()) {}
 
   // Writes what |piece| makes.  A piece that continues a line goes where its
-  // line goes: copied, part of a quoted text, or dropped.  A run of whole
-  // lines (LinePiece::isLineRun) is copied.
+  // line goes: copied, part of a quoted text, or dropped.  A stretch of
+  // whole lines (LinePiece::isLineStretch) is copied.
   void convertLine(const LinePiece& piece);
 
   // Converts, straight from the reader's window, the lines that lie whole
   // in it from the reader's position on, as long as no CR in them is
-  // dropped but those in front of their LF, and leaves the reader behind
-  // them.  Does nothing if the reader is not at the start of a line.  What
-  // it writes is what convertLine would write for the same lines.
+  // dropped but those before their LF, and leaves the reader after them.
+  // Does nothing if the reader is not at the start of a line.  What it
+  // writes is what convertLine would write for the same lines.
   void convertWindow(TextLineReader* reader);
 
   // Reports to the observer, which wants roles, the roles and texts of the
@@ -136,34 +154,53 @@ class CodeListConverter {
   // At the end of the list: reports a cheat still open with no code line.
   void finish();
 
+  // Without an observer: whether a line so far would have been reported to
+  // one, or may have been: an ignored line that is not blank, or a cheat
+  // that may have ended with no code line.  A value to choose is looked
+  // for by the reader (TextLineReader::watchFor).
+  bool mayReport() const { return mayReport_; }
+
  private:
-  // The lines of a window that the fast path walks, counted only where an
-  // observer needs a line number, and the cheats that open and end in it.
-  class WindowLines;
-  // Walks the window, as convertWindow says, keeping |lines|: the fast
-  // path's WindowLines for an observer, nothing without one.
+  // How the fast path keeps the lines it walks: FlagLines without an
+  // observer, which only sets mayReport_; CountedLines with one, which
+  // counts lines where it reports one (fast_path.cc).
+  class FlagLines;
+  class CountedLines;
+  // Walks the window, as convertWindow says, keeping |lines|.
   template <typename Lines>
   void walkWindow(TextLineReader* reader, const WindowView& view, Lines* lines);
+  // Puts a stretch of lines copied whole of the window (fast_path.cc).
+  template <typename Lines>
+  bool putStretch(const WindowView& view, std::size_t* at, std::size_t* next,
+                  WindowView::Events* events, BufferSpan* span, Lines* lines);
+  // Puts a line of the window that is decided where it lies (fast_path.cc).
+  template <typename Lines>
+  void putDecidedLine(const WindowView& view, std::size_t at,
+                      std::size_t lineEnd, BufferSpan* span, Lines* lines);
 
   void convertOtherPiece(const LinePiece& piece);
-  // Notes what a run of whole lines holds: whether a code line is among
-  // them, and how many lines begin in it.
-  void noteRun(const LinePiece& run);
+  // Notes what a stretch of whole lines holds: whether a code line is among
+  // them, how many lines begin in it, and its values to choose.
+  void noteStretch(const LinePiece& stretch);
   // Reports to the observer the line lines_, ignored, whose first piece is
-  // |firstPiece|.
+  // |firstPiece|, and what its cheat loses with it.
   void reportIgnored(std::string_view firstPiece);
+  // The open cheat has ended with no code line.
+  void reportCheatWithoutCode();
+  // Reports line lines_, a code line, once, if |text| of it holds a value
+  // to choose.
+  void checkValue(std::string_view text);
   // A line that plays |role| begins: a code line gives the open cheat its
   // code, and a title, a description or an end line ends the cheat before
-  // it.  A description opens a cheat, whose line the caller keeps in
-  // cheatLine_.
+  // it.  A description opens a cheat on line lines_.
   void cheatLineBegins(LineRole role);
   // Moves on to a line of |kind| and gives the fixed text that it opens
   // with, to be written before anything of the line.
-  const DosText<kBlockSize>& startLine(LineKind kind);
+  const DosText<kChunkSize>& startLine(LineKind kind);
   void writeQuoted(const LinePiece& piece, std::size_t from);
-  // Reports the lines of a run of whole lines in file form, from |p| to
+  // Reports the lines of a stretch of whole lines in file form, from |p| to
   // |end|: each of their line ends is CR LF.
-  void reportRun(const char* p, const char* end, bool beginsLine);
+  void reportStretch(const char* p, const char* end, bool beginsLine);
   // Reports |text|, the rest of a line after its first byte or a piece that
   // goes on with it, as |rest| says: copied, or quoted.
   void reportRest(std::string_view text, LineRest rest);
@@ -178,20 +215,26 @@ class CodeListConverter {
   // them as they come; the fast path, with an observer only, where it
   // reports a line and where it leaves the window.
   std::uint64_t lines_ = 0;
-  // With an observer only: a description opened a cheat that no code line
-  // has followed yet, on line cheatLine_.
-  bool codelessCheat_ = false;
-  std::uint64_t cheatLine_ = 0;
+  // The open cheat that no code line has followed yet, for an observer's
+  // report or for mayReport_: its one place, which both paths keep.
+  converter_steps::OpenCheat cheat_;
+  // With an observer: a cheat is open, whose lines meant as codes it loses
+  // when they are ignored; and the line that began last is a code line
+  // not yet reported for a value to choose.
+  bool inCheat_ = false;
+  bool codeLineOpen_ = false;
+  bool mayReport_ = false;
 };
 
 inline void CodeListConverter::convertLine(const LinePiece& piece) {
-  // Code lines are most of a code list: in runs, or alone, they take the
-  // shortest path.
-  if (piece.isLineRun()) {
+  // Code lines are most of a code list: in stretches, or alone, they take
+  // the shortest path.
+  if (piece.isLineStretch()) {
     writer_->writePiece(piece);
     rest_ = LineRest::Copy;
-    if (state_ != ConverterState::CodesWritten || observer_ != nullptr) {
-      noteRun(piece);
+    if (state_ != ConverterState::CodesWritten || observer_ != nullptr ||
+        cheat_.codeless()) {
+      noteStretch(piece);
     }
     return;
   }
@@ -200,33 +243,46 @@ inline void CodeListConverter::convertLine(const LinePiece& piece) {
     if (beginsWholeLine(first)) {
       ++lines_;
       state_ = kTransitions.at(firstByteKind(first), state_).next;
-      codelessCheat_ = codelessCheat_ && !beginsCodeLine(first);
+      if (beginsCodeLine(first)) cheat_.at = converter_steps::kNoCheat;
       rest_ = LineRest::Copy;
       writer_->writePiece(piece);
+      if (observer_ != nullptr) {
+        codeLineOpen_ = beginsCodeLine(first);
+        checkValue(piece.text());
+      }
       return;
     }
   }
   convertOtherPiece(piece);
 }
 
-// How many lines end in the bytes from |p| to |end|, counted with |kernel|,
-// as the converter counts them for an observer: every LF ends one,
-// whatever CR comes before it.  Any kernel this processor has
-// (scanKernelAvailable) gives the same count.
-std::uint64_t linesEndedBy(ScanKernel kernel, const char* p, const char* end);
+inline const DosText<kChunkSize>& CodeListConverter::startLine(LineKind kind) {
+  const converter_steps::Step& step = converter_steps::kSteps.at(kind, state_);
+  rest_ = step.rest;
+  state_ = step.next;
+  return step.opens;
+}
 
 enum class ConvertStatus { Ok, ReadError, WriteError };
+
+// What a conversion without an observer saw of what one would have been
+// reported: nothing, or maybe something, which another conversion of the
+// same input with an observer finds (run/run.h).  Never None for a list
+// that an observer is reported a line of; sometimes Maybe for none.
+enum class Reports { None, Maybe };
 
 // Converts the whole input along |path|: FileHeader first, then every
 // piece the reader delivers, reporting to |observer|, if there is one, the
 // lines left out and the cheats with no code line; it takes the same path
 // with such an observer as without.  An observer that wants roles is
 // reported them too, on the piece path, which it then takes whatever
-// |path| says.  Stops at the first read or write
-// failure.  Closes nothing.
+// |path| says.  Without an observer, sets |*reports|, if given, to what
+// one would have been reported.  Stops at the first read or write failure.
+// Closes nothing.
 ConvertStatus convertAll(TextLineReader* reader, TextLineWriter* writer,
                          LineObserver* observer = nullptr,
-                         ConvertPath path = ConvertPath::Fast);
+                         ConvertPath path = ConvertPath::Fast,
+                         Reports* reports = nullptr);
 
 }  // namespace merivane
 

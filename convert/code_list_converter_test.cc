@@ -155,7 +155,7 @@ TEST(CodeListConverterTest, Transitions) {
        "*S????????|G\n-c\n1\n--\n**\n\n**\n\n"},
       {".end with a remark", "\"G\"\n.endgame here\n", "*S????????|G\n**\n\n"},
       {"empty quotes", "\"\"\n\"\"\n", "*S????????|\n-\n"},
-      {"remark behind the closing quote", "\"G\" (USA)\n\"c\"  x \"y\"\n",
+      {"remark after the closing quote", "\"G\" (USA)\n\"c\"  x \"y\"\n",
        "*S????????|G\n-c\n"},
       {"no closing quote", "\"G\n\"c\n", "*S????????|G\n-c\n"},
       {"no closing quote and no line end", "\"G\"\n\"c", "*S????????|G\n-c"},
@@ -264,7 +264,7 @@ std::string realisticCodeList(std::mt19937& rng, const std::string& ends) {
     out += "\"Game " + std::to_string(game) + "\"" + end();
     if (game % 3 == 0) out += "# codes for the PAL release" + end();
     if (game % 2 == 0) {
-      // A code for every cheat, behind a comment; where the line ends are
+      // A code for every cheat, after a comment; where the line ends are
       // mixed, the comment's is an LF and the code's a CR LF.
       const bool mixed = ends.empty();
       out += "# master code" + (mixed ? std::string("\n") : end());
@@ -314,8 +314,8 @@ class IgnoredLines : public LineObserver {
   void ignoredLine(std::uint64_t number, std::string_view text,
                    IgnoredBecause why) override {
     lines.push_back(std::to_string(number) + ":" + std::string(text));
-    // The reason is the grammar's for the text reported.
-    EXPECT_EQ(why, whyIgnored(text)) << lines.back();
+    // The reason is the reference model's for the text reported.
+    EXPECT_EQ(why, testing_support::referenceWhyIgnored(text)) << lines.back();
     EXPECT_NE(why, IgnoredBecause::NotIgnored) << lines.back();
     EXPECT_NE(why, IgnoredBecause::Blank) << lines.back();
   }
@@ -338,17 +338,17 @@ std::uint64_t cheatsWithoutCodeIn(const std::string& input) {
 // it ignores: as a line of its own,
 // and in every block of a quoted line the fast path looks at, the first and
 // the second, at their edges and beyond them, and beyond a piece.  The
-// lines behind it show the state it left.
+// lines after it show the state it left.
 TEST(CodeListConverterTest, EveryFirstByteInEveryStateOnEveryPath) {
   // The line under test is the first of the file, or follows these, which
-  // leave each state behind.
+  // leave each state as its own.
   const std::string before[] = {"", "#c\n", "\"T\"\n", "\"T\"\n1\n"};
   const std::string after = "\"d\"\n2\n.end\n\"N\"\n";
-  // Quoted lines with the byte under test |at| bytes behind the opening
+  // Quoted lines with the byte under test |at| bytes after the opening
   // quote: byte |at| of the first block the fast path looks at.
   const auto quoted = [](std::size_t at, const std::string& c,
-                         std::size_t behind, const char* rest) {
-    return "\"" + std::string(at, 'q') + c + std::string(behind, 'q') + rest;
+                         std::size_t after, const char* rest) {
+    return "\"" + std::string(at, 'q') + c + std::string(after, 'q') + rest;
   };
   const std::vector<ScanKernel> kernels = availableKernels();
   for (int b = 0; b < 256; ++b) {
@@ -449,11 +449,11 @@ TEST(CodeListConverterTest, ReportsTheIgnoredLines) {
        {"2:z"}},
       {"nothing ignored", "\"G\"\n\"c\"\n1\n.end\n# x\n", {}},
       {"empty lines before ignored ones", "\n\nx\r\n\r\n\ny\n", {"3:x", "6:y"}},
-      {"ignored lines behind quoted lines and codes, CR LF",
+      {"ignored lines after quoted lines and codes, CR LF",
        "\"G\"\r\n\"c\"\r\n80012345 0063\r\n80012346 0001\r\nd0012345 0001\r\n"
        "\"e\"\r\n8001 1\r\n.END\r\n\"f\"\r\n2\r\n",
        {"5:d0012345 0001", "8:.END"}},
-      {"ignored lines behind quoted lines and codes, LF",
+      {"ignored lines after quoted lines and codes, LF",
        "\"G\"\n\"c\"\n80012345 0063\n80012346 0001\nd0012345 0001\n"
        "\"e\"\n8001 1\r\n# x\n?\n\"f\"\n2\n",
        {"5:d0012345 0001", "9:?"}},
@@ -465,7 +465,7 @@ TEST(CodeListConverterTest, ReportsTheIgnoredLines) {
       {"lone CRs and CR CR LF",
        "1\r\nq\rr\r\ns\r\r\nt\r\n\"u\rv\"\r\nw\r\n",
        {"2:qr", "3:s\r", "4:t", "6:w"}},
-      {"an ignored first line behind a byte-order mark",
+      {"an ignored first line after a byte-order mark",
        "\xEF\xBB\xBFx\r\n1\r\n",
        {"1:x"}},
       {"a Ctrl-Z ends the lines reported", "x\r\n1\r\n\x1ay\r\n", {"1:x"}},
@@ -490,36 +490,6 @@ TEST(CodeListConverterTest, ReportsTheIgnoredLines) {
   }
 }
 
-// Every kernel counts the line ends an observer's numbers come from alike:
-// every LF, at every length and alignment, and past the 63 rounds that a
-// count in bytes holds.
-TEST(CodeListConverterTest, EveryKernelCountsTheLineEnds) {
-  std::mt19937 rng(1237);
-  std::string bytes(20000, '\0');
-  for (char& c : bytes) {
-    const unsigned r = rng() % 4;
-    c = r == 0 ? '\n' : r == 1 ? '\r' : static_cast<char>(rng());
-  }
-  const std::string allLf(128 * 70, '\n');
-  for (ScanKernel kernel : availableKernels()) {
-    for (std::size_t from = 0; from < 70; ++from) {
-      for (std::size_t length :
-           {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16),
-            std::size_t(63), std::size_t(64), std::size_t(65), std::size_t(127),
-            std::size_t(128), std::size_t(129), std::size_t(8191),
-            std::size_t(19000)}) {
-        const char* p = bytes.data() + from;
-        EXPECT_EQ(linesEndedBy(kernel, p, p + length),
-                  static_cast<std::uint64_t>(std::count(p, p + length, '\n')))
-            << kernelName(kernel) << " from " << from << " length " << length;
-      }
-    }
-    EXPECT_EQ(linesEndedBy(kernel, allLf.data(), allLf.data() + allLf.size()),
-              allLf.size())
-        << kernelName(kernel);
-  }
-}
-
 // Both paths report the same cheats with no code line, by their
 // descriptions' lines, whatever the window and the buffer, with an
 // observer as without.
@@ -537,7 +507,7 @@ TEST(CodeListConverterTest, ReportsTheCheatsWithNoCodeLine) {
       {"the same, LF", "\"G\"\n\"a\"\n\"b\"\n1\n\"c\"\n# x\nz\n.end\n", {2, 5}},
       {"at the end of the list, with no line end", "\"G\"\n1\n\"a\"", {3}},
       {"a title is no cheat", "\"G\"\n.end\n\"H\"\n\"a\"\n\n", {4}},
-      {"a code behind ignored lines", "\"G\"\n\"a\"\nx\n  1\n1\n\"b\"\n", {6}},
+      {"a code after ignored lines", "\"G\"\n\"a\"\nx\n  1\n1\n\"b\"\n", {6}},
       {"long descriptions and lone CRs",
        "\"G\"\r\n" + title + "\r\n" + title +
            "\r\n1\r\n\"u\rv\"\r\n\"w\"\r\n2\r\n",

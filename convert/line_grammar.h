@@ -3,12 +3,13 @@
 // writes in each state and the state it leaves, and the bytes that end a
 // quoted text.  Every path through the converter reads these tables, and so
 // does the page's count of the cheat file's lines.  What the fast paths
-// take for granted of them is checked here, when the program is compiled.
+// take for granted of them is checked in converter_steps.h, when the
+// program is compiled.
 // Why a line of none of the kinds is ignored, for its users, is decided
 // here too.
 //
 // To change the grammar, change a rule below and the reference model in
-// reference_model.h, which the tests hold every path against.
+// test_reference_model.h, which the tests hold every path against.
 
 #ifndef MERIVANE_CONVERT_LINE_GRAMMAR_H_
 #define MERIVANE_CONVERT_LINE_GRAMMAR_H_
@@ -51,7 +52,7 @@ enum class ConverterState {
 constexpr int kStates = 3;
 static_assert(static_cast<int>(ConverterState::CodesWritten) + 1 == kStates,
               "kStates is the number of ConverterStates, numbered from 0 to "
-              "CodesWritten, the last: a new state is numbered behind it, "
+              "CodesWritten, the last: a new state is numbered after it, "
               "counted in kStates and named the last here");
 
 // What a line is to the list it stands in, as the grammar decides it from
@@ -65,10 +66,10 @@ enum class LineRole {
   Ignored,
 };
 
-// What becomes of the rest of a line, behind the fixed text it opens with.
+// What becomes of the rest of a line, after the fixed text it opens with.
 enum class LineRest {
   Copy,    // copied as it stands, with its line end
-  Quoted,  // the quoted text behind its first byte, then a line end
+  Quoted,  // the quoted text after its first byte, then a line end
   Drop,    // nothing
 };
 
@@ -78,7 +79,7 @@ constexpr std::string_view kEndMark = ".end";
 // A quoted line begins with this byte.
 constexpr char kQuote = '"';
 
-// The bytes that end a quoted text: it runs from behind the opening quote
+// The bytes that end a quoted text: it runs from after the opening quote
 // to the first of them, or to its line's end, and that end becomes the line
 // end.
 constexpr ByteList<kQuote> kQuotedTextEnds;
@@ -192,7 +193,7 @@ struct Transitions {
 inline constexpr Transitions kTransitions;
 
 // Whether a line of |kind| is copied as it stands in every state, with
-// nothing written in front of it: such lines are copied in runs.
+// nothing written before it: such lines are copied in stretches.
 constexpr bool copiedWhole(LineKind kind) {
   for (int s = 0; s < kStates; ++s) {
     const Transition& t = kTransitions.at(kind, static_cast<ConverterState>(s));
@@ -203,7 +204,7 @@ constexpr bool copiedWhole(LineKind kind) {
   return true;
 }
 
-// Whether a line of |kind| leaves CodesWritten behind it, whatever the
+// Whether a line of |kind| leaves CodesWritten after it, whatever the
 // state before: a code line.
 constexpr bool writesCodes(LineKind kind) {
   for (int s = 0; s < kStates; ++s) {
@@ -276,7 +277,7 @@ enum class IgnoredBecause {
   // pages have them: its first word would be a code in capitals.
   LowerCaseCode = 2,
   Placeholder = 3,  // a value left to fill in, "???????? 0001"
-  Indented = 4,     // spaces or tabs in front of the line
+  Indented = 4,     // spaces or tabs before the line
   // ".END" or ".End": the game it was meant to close stays open, so the
   // next title becomes a cheat of that game.
   EndNotLowerCase = 5,
@@ -336,76 +337,59 @@ constexpr IgnoredBecause whyIgnored(std::string_view firstPiece) {
   return IgnoredBecause::NoKind;
 }
 
-namespace grammar_checks {
+// What a cheat loses with an ignored line that was meant as one of its
+// codes: nothing, a code, or a condition, which in lower case ("d0012345
+// 0001") or indented the cheat is written without, so that it runs always.
+enum class LostCodeLine { None, Code, Condition };
 
-constexpr bool everyCaseHasOneRule() {
-  for (int k = 0; k < kLineKinds; ++k) {
-    for (int s = 0; s < kStates; ++s) {
-      if (kTransitions.of[k][s].rules != 1) return false;
-    }
-  }
-  return true;
+namespace ignored_lines {
+
+// Whether |line| begins as a condition does, D0-D3 or E0-E3 in either case.
+constexpr bool beginsCondition(std::string_view line) {
+  return line.size() >= 2 &&
+         (upperCase(line[0]) == 'D' || upperCase(line[0]) == 'E') &&
+         line[1] >= '0' && line[1] <= '3';
 }
 
-// What the fast paths take for granted of the rules: the window walk, and
-// the reader's runs of lines copied whole, which both paths read.
-constexpr bool fastPathsHold() {
-  for (int k = 0; k < kLineKinds; ++k) {
-    const LineKind kind = static_cast<LineKind>(k);
-    for (int s = 0; s < kStates; ++s) {
-      const Transition& t =
-          kTransitions.at(kind, static_cast<ConverterState>(s));
-      // A run of lines copied whole is copied without a look at each: only
-      // whether a code line is among them tells the state behind it.
-      if (copiedWhole(kind) && !keepsState(kind) && !writesCodes(kind)) {
-        return false;
+}  // namespace ignored_lines
+
+// What the cheat it stands in loses with the line whose first piece is
+// |firstPiece|, ignored for |why|: a line meant as a code is a code in
+// lower-case hex, a placeholder, or a code with blanks before it.
+constexpr LostCodeLine lostCodeLine(std::string_view firstPiece,
+                                    IgnoredBecause why) {
+  using namespace ignored_lines;
+  switch (why) {
+    case IgnoredBecause::LowerCaseCode:
+    case IgnoredBecause::Placeholder:
+      return beginsCondition(firstPiece) ? LostCodeLine::Condition
+                                         : LostCodeLine::Code;
+    case IgnoredBecause::Indented: {
+      std::size_t blanks = 0;
+      while (blanks < firstPiece.size() && isBlank(firstPiece[blanks])) {
+        ++blanks;
       }
-      // A line decided where it lies writes fixed and quoted text only; a
-      // line whose rest is copied is copied whole, in a run.
-      if (t.rest == LineRest::Copy && !copiedWhole(kind)) return false;
-      // The rest of a quoted line is the text behind its opening quote,
-      // and only a quoted line has one.
-      if ((t.rest == LineRest::Quoted) != (kind == LineKind::QuotedLine)) {
-        return false;
+      // Not substr, which would bring the C++ library's exceptions.
+      const std::string_view rest(firstPiece.data() + blanks,
+                                  firstPiece.size() - blanks);
+      if (kindOfLine(rest) == LineKind::CodeLine) {
+        return beginsCondition(rest) ? LostCodeLine::Condition
+                                     : LostCodeLine::Code;
       }
+      return lostCodeLine(rest, whyIgnored(rest));
     }
+    case IgnoredBecause::NotIgnored:
+    case IgnoredBecause::Blank:
+    case IgnoredBecause::EndNotLowerCase:
+    case IgnoredBecause::NoKind:
+      return LostCodeLine::None;
   }
-  return true;
+  return LostCodeLine::None;
 }
 
-// The fast paths know a quoted line by the one byte kQuote, and an end
-// line by more than its first byte, which is never copied whole.
-constexpr bool firstBytesHold() {
-  for (int c = 0; c < 256; ++c) {
-    const LineKind kind = kindOfFirstByte(static_cast<unsigned char>(c));
-    if ((kind == LineKind::QuotedLine) !=
-        (c == static_cast<unsigned char>(kQuote))) {
-      return false;
-    }
-  }
-  return !copiedWhole(LineKind::EndLine) &&
-         kindOfFirstByte(static_cast<unsigned char>(kEndMark[0])) ==
-             LineKind::EndLine;
-}
-
-// A line the converter writes itself never begins as a line it copies, so
-// that a reader of the cheat file can tell them apart.
-constexpr bool ownLinesStandApart() {
-  for (std::string_view text :
-       {GameHeaderPrefix, CheatPrefix, CheatTerminator, GameTerminator}) {
-    if (beginsWholeLine(text[0])) return false;
-  }
-  return true;
-}
-
-static_assert(everyCaseHasOneRule(),
-              "one rule, no more, for each kind of line in each state");
-static_assert(fastPathsHold(), "a rule that the fast paths cannot follow");
-static_assert(firstBytesHold(), "a first byte that the fast paths misread");
-static_assert(ownLinesStandApart(),
-              "a fixed text that begins as a copied line does");
-
-}  // namespace grammar_checks
+// A code line holding this byte has a value for the user to choose,
+// "80069E20 00??": it is copied as it stands.
+constexpr char kValueToChoose = ignored_lines::kPlaceholderMark;
 
 }  // namespace merivane
 

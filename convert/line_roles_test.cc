@@ -41,7 +41,7 @@ class RoleRecorder : public LineObserver {
     EXPECT_GT(number, last_);
     last_ = number;
     ignored.push_back(std::to_string(number) + ":" + std::string(firstPiece));
-    EXPECT_EQ(why, whyIgnored(firstPiece));
+    EXPECT_EQ(why, testing_support::referenceWhyIgnored(firstPiece));
   }
 
   struct Line {
@@ -127,40 +127,61 @@ void convertReporting(std::string_view input, std::size_t window,
   reported->output = sink.contents();
 }
 
-// Checks the roles reported for |input| on every path and a few window and read
-// sizes against the conversion and against each other.
+// The reports that an observer which wants no roles hears of |input| on
+// the fast path, which such an observer takes, as referenceReports writes
+// them.
+std::vector<std::string> fastPathReports(std::string_view input,
+                                         std::size_t window,
+                                         std::size_t chunk) {
+  testing_support::ReportRecorder recorder;
+  StringSource source(input, chunk);
+  StringSink sink;
+  std::vector<char> in(TextLineReader::storageFor(window));
+  std::vector<char> out(TextLineWriter::storageFor(kLarge));
+  TextLineReader reader(&source, in.data(), in.size());
+  TextLineWriter writer(&sink, out.data(), out.size());
+  EXPECT_EQ(convertAll(&reader, &writer, &recorder, ConvertPath::Fast),
+            ConvertStatus::Ok);
+  return recorder.reports;
+}
+
+// Checks the roles reported for |input| at a few window and read sizes
+// against the conversion and against each other.  An observer that wants
+// roles takes the piece path whatever path it is given, so the fast path
+// is held to what it reports: the same lines ignored and cheats with no
+// code line, heard by an observer that wants no roles.
 void checkRoles(const std::string& input, const std::string& name) {
   const std::string expected = testing_support::referenceConvert(input);
   const std::vector<std::string> ignored =
       testing_support::referenceIgnored(input);
+  const std::vector<std::string> reports =
+      testing_support::referenceReports(input);
   const std::uint64_t unended = unendedLastLine(input);
   std::string first;
-  for (ConvertPath path : {ConvertPath::Fast, ConvertPath::Pieces}) {
-    for (std::size_t window : {std::size_t(1), std::size_t(3), std::size_t(80),
-                               std::size_t(81), std::size_t(4096), kLarge}) {
-      for (std::size_t chunk : {std::size_t(7), static_cast<std::size_t>(-1)}) {
-        Reported reported;
-        convertReporting(input, window, chunk, path, &reported);
-        const std::string where = name + ", window " + std::to_string(window) +
-                                  " chunk " + std::to_string(chunk) + " path " +
-                                  std::to_string(static_cast<int>(path));
-        ASSERT_EQ(reported.output, expected)
-            << "reporting roles changes the output: " << where;
-        ASSERT_EQ(
-            testing_support::dos(rebuild(reported.recorder.lines, unended)),
-            expected)
-            << "the roles do not make the conversion: " << where << " input '"
-            << input << "'";
-        ASSERT_EQ(reported.recorder.ignored, ignored) << where;
-        std::string all;
-        for (const auto& line : reported.recorder.lines) {
-          all += std::to_string(line.number) + ":" +
-                 std::to_string(static_cast<int>(line.role)) + ":" + line.text +
-                 "\n";
-        }
-        if (first.empty()) first = all;
-        ASSERT_EQ(all, first) << "the roles differ: " << where;
+  for (std::size_t window : {std::size_t(1), std::size_t(3), std::size_t(80),
+                             std::size_t(81), std::size_t(4096), kLarge}) {
+    for (std::size_t chunk : {std::size_t(7), static_cast<std::size_t>(-1)}) {
+      Reported reported;
+      convertReporting(input, window, chunk, ConvertPath::Pieces, &reported);
+      const std::string where = name + ", window " + std::to_string(window) +
+                                " chunk " + std::to_string(chunk);
+      ASSERT_EQ(reported.output, expected)
+          << "reporting roles changes the output: " << where;
+      ASSERT_EQ(testing_support::dos(rebuild(reported.recorder.lines, unended)),
+                expected)
+          << "the roles do not make the conversion: " << where << " input '"
+          << input << "'";
+      ASSERT_EQ(reported.recorder.ignored, ignored) << where;
+      ASSERT_EQ(fastPathReports(input, window, chunk), reports)
+          << "the fast path reports otherwise: " << where;
+      std::string all;
+      for (const auto& line : reported.recorder.lines) {
+        all += std::to_string(line.number) + ":" +
+               std::to_string(static_cast<int>(line.role)) + ":" + line.text +
+               "\n";
       }
+      if (first.empty()) first = all;
+      ASSERT_EQ(all, first) << "the roles differ: " << where;
     }
   }
 }

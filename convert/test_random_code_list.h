@@ -26,6 +26,11 @@ inline std::string randomCodeList(std::mt19937& rng) {
                                        "80012345 0063",
                                        "D0012345 FFFF",
                                        "a0012345 0000",
+                                       "d0012345 0001",
+                                       "E1012345 00FF",
+                                       "???????? 0001",
+                                       "80069E20 00??",
+                                       "  d1012345 0001",
                                        "# a comment",
                                        ".end",
                                        ".endx",
@@ -35,8 +40,8 @@ inline std::string randomCodeList(std::mt19937& rng) {
                                        "\t\"tab\"",
                                        "G",
                                        "9"};
-  static const char kBytes[] = {'\r', '\n', '\x1a', '\0', '"',    '#',   '.',
-                                'e',  'A',  '0',    ' ',  '\xff', '\x80'};
+  static const char kBytes[] = {'\r', '\n', '\x1a', '\0', '"',    '#',    '.',
+                                'e',  'A',  '0',    ' ',  '\xff', '\x80', '?'};
   static const char* const kEnds[] = {"\r\n", "\n", "\r\r\n", "\r", ""};
   std::string out;
   for (int i = std::uniform_int_distribution<int>(0, 30)(rng); i > 0; --i) {

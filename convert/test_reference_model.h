@@ -80,7 +80,7 @@ inline std::string referenceConvert(const std::string& input) {
 // The lines a conversion of |input| ignores, as "number:first piece", in
 // the reference model: lines that are none of the kinds, but for those
 // whose first piece is empty or spaces and tabs alone.  A first piece is
-// at most 79 bytes; what comes behind it is never looked at.
+// at most 79 bytes; what comes after it is never looked at.
 inline std::vector<std::string> referenceIgnored(const std::string& input) {
   const std::string text = dosFileText(input);
   std::vector<std::string> ignored;
@@ -163,6 +163,130 @@ inline ReferenceCounts referenceCounts(const std::string& input) {
   if (!out.empty() && out.back() != '\n') ++counts.lines;
   return counts;
 }
+
+// Why a line whose first piece is |firstPiece| is ignored, in the model:
+// apart from whyIgnored, which the converter calls.
+inline IgnoredBecause referenceWhyIgnored(std::string_view firstPiece) {
+  if (referenceKind(firstPiece) != ReferenceKind::None) {
+    return IgnoredBecause::NotIgnored;
+  }
+  const std::size_t text = firstPiece.find_first_not_of(" \t");
+  if (text == std::string_view::npos) return IgnoredBecause::Blank;
+  if (text > 0) return IgnoredBecause::Indented;
+  if (firstPiece[0] == '?') return IgnoredBecause::Placeholder;
+  const std::string_view word =
+      firstPiece.substr(0, firstPiece.find_first_of(" \t"));
+  if (firstPiece[0] >= 'a' && firstPiece[0] <= 'f' &&
+      word.find_first_not_of("0123456789abcdefABCDEF?") ==
+          std::string_view::npos) {
+    return IgnoredBecause::LowerCaseCode;
+  }
+  std::string mark(firstPiece.substr(0, 4));
+  for (char& c : mark)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (mark == ".end") return IgnoredBecause::EndNotLowerCase;
+  return IgnoredBecause::NoKind;
+}
+
+// What an ignored line meant as a code, |firstPiece| its first piece, takes
+// from its cheat, in the model: "code", "condition" (D0-D3 or E0-E3 in
+// either case), or "" for a line meant as none.
+inline std::string referenceLoss(std::string_view firstPiece) {
+  const std::size_t text = firstPiece.find_first_not_of(" \t");
+  if (text == std::string_view::npos) return "";
+  const std::string_view rest = firstPiece.substr(text);
+  const IgnoredBecause why = referenceWhyIgnored(rest);
+  if (referenceKind(rest) != ReferenceKind::Code &&
+      why != IgnoredBecause::LowerCaseCode &&
+      why != IgnoredBecause::Placeholder) {
+    return "";
+  }
+  const char c =
+      static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+  const bool condition = rest.size() >= 2 && (c == 'D' || c == 'E') &&
+                         rest[1] >= '0' && rest[1] <= '3';
+  return condition ? "condition" : "code";
+}
+
+// Every report an observer of a conversion of |input| hears, in the order
+// it hears them, in the model: "N ignored R" for an ignored line N, R its
+// reason's number, then "N loses code" or "N loses condition" where it
+// was meant as a code of the cheat it stands in; "N no code" for a cheat
+// whose description is line N, as the line that ends it begins; "N value"
+// for a code line that holds a value to choose.
+inline std::vector<std::string> referenceReports(const std::string& input) {
+  const std::string text = dosFileText(input);
+  std::vector<std::string> reports;
+  int state = 0;  // as referenceConvert keeps it
+  bool cheatOpen = false;
+  std::size_t codeless = 0;  // the description's line, while it has no code
+  std::size_t number = 0;
+  const auto cheatEnds = [&] {
+    if (codeless != 0) reports.push_back(std::to_string(codeless) + " no code");
+    codeless = 0;
+  };
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t lf = text.find('\n', start);
+    std::size_t end = lf == std::string::npos ? text.size() : lf;
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const std::string n = std::to_string(++number);
+    switch (referenceKind(line)) {
+      case ReferenceKind::Quoted:
+        cheatEnds();
+        cheatOpen = state != 0;
+        if (cheatOpen) codeless = number;
+        if (state == 0) state = 1;
+        break;
+      case ReferenceKind::End:
+        cheatEnds();
+        state = 0;
+        cheatOpen = false;
+        break;
+      case ReferenceKind::Code:
+        codeless = 0;
+        state = 2;
+        if (line.find('?') != std::string::npos)
+          reports.push_back(n + " value");
+        break;
+      case ReferenceKind::Comment:
+        break;
+      case ReferenceKind::None: {
+        const std::string firstPiece = line.substr(0, 79);
+        const IgnoredBecause why = referenceWhyIgnored(firstPiece);
+        if (why == IgnoredBecause::Blank) break;
+        reports.push_back(n + " ignored " +
+                          std::to_string(static_cast<int>(why)));
+        const std::string loss = referenceLoss(firstPiece);
+        if (cheatOpen && !loss.empty()) reports.push_back(n + " loses " + loss);
+        break;
+      }
+    }
+  }
+  cheatEnds();
+  return reports;
+}
+
+// Hears every report as referenceReports writes it.
+class ReportRecorder : public LineObserver {
+ public:
+  void ignoredLine(std::uint64_t number, std::string_view,
+                   IgnoredBecause why) override {
+    reports.push_back(std::to_string(number) + " ignored " +
+                      std::to_string(static_cast<int>(why)));
+  }
+  void cheatLosesLine(std::uint64_t number, LostCodeLine lost) override {
+    reports.push_back(std::to_string(number) + " loses " +
+                      (lost == LostCodeLine::Condition ? "condition" : "code"));
+  }
+  void cheatWithoutCode(std::uint64_t number) override {
+    reports.push_back(std::to_string(number) + " no code");
+  }
+  void valueToChoose(std::uint64_t number) override {
+    reports.push_back(std::to_string(number) + " value");
+  }
+  std::vector<std::string> reports;
+};
 
 }  // namespace testing_support
 }  // namespace merivane

@@ -20,27 +20,9 @@ char hexDigit(char c) {
 constexpr char kChosenDigit = '?';
 
 // Whether a line ignored for |why|, whose first piece is |firstPiece|, was
-// meant as a code line: a code in lower-case hex, a placeholder, or a code
-// with blanks in front of it.
+// meant as a code line, as the grammar says (lostCodeLine).
 bool meantAsCode(std::string_view firstPiece, IgnoredBecause why) {
-  switch (why) {
-    case IgnoredBecause::LowerCaseCode:
-    case IgnoredBecause::Placeholder:
-      return true;
-    case IgnoredBecause::Indented: {
-      const std::size_t text = firstPiece.find_first_not_of(" \t");
-      if (text == std::string_view::npos) return false;
-      const std::string_view rest = firstPiece.substr(text);
-      return kindOfLine(rest) == LineKind::CodeLine ||
-             meantAsCode(rest, whyIgnored(rest));
-    }
-    case IgnoredBecause::NotIgnored:
-    case IgnoredBecause::Blank:
-    case IgnoredBecause::EndNotLowerCase:
-    case IgnoredBecause::NoKind:
-      return false;
-  }
-  return false;
+  return lostCodeLine(firstPiece, why) != LostCodeLine::None;
 }
 
 // The reasons that hold for every format.

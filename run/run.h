@@ -126,7 +126,9 @@ using DesktopRunBuffers = RunBuffers<64 * 1024, 64 * 1024>;
 // takes, through a reader and a writer in |storage|, and closes |sink|.  The
 // input is the caller's to close, after.  |observer|, if there is one, is
 // given a report of the lines left out; the conversion writes the same
-// bytes with it as without.  Returns Converted, CantRead or CantWrite.
+// bytes with it as without.  A source that can be read again is read twice
+// when the report has something to say, once otherwise (run.cc).  Returns
+// Converted, CantRead or CantWrite.
 RunStatus convertStreams(ByteSource* source, ByteSink* sink,
                          const RunStorage& storage,
                          LineObserver* observer = nullptr);

@@ -15,6 +15,12 @@ constexpr std::size_t kHeaderInFile = dosTextLength(FileHeader);
 
 constexpr std::string_view kLineIgnored = ": line ignored: ";
 constexpr std::string_view kCheatWithoutCode = ": cheat with no code line\n";
+constexpr std::string_view kLostCode = "; the cheat is written without it";
+constexpr std::string_view kLostCondition =
+    "; the cheat is written without this condition and now runs always";
+constexpr std::string_view kValueToChooseNote =
+    ": code line holds a value to choose (?): copied as it stands; set it "
+    "before use\n";
 constexpr std::string_view kEmpty = ": nothing to convert: the list is empty\n";
 constexpr std::string_view kNothingConverted =
     ": nothing to convert: no line is a title, a description, a code, a "
@@ -87,8 +93,13 @@ void NoteText::addNumber(std::uint64_t number) {
 IoStatus RunNotes::Source::read(char* buffer, std::size_t capacity,
                                 std::size_t* length) {
   const IoStatus status = source_->read(buffer, capacity, length);
-  if (status == IoStatus::Ok) notes_->see(buffer, *length);
+  if (status == IoStatus::Ok && !readBefore_) notes_->see(buffer, *length);
   return status;
+}
+
+bool RunNotes::Source::readAgain() {
+  readBefore_ = true;
+  return source_->readAgain();
 }
 
 IoStatus RunNotes::Sink::write(const char* data, std::size_t length) {
@@ -120,15 +131,23 @@ void RunNotes::see(const char* data, std::size_t length) {
 
 void RunNotes::ignoredLine(std::uint64_t lineNumber, std::string_view,
                            IgnoredBecause why) {
-  if (ignoredLines_ < kShownNotes) ignored_[ignoredLines_] = {lineNumber, why};
-  ++ignoredLines_;
+  of_[static_cast<int>(LineNoteKind::Ignored)].add(
+      {lineNumber, why, LostCodeLine::None});
+}
+
+void RunNotes::cheatLosesLine(std::uint64_t lineNumber, LostCodeLine lost) {
+  LineNotes& ignored = of_[static_cast<int>(LineNoteKind::Ignored)];
+  if (ignored.count == 0 || ignored.count > kShownNotes) return;
+  LineNote& last = ignored.shown[ignored.count - 1];
+  if (last.line == lineNumber) last.lost = lost;
 }
 
 void RunNotes::cheatWithoutCode(std::uint64_t lineNumber) {
-  if (cheatsWithoutCode_ < kShownNotes) {
-    cheats_[cheatsWithoutCode_] = {lineNumber, IgnoredBecause::NotIgnored};
-  }
-  ++cheatsWithoutCode_;
+  of_[static_cast<int>(LineNoteKind::CheatWithoutCode)].add({lineNumber});
+}
+
+void RunNotes::valueToChoose(std::uint64_t lineNumber) {
+  of_[static_cast<int>(LineNoteKind::ValueToChoose)].add({lineNumber});
 }
 
 // No text file holds a NUL or a control byte, in front of the Ctrl-Z that
@@ -138,24 +157,51 @@ bool RunNotes::looksBinary() const {
          binaryBehindCtrlZ_;
 }
 
-bool RunNotes::lineNote(std::size_t index, const LineNote** note) const {
-  const std::size_t ignored = ignoredLines_ < kShownNotes
-                                  ? static_cast<std::size_t>(ignoredLines_)
-                                  : kShownNotes;
-  const std::size_t cheats = cheatsWithoutCode_ < kShownNotes
-                                 ? static_cast<std::size_t>(cheatsWithoutCode_)
-                                 : kShownNotes;
-  if (index >= ignored + cheats) return false;
-  // Both kinds come in the order of their lines; merged, up to |index|.
-  std::size_t i = 0, c = 0;
-  for (;;) {
-    const bool takeIgnored =
-        c == cheats || (i < ignored && ignored_[i].line < cheats_[c].line);
-    const LineNote* next = takeIgnored ? &ignored_[i++] : &cheats_[c++];
-    if (i + c == index + 1) {
-      *note = next;
+bool RunNotes::lineNote(std::size_t index, const LineNote** note,
+                        LineNoteKind* kind) const {
+  // Each kind comes in the order of its lines; merged, up to |index|.
+  std::size_t taken[kLineNoteKinds] = {};
+  for (std::size_t n = 0; n <= index; ++n) {
+    int next = -1;
+    for (int k = 0; k < kLineNoteKinds; ++k) {
+      if (taken[k] == of_[k].shownCount()) continue;
+      if (next < 0 ||
+          of_[k].shown[taken[k]].line < of_[next].shown[taken[next]].line) {
+        next = k;
+      }
+    }
+    if (next < 0) return false;
+    if (n == index) {
+      *note = &of_[next].shown[taken[next]];
+      *kind = static_cast<LineNoteKind>(next);
       return true;
     }
+    ++taken[next];
+  }
+  return false;
+}
+
+void RunNotes::addLineNote(const LineNote& note, NoteText* text,
+                           LineNoteKind kind) const {
+  text->add(":");
+  text->addNumber(note.line);
+  switch (kind) {
+    case LineNoteKind::Ignored:
+      text->kind_ = NoteKind::IgnoredLine;
+      text->add(kLineIgnored);
+      text->add(reasonInBrief(note.why));
+      if (note.lost == LostCodeLine::Code) text->add(kLostCode);
+      if (note.lost == LostCodeLine::Condition) text->add(kLostCondition);
+      text->add("\n");
+      return;
+    case LineNoteKind::CheatWithoutCode:
+      text->kind_ = NoteKind::CheatWithoutCode;
+      text->add(kCheatWithoutCode);
+      return;
+    case LineNoteKind::ValueToChoose:
+      text->kind_ = NoteKind::ValueToChoose;
+      text->add(kValueToChooseNote);
+      return;
   }
 }
 
@@ -169,44 +215,31 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
     return true;
   }
   const LineNote* line = nullptr;
-  if (lineNote(index, &line)) {
-    text.add(":");
-    text.addNumber(line->line);
-    if (line->why == IgnoredBecause::NotIgnored) {
-      text.add(kCheatWithoutCode);
-      text.kind_ = NoteKind::CheatWithoutCode;
-    } else {
-      text.add(kLineIgnored);
-      text.add(reasonInBrief(line->why));
-      text.add("\n");
-    }
+  LineNoteKind kind = LineNoteKind::Ignored;
+  if (lineNote(index, &line, &kind)) {
+    addLineNote(*line, &text, kind);
     *note = text;
     return true;
   }
-  std::size_t rest =
-      index - (ignoredLines_ < kShownNotes ? ignoredLines_ : kShownNotes) -
-      (cheatsWithoutCode_ < kShownNotes ? cheatsWithoutCode_ : kShownNotes);
+  std::size_t rest = index;
+  for (const LineNotes& notes : of_) rest -= notes.shownCount();
   // The counts of the notes not shown, then the whole list's.
-  if (ignoredLines_ > kShownNotes) {
+  constexpr std::string_view kMore[kLineNoteKinds][2] = {
+      {" more line ignored\n", " more lines ignored\n"},
+      {" more cheat with no code line\n", " more cheats with no code line\n"},
+      {" more code line holds a value to choose\n",
+       " more code lines hold a value to choose\n"}};
+  constexpr NoteKind kMoreKinds[kLineNoteKinds] = {
+      NoteKind::MoreIgnored, NoteKind::MoreWithoutCode,
+      NoteKind::MoreValuesToChoose};
+  for (int k = 0; k < kLineNoteKinds; ++k) {
+    if (of_[k].count <= kShownNotes) continue;
     if (rest == 0) {
-      const std::uint64_t more = ignoredLines_ - kShownNotes;
+      const std::uint64_t more = of_[k].count - kShownNotes;
       text.add(": ");
       text.addNumber(more);
-      text.add(more == 1 ? " more line ignored\n" : " more lines ignored\n");
-      text.kind_ = NoteKind::MoreIgnored;
-      *note = text;
-      return true;
-    }
-    --rest;
-  }
-  if (cheatsWithoutCode_ > kShownNotes) {
-    if (rest == 0) {
-      const std::uint64_t more = cheatsWithoutCode_ - kShownNotes;
-      text.add(": ");
-      text.addNumber(more);
-      text.add(more == 1 ? " more cheat with no code line\n"
-                         : " more cheats with no code line\n");
-      text.kind_ = NoteKind::MoreWithoutCode;
+      text.add(kMore[k][more == 1 ? 0 : 1]);
+      text.kind_ = kMoreKinds[k];
       *note = text;
       return true;
     }

@@ -2,7 +2,11 @@
 // form compilers give theirs, on what the cheat file leaves out:
 //
 //   merivane: codes.txt:4: line ignored: a code in lower-case hex
+//   merivane: codes.txt:5: line ignored: a code in lower-case hex; the
+//             cheat is written without this condition and now runs always
 //   merivane: codes.txt:7: cheat with no code line
+//   merivane: codes.txt:9: code line holds a value to choose (?): copied
+//             as it stands; set it before use
 //   merivane: codes.txt: 12 more lines ignored
 //   merivane: codes.txt: nothing to convert: the list is empty
 //   merivane: codes.txt: this looks like a picture or other binary file,
@@ -36,8 +40,10 @@ constexpr std::string_view kNotePrefix = "merivane: ";
 enum class NoteKind {
   IgnoredLine,
   CheatWithoutCode,
+  ValueToChoose,
   MoreIgnored,
   MoreWithoutCode,
+  MoreValuesToChoose,
   Empty,
   LooksBinary,
   EndsEarly,
@@ -84,10 +90,14 @@ class RunNotes final : public LineObserver {
         : source_(source), notes_(notes) {}
     IoStatus read(char* buffer, std::size_t capacity,
                   std::size_t* length) override;
+    bool canReadAgain() const override { return source_->canReadAgain(); }
+    // Read again, the bytes pass through unseen: the notes have seen them.
+    bool readAgain() override;
 
    private:
     ByteSource* source_;
     RunNotes* notes_;
+    bool readBefore_ = false;
   };
 
   // The cheat file, as the conversion writes it.
@@ -105,6 +115,8 @@ class RunNotes final : public LineObserver {
   void ignoredLine(std::uint64_t lineNumber, std::string_view firstPiece,
                    IgnoredBecause why) override;
   void cheatWithoutCode(std::uint64_t lineNumber) override;
+  void cheatLosesLine(std::uint64_t lineNumber, LostCodeLine lost) override;
+  void valueToChoose(std::uint64_t lineNumber) override;
 
   // Note |index|, counted from 0, of the run that has ended, in |*note|;
   // false, and |*note| untouched, past the last.  The notes stand in the
@@ -114,23 +126,41 @@ class RunNotes final : public LineObserver {
   bool note(std::size_t index, NoteText* note) const;
 
  private:
-  // A note on a line, by its number: an ignored line and why, or a cheat
-  // with no code line.
+  // The kinds of notes on a line, each shown kShownNotes times, then
+  // counted.
+  enum class LineNoteKind { Ignored, CheatWithoutCode, ValueToChoose };
+  static constexpr int kLineNoteKinds = 3;
+  // A note on a line, by its number: an ignored line, why, and what its
+  // cheat loses; a cheat with no code line; a value to choose.
   struct LineNote {
-    std::uint64_t line;
-    IgnoredBecause why;
+    std::uint64_t line = 0;
+    IgnoredBecause why = IgnoredBecause::NotIgnored;
+    LostCodeLine lost = LostCodeLine::None;
+  };
+  // The notes of one kind: the first kShownNotes, and how many in all.
+  struct LineNotes {
+    LineNote shown[kShownNotes] = {};
+    std::uint64_t count = 0;
+    std::size_t shownCount() const {
+      return count < kShownNotes ? static_cast<std::size_t>(count)
+                                 : kShownNotes;
+    }
+    void add(const LineNote& note) {
+      if (count < kShownNotes) shown[count] = note;
+      ++count;
+    }
   };
 
   void see(const char* data, std::size_t length);
   bool looksBinary() const;
-  // The line notes of both kinds in the order of their lines: the one at
-  // |index| of them, if there is one.
-  bool lineNote(std::size_t index, const LineNote** note) const;
+  // The line notes of every kind in the order of their lines: the one at
+  // |index| of them, if there is one, and its kind.
+  bool lineNote(std::size_t index, const LineNote** note,
+                LineNoteKind* kind) const;
+  void addLineNote(const LineNote& note, NoteText* text,
+                   LineNoteKind kind) const;
 
-  LineNote ignored_[kShownNotes] = {};
-  LineNote cheats_[kShownNotes] = {};
-  std::uint64_t ignoredLines_ = 0;
-  std::uint64_t cheatsWithoutCode_ = 0;
+  LineNotes of_[kLineNoteKinds];
   TextFileCheck check_;
   std::uint64_t bytesRead_ = 0;
   // Among the bytes looked at behind the Ctrl-Z that ends the input, a

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "convert/test_random_code_list.h"
+#include "convert/test_reference_model.h"
 #include "example_list.h"
 #include "run/ignored_reason.h"
 #include "run/run.h"
@@ -27,25 +31,43 @@ class NotePrinter {
   std::vector<std::string> printed;
 };
 
-// The notes of converting |input|, read |chunk| bytes at a time, and
-// whether the cheat file is what it is without them.
-std::vector<std::string> notesOf(std::string_view input,
-                                 std::size_t chunk = 0) {
+// How a conversion reads its input: once, as from a pipe, or from a source
+// that can be read again, as a file on disk can.
+enum class Input { ReadOnce, ReadsAgain };
+
+// The notes of converting |input| from a source read as |how| says, in
+// |storage|, and whether the cheat file is what it is without them.
+std::vector<std::string> notesReading(std::string_view input, std::size_t chunk,
+                                      Input how, const RunStorage& storage) {
   RunNotes notes;
   StringSource source(input, chunk == 0 ? input.size() + 1 : chunk);
+  if (how == Input::ReadsAgain) source.allowReadingAgain();
   StringSink sink;
   RunNotes::Source notedSource(&source, &notes);
   RunNotes::Sink notedSink(&sink, &notes);
-  EXPECT_EQ(convertStreams(&notedSource, &notedSink, buffers.storage(), &notes),
+  EXPECT_EQ(convertStreams(&notedSource, &notedSink, storage, &notes),
             RunStatus::Converted);
   StringSource plainSource(input);
   StringSink plainSink;
-  EXPECT_EQ(convertStreams(&plainSource, &plainSink, buffers.storage()),
+  EXPECT_EQ(convertStreams(&plainSource, &plainSink, storage),
             RunStatus::Converted);
   EXPECT_EQ(sink.contents(), plainSink.contents()) << "the notes change it";
   NotePrinter printer;
   reportNotes(notes, std::string("in.txt"), &printer);
   return printer.printed;
+}
+
+// The notes of converting |input|, read |chunk| bytes at a time: the same
+// whether the input is read once, counting lines as it goes, or converted
+// first with nothing counted and read again for the notes.
+std::vector<std::string> notesOf(std::string_view input,
+                                 std::size_t chunk = 0) {
+  const std::vector<std::string> once =
+      notesReading(input, chunk, Input::ReadOnce, buffers.storage());
+  EXPECT_EQ(notesReading(input, chunk, Input::ReadsAgain, buffers.storage()),
+            once)
+      << input;
+  return once;
 }
 
 std::vector<std::string> notes(std::vector<std::string> texts) {
@@ -273,6 +295,136 @@ TEST(RunNotesTest, EachNoteSaysWhatItIsAbout) {
       EXPECT_EQ(kinds, c.kinds) << c.input;
     }
     EXPECT_EQ(lastWords, c.lastWords) << c.input;
+  }
+}
+
+// A line meant as a code of the cheat it stands in says what the cheat is
+// written without; a code line with a value to choose says so.
+TEST(RunNotesTest, WhatACheatLosesAndValuesToChoose) {
+  const struct Case {
+    const char* list;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"\"G\"\n\"c\"\nd0012345 0001\n80012345 0002\n",
+       {":3: line ignored: a code in lower-case hex; the cheat is written "
+        "without this condition and now runs always"}},
+      {"\"G\"\n\"c\"\n80012345 0002\n  E1012345 0001\n",
+       {":4: line ignored: an indented line; the cheat is written without "
+        "this condition and now runs always"}},
+      {"\"G\"\n\"c\"\n80012345 0002\n8001234a 00ff\n???????? 0001\n",
+       {":5: line ignored: a placeholder to fill in; the cheat is written "
+        "without it"}},
+      {"\"G\"\n\"c\"\n80012345 0002\n\t80012346 0003\n",
+       {":4: line ignored: an indented line; the cheat is written without it"}},
+      // Outside a cheat there is no cheat to lose it.
+      {"\"G\"\nd0012345 0001\n\"c\"\n1\n",
+       {":2: line ignored: a code in lower-case hex"}},
+      {".end\nd0012345 0001\n\"G\"\n\"c\"\n1\n.END\n",
+       {":2: line ignored: a code in lower-case hex",
+        ":6: line ignored: .end not in lower case"}},
+      {"\"G\"\n\"c\"\n80069E20 00??\n80069E22 0001\n\"T?\"\n1 ?\n",
+       {":3: code line holds a value to choose (?): copied as it stands; set "
+        "it before use",
+        ":6: code line holds a value to choose (?): copied as it stands; set "
+        "it before use"}},
+      // A question mark in a title, a comment or an ignored line is none.
+      {"\"What?\"\n# why?\n\"c\"\n80012345 0001\n", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(notesOf(c.list), notes(c.notes)) << c.list;
+    EXPECT_EQ(notesOf(c.list, 3), notes(c.notes)) << c.list;
+  }
+  std::string many = "\"G\"\n\"c\"\n";
+  std::vector<std::string> expected;
+  for (int i = 0; i < 12; ++i) {
+    many += "80012345 00??\n";
+    if (i < 10) {
+      expected.push_back(":" + std::to_string(i + 3) +
+                         ": code line holds a value to choose (?): copied as "
+                         "it stands; set it before use");
+    }
+  }
+  expected.push_back(": 2 more code lines hold a value to choose");
+  EXPECT_EQ(notesOf(many), notes(expected));
+}
+
+// A list with no note is read once; one with a note, from a source that
+// can be read again, twice: first converted, then read for the notes.  A
+// source read once is converted and noted in one reading.
+TEST(RunNotesTest, ReadAgainOnlyForNotes) {
+  const struct Case {
+    std::string list;
+    int readingsAgain;
+  } cases[] = {{kExampleList, 0},
+               {"\"G\"\n\"c\"\n1\n\n\t\n", 0},
+               {"\"G\"\n\"c\"\nx\n1\n", 1},
+               {"\"G\"\n\"c\"\n\"d\"\n1\n", 1},
+               {"\"G\"\n\"c\"\n1 ??\n", 1}};
+  for (const Case& c : cases) {
+    RunNotes notes;
+    StringSource source(c.list);
+    source.allowReadingAgain();
+    StringSink sink;
+    RunNotes::Source notedSource(&source, &notes);
+    RunNotes::Sink notedSink(&sink, &notes);
+    EXPECT_EQ(
+        convertStreams(&notedSource, &notedSink, buffers.storage(), &notes),
+        RunStatus::Converted);
+    EXPECT_EQ(source.readingsAgain(), c.readingsAgain) << c.list;
+    EXPECT_EQ(sink.contents(), testing_support::referenceConvert(c.list));
+  }
+}
+
+// Small windows: a note in the first window, in the last, and on a line
+// that lies across the end of one, the same read once or twice.
+TEST(RunNotesTest, NotesInEveryWindow) {
+  static RunBuffers<64, 64> small;
+  std::string clean;
+  int lines = 0;
+  while (clean.size() < 640) {
+    clean += lines % 4 == 0 ? "\"Cheat\"\r\n" : "80012345 0001\r\n";
+    ++lines;
+  }
+  const std::string head = "\"Game\"\r\n";
+  for (std::size_t at = 0; at <= clean.size(); ++at) {
+    if (at > 0 && clean[at - 1] != '\n') continue;
+    const std::string list =
+        head + clean.substr(0, at) + "no line\r\n" + clean.substr(at);
+    const int line = 2 + static_cast<int>(std::count(clean.begin(),
+                                                     clean.begin() + at, '\n'));
+    const std::vector<std::string> expected =
+        notes({":" + std::to_string(line) +
+               ": line ignored: none of the four kinds"});
+    EXPECT_EQ(notesReading(list, 0, Input::ReadOnce, small.storage()), expected)
+        << at;
+    EXPECT_EQ(notesReading(list, 0, Input::ReadsAgain, small.storage()),
+              expected)
+        << at;
+  }
+}
+
+// Random lists: the reports of a conversion read twice, of one read once
+// and of the reference model are the same.
+TEST(RunNotesTest, RandomListsReportAsTheModel) {
+  static RunBuffers<256, 128> small;
+  std::mt19937 rng(4242);
+  for (int i = 0; i < 400; ++i) {
+    const std::string list = testing_support::randomCodeList(rng);
+    const std::vector<std::string> expected =
+        testing_support::referenceReports(list);
+    for (Input how : {Input::ReadOnce, Input::ReadsAgain}) {
+      for (const RunStorage& storage : {buffers.storage(), small.storage()}) {
+        testing_support::ReportRecorder recorder;
+        StringSource source(list);
+        if (how == Input::ReadsAgain) source.allowReadingAgain();
+        StringSink sink;
+        EXPECT_EQ(convertStreams(&source, &sink, storage, &recorder),
+                  RunStatus::Converted);
+        ASSERT_EQ(recorder.reports, expected)
+            << "reading " << static_cast<int>(how) << ": " << list;
+        ASSERT_EQ(sink.contents(), testing_support::referenceConvert(list));
+      }
+    }
   }
 }
 

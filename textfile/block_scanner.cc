@@ -1,5 +1,8 @@
 #include "textfile/block_scanner.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "textfile/scan_blocks.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -25,7 +28,11 @@ namespace merivane {
 ScanCarry scanWithAvx2(const char* data, std::size_t* length, ScanCarry in,
                        std::uint64_t* events, const BlockScanner::Range* ranges,
                        int rangeCount, const unsigned char* byLowNibble,
-                       const unsigned char* byHighNibble);
+                       const unsigned char* byHighNibble,
+                       const Avx2Watch* watch);
+// The line ends of the bytes from |p|, 128 at a time; gives the count and
+// leaves in |*p| the first byte not counted, fewer than 128 before |end|.
+std::uint64_t linesEndedAvx2(const char** p, const char* end);
 #endif
 
 namespace {
@@ -153,34 +160,104 @@ BlockScanner::BlockScanner(const ByteSet& wholeLineStarts, ScanKernel kernel)
 }
 
 ScanCarry BlockScanner::scanWithKernel(const char* data, std::size_t* length,
-                                       ScanCarry in,
-                                       std::uint64_t* events) const {
-  if (rangeCount_ < 0 || kernel_ == ScanKernel::Portable) {
-    return scanPortably(data, length, in, events, starts_);
-  }
+                                       ScanCarry in, std::uint64_t* events,
+                                       bool* sawWatched) const {
 #if defined(MERIVANE_SCAN_AVX2)
-  if (kernel_ == ScanKernel::Avx2) {
+  if (rangeCount_ >= 0 && kernel_ == ScanKernel::Avx2) {
+    const Avx2Watch watch{watched_, sawWatched};
     return scanWithAvx2(data, length, in, events, ranges_, rangeCount_,
-                        nibblesHoldSet_ ? byLowNibble_ : nullptr,
-                        byHighNibble_);
+                        nibblesHoldSet_ ? byLowNibble_ : nullptr, byHighNibble_,
+                        sawWatched != nullptr ? &watch : nullptr);
   }
 #endif
+  ScanCarry out;
+  if (rangeCount_ < 0 || kernel_ == ScanKernel::Portable) {
+    out = scanPortably(data, length, in, events, starts_);
+  } else {
 #if defined(MERIVANE_SCAN_SSE2)
-  return withRangeCount(rangeCount_, [&](auto ranges) {
-    return scanSse2<decltype(ranges)::value>(data, length, in, events, ranges_);
-  });
+    out = withRangeCount(rangeCount_, [&](auto ranges) {
+      return scanSse2<decltype(ranges)::value>(data, length, in, events,
+                                               ranges_);
+    });
 #else
-  return scanPortably(data, length, in, events, starts_);
+    out = scanPortably(data, length, in, events, starts_);
 #endif
+  }
+  if (sawWatched != nullptr &&
+      std::memchr(data, watched_, *length) != nullptr) {
+    *sawWatched = true;
+  }
+  return out;
 }
 
 ScanCarry BlockScanner::scan(const char* data, std::size_t* length,
-                             ScanCarry in, std::uint64_t* events) const {
+                             ScanCarry in, std::uint64_t* events,
+                             bool* sawWatched) const {
   const std::size_t given = *length;
-  ScanCarry out = scanWithKernel(data, length, in, events);
-  // A Ctrl-Z stopped the scan: the bytes in front of it, again.
-  if (*length != given) out = scanWithKernel(data, length, in, events);
+  bool saw = false;
+  bool* watch = watching_ && sawWatched != nullptr ? &saw : nullptr;
+  ScanCarry out = scanWithKernel(data, length, in, events, watch);
+  // A Ctrl-Z stopped the scan: the bytes before it, again.
+  if (*length != given) {
+    saw = false;
+    out = scanWithKernel(data, length, in, events, watch);
+  }
+  if (saw) *sawWatched = true;
   return out;
+}
+
+}  // namespace merivane
+
+namespace merivane {
+
+namespace {
+
+#if defined(MERIVANE_SCAN_SSE2)
+// 64 bytes at a time, into a byte for each of 16 places, which 63 looks at
+// most fill.  Gives the count and leaves in |*p| the first byte not
+// counted, fewer than 64 before |end|.
+std::uint64_t linesEndedSse2(const char** from, const char* end) {
+  const char* p = *from;
+  std::uint64_t lines = 0;
+  const __m128i lf = _mm_set1_epi8(kLF);
+  const __m128i zero = _mm_setzero_si128();
+  while (end - p >= 64) {
+    const char* const stop =
+        p +
+        64 * std::min<std::size_t>(static_cast<std::size_t>(end - p) / 64, 63);
+    __m128i counts = zero;
+    for (; p != stop; p += 64) {
+      const __m128i* at = reinterpret_cast<const __m128i*>(p);
+      // A match is -1 in its byte; four of them at most in each.
+      const __m128i matches = _mm_add_epi8(
+          _mm_add_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at), lf),
+                       _mm_cmpeq_epi8(_mm_loadu_si128(at + 1), lf)),
+          _mm_add_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(at + 2), lf),
+                       _mm_cmpeq_epi8(_mm_loadu_si128(at + 3), lf)));
+      counts = _mm_add_epi8(counts, matches);
+    }
+    // The bytes, made positive, summed in each half, each sum below 2^16.
+    const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(zero, counts), zero);
+    lines += static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::uint64_t>(_mm_extract_epi16(sums, 4));
+  }
+  *from = p;
+  return lines;
+}
+#endif
+
+}  // namespace
+
+std::uint64_t linesEndedBy(ScanKernel kernel, const char* p, const char* end) {
+  if (!scanKernelAvailable(kernel)) kernel = bestScanKernel();
+  std::uint64_t lines = 0;
+#if defined(MERIVANE_SCAN_AVX2)
+  if (kernel == ScanKernel::Avx2) lines += linesEndedAvx2(&p, end);
+#endif
+#if defined(MERIVANE_SCAN_SSE2)
+  if (kernel != ScanKernel::Portable) lines += linesEndedSse2(&p, end);
+#endif
+  return lines + static_cast<std::uint64_t>(std::count(p, end, kLF));
 }
 
 }  // namespace merivane

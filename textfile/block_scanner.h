@@ -9,8 +9,8 @@
 //     not copied whole, and its kind must be decided;
 //   - a CR that is dropped and not followed by LF: the output leaves it out;
 //   - an LF that no dropped CR comes before: the output gains a CR.
-// A CR is dropped unless a dropped CR is right in front of it (the DOS text
-// rule: the byte behind a dropped CR is kept, whatever it is).  Every byte
+// A CR is dropped unless a dropped CR is right before it (the DOS text
+// rule: the byte after a dropped CR is kept, whatever it is).  Every byte
 // from the end of the bytes given on is an event too, so that a search for
 // the next event always stops.
 
@@ -38,8 +38,8 @@ class ByteSet {
     unsigned char u = static_cast<unsigned char>(c);
     return (bits_[u / 64] >> (u % 64)) & 1;
   }
-  // How many runs of consecutive byte values the set is made of.
-  constexpr int runs() const {
+  // How many ranges of consecutive byte values the set is made of.
+  constexpr int ranges() const {
     int n = 0;
     for (int c = 0; c < 256; ++c) {
       if (has(static_cast<char>(c)) &&
@@ -56,12 +56,18 @@ class ByteSet {
   std::uint64_t bits_[4] = {};
 };
 
-// What the scanner needs to know of the byte in front of the bytes it is
-// given.  The start of a file is a line start with no CR in front of it.
+// What the scanner needs to know of the byte before the bytes it is
+// given.  The start of a file is a line start with no CR before it.
 struct ScanCarry {
   bool lf = true;          // an LF, or no byte at all: a line starts here
   bool cr = false;         // a CR
   bool droppedCr = false;  // a CR that the CR rule drops, not keeps
+};
+
+// A byte the AVX2 kernel looks out for, and where it says it saw one.
+struct Avx2Watch {
+  char byte;
+  bool* seen;
 };
 
 // The instruction sets the scanner can use.  Every kernel marks the same
@@ -73,10 +79,16 @@ bool scanKernelAvailable(ScanKernel kernel);
 // The fastest kernel this processor and build have, found once.
 ScanKernel bestScanKernel();
 
+// How many lines end in the bytes from |p| to |end|: every LF ends one,
+// whatever CR comes before it.  Counted with |kernel|, or, where this
+// processor lacks that one, with the best it has; every kernel gives the
+// same count.  The notes' line numbers come from it.
+std::uint64_t linesEndedBy(ScanKernel kernel, const char* p, const char* end);
+
 class BlockScanner {
  public:
-  // Up to this many runs of consecutive byte values are matched with vector
-  // instructions; a set of more runs is matched byte by byte, several times
+  // Up to this many ranges of consecutive byte values are matched with vector
+  // instructions; a set of more ranges is matched byte by byte, several times
   // slower.  A set the program always uses is checked against it where it
   // is made.
   static constexpr int kMaxRanges = 4;
@@ -98,16 +110,25 @@ class BlockScanner {
   }
 
   // Marks in |events|, which has eventWords(*length) words, the events of
-  // the first |*length| bytes at |data|, given what came in front of them;
+  // the first |*length| bytes at |data|, given what came before them;
   // or, where a Ctrl-Z is among them, which ends a DOS text file, those of
-  // the bytes in front of it, and sets |*length| to their number.  The
+  // the bytes before it, and sets |*length| to their number.  The
   // bytes are read in whole blocks of kScanBlock, up to kScanBlock - 1
   // bytes past the length; what those hold does not matter.  Returns what
   // the next bytes need to know of the last one.
   ScanCarry scan(const char* data, std::size_t* length, ScanCarry in,
-                 std::uint64_t* events) const;
+                 std::uint64_t* events, bool* sawWatched = nullptr) const;
 
-  // A run of byte values lo, lo + 1, ..., lo + span.
+  // Looks out for |c| from now on: scan sets |*sawWatched|, if given, where
+  // one of the bytes it marks the events of is |c|.  The AVX2 kernel finds
+  // it among the bytes it looks at anyway, at the cost of an instruction
+  // for each 32 bytes; the others with one look more at the bytes.
+  void watchFor(char c) {
+    watched_ = c;
+    watching_ = true;
+  }
+
+  // A range of byte values lo, lo + 1, ..., lo + span.
   struct Range {
     unsigned char lo;
     unsigned char span;
@@ -116,18 +137,20 @@ class BlockScanner {
  private:
   // scan, with the kernel in use, stopping at a Ctrl-Z.
   ScanCarry scanWithKernel(const char* data, std::size_t* length, ScanCarry in,
-                           std::uint64_t* events) const;
+                           std::uint64_t* events, bool* sawWatched) const;
 
   ByteSet starts_;
   ScanKernel kernel_;
   Range ranges_[kMaxRanges] = {};
-  int rangeCount_ = 0;  // -1: too many runs for the vector kernels
+  int rangeCount_ = 0;  // -1: too many ranges for the vector kernels
   // The set as two tables of sixteen, for a byte shuffle: the low nibble
   // of a byte picks a mask of the high nibbles that go with it, the high
   // nibble a bit to test in it.  Only bytes below 0x80 fit in eight bits.
   unsigned char byLowNibble_[16] = {};
   unsigned char byHighNibble_[16] = {};
   bool nibblesHoldSet_ = true;
+  char watched_ = 0;
+  bool watching_ = false;
 };
 
 // The position of the lowest set bit of |bits|, which is not 0.

@@ -3,6 +3,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 #include "textfile/block_scanner.h"
 #include "textfile/scan_blocks.h"
 
@@ -32,12 +34,23 @@ inline std::uint64_t bits(__m256i low, __m256i high) {
 
 // Scans with |outside(v)|, a mask of the bytes of |v| that may not begin a
 // line copied whole.
+// |watch|, if not null, names a byte to look out for and where to say it
+// was seen.
 template <typename Outside>
 ScanCarry scanWith(const char* data, std::size_t* length, ScanCarry in,
-                   std::uint64_t* events, Outside outside) {
+                   std::uint64_t* events, Outside outside,
+                   const Avx2Watch* watch) {
   const __m256i crs = _mm256_set1_epi8(kCR);
   const __m256i lfs = _mm256_set1_epi8(kLF);
   const __m256i ctrlZs = _mm256_set1_epi8(kCtrlZ);
+  // A Ctrl-Z and the watched byte both give |specialTarget| when or'd with
+  // |special|, their bits that differ: one look finds either, and the few
+  // other bytes it finds too only send their block the exact way.
+  const char watched = watch != nullptr ? watch->byte : kCtrlZ;
+  const __m256i watcheds = _mm256_set1_epi8(watched);
+  const __m256i special = _mm256_set1_epi8(static_cast<char>(kCtrlZ ^ watched));
+  const __m256i specialTarget =
+      _mm256_set1_epi8(static_cast<char>(kCtrlZ | (kCtrlZ ^ watched)));
   const auto classify = [&](const char* p) {
     __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
@@ -46,29 +59,34 @@ ScanCarry scanWith(const char* data, std::size_t* length, ScanCarry in,
     m.lf = bits(_mm256_cmpeq_epi8(a, lfs), _mm256_cmpeq_epi8(b, lfs));
     m.starts = ~bits(outside(a), outside(b));
     m.ctrlZ = bits(_mm256_cmpeq_epi8(a, ctrlZs), _mm256_cmpeq_epi8(b, ctrlZs));
+    if (watch != nullptr) {
+      m.watched =
+          bits(_mm256_cmpeq_epi8(a, watcheds), _mm256_cmpeq_epi8(b, watcheds));
+    }
     return m;
   };
   // The events of 32 bytes at |p| straight from the bytes around each:
-  // a byte behind an LF that begins no line copied whole, an LF without a
-  // CR in front, a CR without an LF behind.  |pairs| gathers the CRs with
+  // a byte after an LF that begins no line copied whole, an LF without a
+  // CR in front, a CR without an LF after.  |pairs| gathers the CRs with
   // a CR in front, for which that is not the rule, and the Ctrl-Zs.
   const auto half = [&](const char* p, __m256i* pairs) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i before =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 1));
-    const __m256i behind =
+    const __m256i after =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
     const __m256i cr = _mm256_cmpeq_epi8(v, crs);
     const __m256i crBefore = _mm256_cmpeq_epi8(before, crs);
-    *pairs =
-        _mm256_or_si256(*pairs, _mm256_or_si256(_mm256_and_si256(cr, crBefore),
-                                                _mm256_cmpeq_epi8(v, ctrlZs)));
+    *pairs = _mm256_or_si256(
+        *pairs, _mm256_or_si256(_mm256_and_si256(cr, crBefore),
+                                _mm256_cmpeq_epi8(_mm256_or_si256(v, special),
+                                                  specialTarget)));
     const __m256i lineStart =
         _mm256_and_si256(_mm256_cmpeq_epi8(before, lfs), outside(v));
     const __m256i bareLf =
         _mm256_andnot_si256(crBefore, _mm256_cmpeq_epi8(v, lfs));
     const __m256i loneCr =
-        _mm256_andnot_si256(_mm256_cmpeq_epi8(behind, lfs), cr);
+        _mm256_andnot_si256(_mm256_cmpeq_epi8(after, lfs), cr);
     return _mm256_or_si256(lineStart, _mm256_or_si256(bareLf, loneCr));
   };
   const auto fastPath = [&](const char* p, std::uint64_t* found) {
@@ -79,29 +97,34 @@ ScanCarry scanWith(const char* data, std::size_t* length, ScanCarry in,
     *found = bits(low, high);
     return true;
   };
-  return scanBlocks(data, length, in, events, classify, fastPath);
+  return scanBlocks(data, length, in, events, classify, fastPath,
+                    watch != nullptr ? watch->seen : nullptr);
 }
 
-// The set by runs of byte values.
+// The set by ranges of byte values.
 template <int N>
 ScanCarry scan(const char* data, std::size_t* length, ScanCarry in,
-               std::uint64_t* events, const BlockScanner::Range* ranges) {
+               std::uint64_t* events, const BlockScanner::Range* ranges,
+               const Avx2Watch* watch) {
   __m256i lo[N > 0 ? N : 1], span[N > 0 ? N : 1];
   for (int r = 0; r < N; ++r) {
     lo[r] = _mm256_set1_epi8(static_cast<char>(ranges[r].lo));
     span[r] = _mm256_set1_epi8(static_cast<char>(ranges[r].span));
   }
   const __m256i ones = _mm256_set1_epi8(-1);
-  return scanWith(data, length, in, events, [&](__m256i v) {
-    return N > 0 ? _mm256_xor_si256(inRanges<N>(v, lo, span), ones) : ones;
-  });
+  return scanWith(
+      data, length, in, events,
+      [&](__m256i v) {
+        return N > 0 ? _mm256_xor_si256(inRanges<N>(v, lo, span), ones) : ones;
+      },
+      watch);
 }
 
 // The set by nibble tables: a byte is in it when the entry its low nibble
 // picks has the bit its high nibble picks.
 ScanCarry scanByNibbles(const char* data, std::size_t* length, ScanCarry in,
                         std::uint64_t* events, const unsigned char* byLow,
-                        const unsigned char* byHigh) {
+                        const unsigned char* byHigh, const Avx2Watch* watch) {
   const __m256i lowTable = _mm256_broadcastsi128_si256(
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(byLow)));
   const __m256i highTable = _mm256_broadcastsi128_si256(
@@ -114,19 +137,51 @@ ScanCarry scanByNibbles(const char* data, std::size_t* length, ScanCarry in,
         highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
     return _mm256_cmpeq_epi8(_mm256_and_si256(low, high), zero);
   };
-  return scanWith(data, length, in, events, outside);
+  return scanWith(data, length, in, events, outside, watch);
 }
 }  // namespace
+
+std::uint64_t linesEndedAvx2(const char** from, const char* end) {
+  const char* p = *from;
+  std::uint64_t lines = 0;
+  const __m256i lf = _mm256_set1_epi8(kLF);
+  const __m256i zero = _mm256_setzero_si256();
+  while (end - p >= 128) {
+    const char* const stop =
+        p + 128 * std::min<std::size_t>(static_cast<std::size_t>(end - p) / 128,
+                                        63);
+    __m256i counts = zero;
+    for (; p != stop; p += 128) {
+      const __m256i* at = reinterpret_cast<const __m256i*>(p);
+      const __m256i matches = _mm256_add_epi8(
+          _mm256_add_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at), lf),
+                          _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 1), lf)),
+          _mm256_add_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(at + 2), lf),
+                          _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 3), lf)));
+      counts = _mm256_add_epi8(counts, matches);
+    }
+    const __m256i sums = _mm256_sad_epu8(_mm256_sub_epi8(zero, counts), zero);
+    lines += static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 1)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 2)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 3));
+  }
+  *from = p;
+  return lines;
+}
 
 ScanCarry scanWithAvx2(const char* data, std::size_t* length, ScanCarry in,
                        std::uint64_t* events, const BlockScanner::Range* ranges,
                        int rangeCount, const unsigned char* byLowNibble,
-                       const unsigned char* byHighNibble) {
+                       const unsigned char* byHighNibble,
+                       const Avx2Watch* watch) {
   if (byLowNibble != nullptr) {
-    return scanByNibbles(data, length, in, events, byLowNibble, byHighNibble);
+    return scanByNibbles(data, length, in, events, byLowNibble, byHighNibble,
+                         watch);
   }
   return withRangeCount(rangeCount, [&](auto count) {
-    return scan<decltype(count)::value>(data, length, in, events, ranges);
+    return scan<decltype(count)::value>(data, length, in, events, ranges,
+                                        watch);
   });
 }
 

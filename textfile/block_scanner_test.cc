@@ -67,7 +67,7 @@ std::vector<std::size_t> scannedEvents(ScanKernel kernel,
   std::vector<std::size_t> ends = cuts;
   ends.push_back(text.size());
   for (std::size_t to : ends) {
-    // Room behind the part, filled with what would most mislead.
+    // Room after the part, filled with what would most mislead.
     std::string part = text.substr(from, to - from) + std::string(64, '\n');
     std::vector<std::uint64_t> words(BlockScanner::eventWords(to - from));
     std::size_t length = to - from;
@@ -112,24 +112,24 @@ TEST(BlockScannerTest, MarksWhereACopyStops) {
 }
 
 // Every kernel, on random text in random parts, agrees with the byte rule;
-// runs of CRs and parts that end inside them are where the carries matter.
+// rows of CRs and parts that end inside them are where the carries matter.
 TEST(BlockScannerTest, AgreesWithTheByteRule) {
   std::mt19937 random(1222);
   const char alphabet[] = {'\r', '\r', '\n', '\n', '8', 'A',  '#',
                            '"',  'x',  'f',  '.',  ' ', '\0', '\x80'};
-  ByteSet manyRuns;  // too many runs for the vector kernels
+  ByteSet manyRuns;  // too many ranges for the vector kernels
   for (int c = 0; c < 256; c += 3) manyRuns.add(static_cast<unsigned char>(c));
   ByteSet highBytes;  // beyond the nibble tables, within the ranges
   for (int c = 0x80; c < 0x86; ++c)
     highBytes.add(static_cast<unsigned char>(c));
   highBytes.add('8');
-  // As many runs as the vector kernels match, and one more, which they
-  // leave to the portable one: bytes of the text, one run each, with a
+  // As many ranges as the vector kernels match, and one more, which they
+  // leave to the portable one: bytes of the text, one range each, with a
   // byte above 0x7F or without, which the AVX2 kernel matches by ranges or
   // by nibble tables.
   const char runValues[] = {'#', '8', 'A', 'x', '.', ' ', '\0', 'f'};
   static_assert(BlockScanner::kMaxRanges + 1 <= sizeof runValues,
-                "a value of the text for each run the test's sets need");
+                "a value of the text for each range the test's sets need");
   enum class HighByte { Without, With };
   const auto runs = [&runValues](int count, HighByte high) {
     const bool highByte = high == HighByte::With;
@@ -137,7 +137,7 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
     for (int r = 0; r < count - highByte; ++r)
       set.add(static_cast<unsigned char>(runValues[r]));
     if (highByte) set.add(0x80);
-    EXPECT_EQ(set.runs(), count);
+    EXPECT_EQ(set.ranges(), count);
     return set;
   };
   const int most = BlockScanner::kMaxRanges;
@@ -173,7 +173,7 @@ TEST(BlockScannerTest, AgreesWithTheByteRule) {
 
 // Around each edge between blocks, where a kernel's fast path and its
 // carries meet: every short pattern of CRs, LFs and line starts, at every
-// place near the edge, with blocks before and behind it.
+// place near the edge, with blocks before and after it.
 TEST(BlockScannerTest, AgreesAtBlockEdges) {
   const std::string patterns[] = {"\r\n",       "\r\r\n", "\r\r\r\n",
                                   "\r\r\r\r\n", "\r8",    "\r\r8",
@@ -193,7 +193,7 @@ TEST(BlockScannerTest, AgreesAtBlockEdges) {
 }
 
 // A Ctrl-Z ends a text file: the scan stops at the first, wherever it is
-// in a block, and marks the bytes in front of it as if they were all.
+// in a block, and marks the bytes before it as if they were all.
 TEST(BlockScannerTest, StopsAtTheFirstCtrlZ) {
   std::string text;
   for (int line = 0; line < 40; ++line) {
@@ -228,14 +228,22 @@ TEST(BlockScannerTest, StopsAtTheFirstCtrlZ) {
 
 // A scanner scans with the kernel it is given, where the processor has
 // it, and with the best the processor has otherwise, as the program's do.
+// What the processor has is asked here of the compiler, apart from the
+// scanner's own way of asking.
 TEST(BlockScannerTest, ScansWithTheKernelItIsGiven) {
   EXPECT_TRUE(scanKernelAvailable(ScanKernel::Portable));
-#if defined(__x86_64__) || defined(_M_X64)
-  EXPECT_TRUE(scanKernelAvailable(ScanKernel::Sse2));
-#endif
   const ScanKernel best = bestScanKernel();
   EXPECT_TRUE(scanKernelAvailable(best));
-  EXPECT_EQ(best, availableKernels().back()) << "the fastest there is";
+#if (defined(__x86_64__) || defined(_M_X64)) && \
+    (defined(__GNUC__) || defined(__clang__))
+  EXPECT_TRUE(scanKernelAvailable(ScanKernel::Sse2));
+  if (scanKernelAvailable(ScanKernel::Avx2)) {
+    EXPECT_TRUE(__builtin_cpu_supports("avx2"));
+    EXPECT_EQ(best, ScanKernel::Avx2) << kernelName(best);
+  } else {
+    EXPECT_EQ(best, ScanKernel::Sse2) << kernelName(best);
+  }
+#endif
   EXPECT_EQ(BlockScanner(codeStarts()).kernel(), best);
   for (ScanKernel kernel :
        {ScanKernel::Portable, ScanKernel::Sse2, ScanKernel::Avx2}) {
@@ -244,6 +252,110 @@ TEST(BlockScannerTest, ScansWithTheKernelItIsGiven) {
         << kernelName(kernel);
   }
 }
+
+// Each kernel by name, and skipped, by name, where the processor or the
+// build lacks it: the test's output shows which ran.
+class EachKernelTest : public testing::TestWithParam<ScanKernel> {
+ protected:
+  void SetUp() override {
+    if (!scanKernelAvailable(GetParam())) {
+      GTEST_SKIP() << "no " << kernelName(GetParam())
+                   << " kernel on this processor or in this build";
+    }
+  }
+};
+
+// The kernel marks the events the portable kernel marks, on random bytes.
+TEST_P(EachKernelTest, ScansAsThePortableKernel) {
+  std::mt19937 rng(77);
+  const char kBytes[] = {'\r', '\n', 'A', '#', 'x', '"', '\x1a', '0'};
+  for (int round = 0; round < 200; ++round) {
+    std::string text(1 + rng() % 300, ' ');
+    for (char& c : text) c = kBytes[rng() % sizeof kBytes];
+    text.resize(text.size() + kScanBlock, '\0');
+    const std::size_t given = text.size() - kScanBlock;
+    std::vector<std::uint64_t> events(BlockScanner::eventWords(given));
+    std::vector<std::uint64_t> portable(events.size());
+    std::size_t length = given, portableLength = given;
+    const ScanCarry carry = BlockScanner(codeStarts(), GetParam())
+                                .scan(text.data(), &length, {}, events.data());
+    const ScanCarry portableCarry =
+        BlockScanner(codeStarts(), ScanKernel::Portable)
+            .scan(text.data(), &portableLength, {}, portable.data());
+    ASSERT_EQ(length, portableLength);
+    ASSERT_EQ(carry.lf, portableCarry.lf);
+    ASSERT_EQ(carry.cr, portableCarry.cr);
+    ASSERT_EQ(carry.droppedCr, portableCarry.droppedCr);
+    for (std::size_t w = 0; w < BlockScanner::eventWords(length); ++w) {
+      ASSERT_EQ(events[w], portable[w]) << "word " << w;
+    }
+  }
+}
+
+// The kernel counts the line ends the notes' numbers come from as
+// std::count does:
+// every LF, at every length and alignment, and past the 63 rounds that a
+// count in bytes holds.
+TEST_P(EachKernelTest, CountsTheLineEnds) {
+  std::mt19937 rng(1237);
+  std::string bytes(20000, '\0');
+  for (char& c : bytes) {
+    const unsigned r = rng() % 4;
+    c = r == 0 ? '\n' : r == 1 ? '\r' : static_cast<char>(rng());
+  }
+  const std::string allLf(128 * 70, '\n');
+  const ScanKernel kernel = GetParam();
+  {
+    for (std::size_t from = 0; from < 70; ++from) {
+      for (std::size_t length :
+           {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16),
+            std::size_t(63), std::size_t(64), std::size_t(65), std::size_t(127),
+            std::size_t(128), std::size_t(129), std::size_t(8191),
+            std::size_t(19000)}) {
+        const char* p = bytes.data() + from;
+        EXPECT_EQ(linesEndedBy(kernel, p, p + length),
+                  static_cast<std::uint64_t>(std::count(p, p + length, '\n')))
+            << kernelName(kernel) << " from " << from << " length " << length;
+      }
+    }
+    EXPECT_EQ(linesEndedBy(kernel, allLf.data(), allLf.data() + allLf.size()),
+              allLf.size())
+        << kernelName(kernel);
+  }
+}
+
+// The kernel sees the byte it looks out for among the bytes it scans, and
+// not after the Ctrl-Z that ends them, nor a byte that only looks like it
+// to the AVX2 kernel's first look.
+TEST_P(EachKernelTest, SeesTheWatchedByte) {
+  std::mt19937 rng(91);
+  const char kBytes[] = {'\r',   '\n',   'A', '"', '?', ':', ';', '>',
+                         '\x1b', '\x1a', 'x', 'x', 'x', 'x', 'x', 'x'};
+  BlockScanner scanner(codeStarts(), GetParam());
+  scanner.watchFor('?');
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(1 + rng() % 200, 'x');
+    for (int k = rng() % 4; k > 0; --k) {
+      text[rng() % text.size()] = kBytes[rng() % sizeof kBytes];
+    }
+    const std::size_t given = text.size();
+    text.resize(given + kScanBlock, '?');  // past the end: not scanned
+    std::vector<std::uint64_t> events(BlockScanner::eventWords(given));
+    std::size_t length = given;
+    bool saw = false;
+    scanner.scan(text.data(), &length, {}, events.data(), &saw);
+    const bool there = std::find(text.begin(), text.begin() + length, '?') !=
+                       text.begin() + length;
+    ASSERT_EQ(saw, there) << round << " '" << text.substr(0, given) << "'";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, EachKernelTest,
+                         testing::Values(ScanKernel::Portable, ScanKernel::Sse2,
+                                         ScanKernel::Avx2),
+                         [](const testing::TestParamInfo<ScanKernel>& info) {
+                           return std::string(kernelName(info.param));
+                         });
 
 TEST(LowestBitTest, EveryBit) {
   for (unsigned i = 0; i < 64; ++i) {

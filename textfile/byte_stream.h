@@ -5,6 +5,7 @@
 #define MERIVANE_TEXTFILE_BYTE_STREAM_H_
 
 #include <cstddef>
+#include <type_traits>
 
 namespace merivane {
 
@@ -23,6 +24,15 @@ class ByteSource {
   // end or an error is not read again.
   virtual IoStatus read(char* buffer, std::size_t capacity,
                         std::size_t* length) = 0;
+
+  // Whether the source can be read again from its first byte (readAgain):
+  // a file on disk can, a pipe, a FIFO or a console cannot.  Asked before
+  // the first read.
+  virtual bool canReadAgain() const { return false; }
+  // Goes back to the first byte, where canReadAgain said it could, so that
+  // the next read gives the bytes from the start again; false if it
+  // cannot, and then the source is not read again.
+  virtual bool readAgain() { return false; }
 
  protected:
   ~ByteSource() = default;
@@ -57,9 +67,20 @@ enum class WriteOpen {
   StandardOutput,
 };
 
+// Whether a platform's file can be read again from its start: one with
+// canReadAgain and readAgain, as textfile/file.h has.
+template <typename File, typename = void>
+struct ReadsAgain : std::false_type {};
+template <typename File>
+struct ReadsAgain<
+    File, std::void_t<decltype(std::declval<File&>().readAgain()),
+                      decltype(std::declval<const File&>().canReadAgain())>>
+    : std::true_type {};
+
 // A source and a sink over a platform's file: anything with readSome, or
 // with writeAll and close, as textfile/file.h and the DOS runtime have.  The
-// file must outlive them.
+// file must outlive them.  A file that can go back to its start
+// (ReadsAgain) makes a source that can be read again.
 template <typename File>
 class FileSourceOf final : public ByteSource {
  public:
@@ -67,6 +88,20 @@ class FileSourceOf final : public ByteSource {
   IoStatus read(char* buffer, std::size_t capacity,
                 std::size_t* length) override {
     return file_->readSome(buffer, capacity, length);
+  }
+  bool canReadAgain() const override {
+    if constexpr (ReadsAgain<File>::value) {
+      return file_->canReadAgain();
+    } else {
+      return false;
+    }
+  }
+  bool readAgain() override {
+    if constexpr (ReadsAgain<File>::value) {
+      return file_->readAgain();
+    } else {
+      return false;
+    }
   }
 
  private:

@@ -82,6 +82,10 @@ IoStatus File::readSome(char* buffer, std::size_t capacity,
   return IoStatus::Ok;
 }
 
+bool File::readAgain() {
+  return canReadAgain() && file_calls::seekToStart(fd_);
+}
+
 IoStatus File::writeAll(const char* data, std::size_t length) {
   while (length > 0) {
     long n = file_calls::write(fd_, data, length);

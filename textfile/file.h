@@ -51,6 +51,11 @@ class File {
   // device or FIFO are not told apart: nothing of them is ever truncated.
   bool isNamedBy(const PathChar* path) const;
 
+  // Whether the file, open for reading, is a regular file, which
+  // readAgain can read again from its start; a FIFO or a device is not.
+  bool canReadAgain() const { return fd_ >= 0 && identity_.regular; }
+  // Goes back to the start of a file that canReadAgain; false if it fails.
+  bool readAgain();
   // Reads as much as one call gives, retrying on EINTR.
   IoStatus readSome(char* buffer, std::size_t capacity, std::size_t* length);
   // Writes everything, looping on short writes and retrying on EINTR.

@@ -30,6 +30,8 @@ int openForReading(const PathChar* path);
 int openForWriting(const PathChar* path);
 // Reads at most |capacity| bytes: how many, 0 at the end, -1 on failure.
 long read(int fd, char* buffer, std::size_t capacity);
+// Moves the file at |fd| back to its first byte.
+bool seekToStart(int fd);
 // Writes some of |length| bytes, at least 1: how many, -1 on failure.
 long write(int fd, const char* data, std::size_t length);
 // Closes |fd|, which is gone afterwards whatever the result: false when

@@ -43,6 +43,8 @@ long read(int fd, char* buffer, std::size_t capacity) {
   }
 }
 
+bool seekToStart(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0; }
+
 long write(int fd, const char* data, std::size_t length) {
   for (;;) {
     const ssize_t n = ::write(fd, data, length);

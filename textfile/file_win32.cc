@@ -78,6 +78,8 @@ long read(int fd, char* buffer, std::size_t capacity) {
   return _read(fd, buffer, static_cast<unsigned>(capacity));
 }
 
+bool seekToStart(int fd) { return _lseeki64(fd, 0, SEEK_SET) == 0; }
+
 long write(int fd, const char* data, std::size_t length) {
   if (length > kMaxTransfer) length = kMaxTransfer;
   return _write(fd, data, static_cast<unsigned>(length));

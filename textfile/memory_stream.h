@@ -28,6 +28,20 @@ class StringSource final : public ByteSource {
   IoStatus read(char* buffer, std::size_t capacity,
                 std::size_t* length) override;
 
+  // Lets readAgain go back to the start, as a file on disk can; without
+  // it the source is read once, as a pipe is.
+  void allowReadingAgain() { readsAgain_ = true; }
+  bool canReadAgain() const override { return readsAgain_; }
+  bool readAgain() override {
+    if (!readsAgain_) return false;
+    pos_ = 0;
+    over_ = false;
+    ++readings_;
+    return true;
+  }
+  // How many times readAgain went back to the start.
+  int readingsAgain() const { return readings_; }
+
   // How many bytes have been handed out.
   std::size_t consumed() const { return pos_; }
 
@@ -37,6 +51,8 @@ class StringSource final : public ByteSource {
   std::size_t pos_ = 0;
   std::size_t errorAt_ = static_cast<std::size_t>(-1);
   bool over_ = false;  // the end or an error has been reported
+  bool readsAgain_ = false;
+  int readings_ = 0;
 };
 
 // Collects what is written.  After forceErrorAfter(n) it takes n bytes in

@@ -22,6 +22,7 @@ struct BlockMasks {
   std::uint64_t lf;
   std::uint64_t starts;  // bytes that may begin a line that is copied whole
   std::uint64_t ctrlZ;
+  std::uint64_t watched = 0;  // bytes of the one a kernel looks out for
 };
 
 // No block takes a fast path: every one is worked out from its masks.
@@ -32,24 +33,28 @@ struct NoFastPath {
 // |classify(p)| gives the masks of the block at p.  |fastPath(p, events)| may
 // mark the events of a block at p with a kernel's own instructions instead,
 // and return true, where every CR of the block is dropped: it sees the byte
-// in front of the block and the byte behind it, and is only asked where
+// before the block and the byte after it, and is only asked where
 // both are bytes of the scan and the byte in front is no kept CR.  It
-// returns false for a block with two CRs in a row, counting the byte in
-// front, or with a Ctrl-Z, and may return false for any block.
+// returns false for a block with two CRs in a row, counting the byte
+// before, or with a Ctrl-Z or a watched byte, and may return false for any
+// block.
 //
 // At the first Ctrl-Z the scan stops: |*length| becomes its position, and
 // the events are not all marked.
+// Where |sawWatched| is given, it is set when a block's watched mask has
+// a bit among the bytes scanned.
 template <typename Classify, typename FastPath = NoFastPath>
 inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
                             ScanCarry in, std::uint64_t* events,
-                            Classify classify, FastPath fastPath = FastPath()) {
+                            Classify classify, FastPath fastPath = FastPath(),
+                            bool* sawWatched = nullptr) {
   const std::size_t length = *lengthInOut;
   constexpr std::uint64_t kEven = 0x5555555555555555u;
   const std::size_t blocks = (length + kScanBlock - 1) / kScanBlock;
   const std::size_t tail = length % kScanBlock;
   const std::uint64_t lastValid =
       tail == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << tail) - 1;
-  ScanCarry carry = in;  // of the byte in front of the block
+  ScanCarry carry = in;  // of the byte before the block
   for (std::size_t b = 0; b < blocks; ++b) {
     if (b > 0 && (carry.droppedCr || !carry.cr)) {
       // Blocks that take the fast path, one after another, up to one that
@@ -66,6 +71,7 @@ inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
     const bool last = b + 1 == blocks;
     BlockMasks m = classify(p);
     const std::uint64_t valid = last ? lastValid : ~std::uint64_t{0};
+    if (sawWatched != nullptr && (m.watched & valid) != 0) *sawWatched = true;
     if ((m.ctrlZ & valid) != 0) {
       *lengthInOut = b * kScanBlock + lowestBit(m.ctrlZ & valid);
       return carry;
@@ -75,11 +81,11 @@ inline ScanCarry scanBlocks(const char* data, std::size_t* lengthInOut,
     const std::uint64_t prevLf = carry.lf, prevCr = carry.cr,
                         prevDroppedCr = carry.droppedCr;
 
-    // In a run of CRs every other one is dropped, from the first on: the
-    // runs that start on an even bit drop their even bits, the others
-    // their odd bits.  Adding a run's first bit to the mask clears the
-    // run, which the exclusive or then gives back.  A run from the block
-    // before goes on with the parity it had.  Most blocks have no run.
+    // In a row of CRs every other one is dropped, from the first on: the
+    // rows that start on an even bit drop their even bits, the others
+    // their odd bits.  Adding a row's first bit to the mask clears the
+    // row, which the exclusive or then gives back.  A row from the block
+    // before goes on with the parity it had.  Most blocks have no row.
     std::uint64_t dropped = cr;  // the CRs dropped; a lone one always is
     if ((cr & ((cr << 1) | prevCr)) != 0) {
       std::uint64_t starts = cr & ~((cr << 1) | prevCr);
@@ -133,7 +139,7 @@ inline ScanCarry withRangeCount(int count, Scan scan) {
 // ranges are the most that stay in registers.
 static_assert(BlockScanner::kMaxRanges >= 1 && BlockScanner::kMaxRanges <= 5,
               "BlockScanner::kMaxRanges is how many ranges the vector "
-              "kernels match in registers, 1 to 5: for a set of more runs, "
+              "kernels match in registers, 1 to 5: for a set of more ranges, "
               "leave it and let such a set be matched a byte at a time, or "
               "add a kernel that matches it by nibble tables, as the AVX2 "
               "kernel does for bytes below 0x80");

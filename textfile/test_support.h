@@ -24,7 +24,7 @@ inline std::string dos(std::string_view lines) {
 }
 
 // The text of a DOS text file's lines: no byte-order mark in front, nothing
-// from the first Ctrl-Z on, and every CR dropped, but one behind a dropped
+// from the first Ctrl-Z on, and every CR dropped, but one after a dropped
 // CR.
 inline std::string dosFileText(std::string input) {
   if (input.compare(0, 3, "\xEF\xBB\xBF") == 0) input.erase(0, 3);

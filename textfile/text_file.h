@@ -20,18 +20,18 @@ constexpr char kCtrlZ = 0x1A;
 
 // A line piece holds at most kMaxPieceLength bytes, its LF counted; a
 // longer line arrives as several pieces.  kLineBufferSize, one more, is the
-// farthest the reader looks for the LF that ends a piece: a CR in front of
+// farthest the reader looks for the LF that ends a piece: a CR before
 // that LF is dropped, and not counted.
 constexpr std::size_t kLineBufferSize = 80;
 constexpr std::size_t kMaxPieceLength = kLineBufferSize - 1;
 
-// Bytes are copied in blocks of kBlockSize, and never fewer than
-// kShortCopy at a time: most runs of lines are shorter than that, and their
-// copy then needs no count.  So up to kShortCopy - 1 bytes behind the last
-// one that counts may be read or written.  Only the reader and the writer,
-// which keep that much room behind their bytes, do it.
-constexpr std::size_t kBlockSize = 32;
-constexpr std::size_t kShortCopy = 3 * kBlockSize;
+// Bytes are copied in chunks of kChunkSize, and never fewer than
+// kShortCopy at a time: most stretches of lines are shorter than that, and
+// their copy then needs no count.  So up to kShortCopy - 1 bytes after the
+// last one that counts may be read or written.  Only the reader and the writer,
+// which keep that much room after their bytes, do it.
+constexpr std::size_t kChunkSize = 32;
+constexpr std::size_t kShortCopy = 3 * kChunkSize;
 
 // A few byte values, known when the program is compiled, for searches that
 // stop at any of them: ByteList<'"'> or ByteList<'"', '\t'>.

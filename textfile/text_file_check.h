@@ -1,7 +1,7 @@
 // Whether an input looks like a text file at all, judged by its bytes as
 // they go by: for a warning to someone who picked a picture or a program
 // by mistake, which converts, like anything, into a cheat file of nothing.
-// Only the input counts, the bytes in front of the Ctrl-Z that ends it.
+// Only the input counts, the bytes before the Ctrl-Z that ends it.
 
 #ifndef MERIVANE_TEXTFILE_TEXT_FILE_CHECK_H_
 #define MERIVANE_TEXTFILE_TEXT_FILE_CHECK_H_

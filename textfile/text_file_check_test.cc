@@ -22,7 +22,7 @@ TEST(TextFileCheckTest, CountsWhatNoTextHoldsInFrontOfTheCtrlZ) {
       {"NUL bytes", std::string("\"G\0\"\r\n\0\0", 8), 3, 0, 0},
       {"control bytes", "\x01\x08\x0b\x0c\x1b\x1f\x7f ok\r\n", 0, 7, 0},
       {"a Ctrl-Z first", "\x1a\"G\"\r\n", 0, 0, 1},
-      {"nothing counts behind the Ctrl-Z", std::string("\x01\x1a\0\x02\x1a", 5),
+      {"nothing counts after the Ctrl-Z", std::string("\x01\x1a\0\x02\x1a", 5),
        0, 1, 2},
   };
   for (const Case& c : cases) {

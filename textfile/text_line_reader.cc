@@ -82,17 +82,18 @@ bool TextLineReader::refill() {
     // What the scanner and the block copies read past the bytes is set, and
     // the same every time.
     std::memset(buffer_ + end_, 0, kScanBlock + kShortCopy);
-    // Ctrl-Z ends the input, and the scan stops at it: the bytes behind it
+    // Ctrl-Z ends the input, and the scan stops at it: the bytes after it
     // are never read, and the source is asked for no more.
     const std::size_t scanned = end_;
-    const ScanCarry carry = scanner_.scan(buffer_, &end_, carry_, events_);
+    const ScanCarry carry =
+        scanner_.scan(buffer_, &end_, carry_, events_, &sawWatched_);
     if (end_ != scanned) {
       atEnd_ = true;
       std::memset(buffer_ + end_, 0, kScanBlock + kShortCopy);
     }
     carry_ = carry;
   }
-  // The word behind the scanner's last, for a look ahead (WindowView).
+  // The word after the scanner's last, for a look ahead (WindowView).
   events_[BlockScanner::eventWords(end_)] = ~std::uint64_t{0};
   return true;
 }

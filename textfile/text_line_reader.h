@@ -18,14 +18,14 @@
 
 namespace merivane {
 
-// What a piece holds: part of one line, or a run of lines as they stand in
+// What a piece holds: part of one line, or a stretch of lines as they stand in
 // the file.
-enum class PieceKind : unsigned char { OfOneLine, RunOfLines };
+enum class PieceKind : unsigned char { OfOneLine, StretchOfLines };
 
 // What readLine hands out: most often a piece of one input line, and, where
-// the caller names the lines that are copied whole, a run of such lines as
+// the caller names the lines that are copied whole, a stretch of such lines as
 // they stand.  Only a TextLineReader makes pieces: the bytes lie in its
-// memory, which has kShortCopy - 1 bytes of room behind every piece, and
+// memory, which has kShortCopy - 1 bytes of room after every piece, and
 // stay valid until the next readLine.
 //
 // A piece of one line holds at most kMaxPieceLength bytes of the line, its
@@ -34,7 +34,7 @@ enum class PieceKind : unsigned char { OfOneLine, RunOfLines };
 // arrives as several pieces, the first of which begins the line.  NUL is a
 // byte like any other, so length() is the measure.
 //
-// A run of lines holds lines as they stand in the file, CR LF kept: each
+// A stretch of lines holds lines as they stand in the file, CR LF kept: each
 // begins with a byte the reader was asked to copy whole, and every line
 // end among its bytes is already CR LF.  It may begin or end in the middle
 // of a line.  endsLine says that its last line ends with an LF that has no
@@ -48,9 +48,9 @@ class LinePiece {
   std::string_view text() const { return std::string_view(data_, length_); }
   bool beginsLine() const { return beginsLine_; }
   bool endsLine() const { return endsLine_; }
-  // Whether the piece is a run of lines as they stand in the file, rather
+  // Whether the piece is a stretch of lines as they stand in the file, rather
   // than a piece of one line.
-  bool isLineRun() const { return kind_ == PieceKind::RunOfLines; }
+  bool isLineStretch() const { return kind_ == PieceKind::StretchOfLines; }
 
  private:
   friend class TextLineReader;
@@ -78,7 +78,7 @@ enum class ResumePoint { LineStart, InCopiedLine };
 
 // The reader's window from its position on, with its events
 // (block_scanner.h), for a caller that walks whole lines of it itself.  Only
-// a TextLineReader makes one: kShortCopy - 1 bytes of room lie behind its
+// a TextLineReader makes one: kShortCopy - 1 bytes of room lie after its
 // end, the first of them a NUL.  Positions count from the start of the
 // window.  Valid until the reader is next used.
 class WindowView {
@@ -100,12 +100,12 @@ class WindowView {
     return events_[base / kScanBlock];
   }
 
-  // The kBlockSize bytes from a position of the window, or up to a block
-  // past its end, looked at all at once; some may lie in the room behind
+  // The kChunkSize bytes from a position of the window, or up to a chunk
+  // past its end, looked at all at once; some may lie in the room after
   // it, which holds them.
-  class Block {
+  class Chunk {
    public:
-    Block(const WindowView& view, std::size_t from);
+    Chunk(const WindowView& view, std::size_t from);
     // A bit for each byte that is |c|: bit i for the byte at from + i.
     std::uint32_t matches(char c) const;
     // A bit for each byte that is one of a list.
@@ -113,11 +113,11 @@ class WindowView {
     std::uint32_t matches(ByteList<Bytes...>) const {
       return (matches(Bytes) | ...);
     }
-    // Copies the bytes to |out|, which has room for kBlockSize.
+    // Copies the bytes to |out|, which has room for kChunkSize.
     void copyTo(char* out) const;
 
    private:
-    static_assert(kBlockSize == 32, "a bit for each byte of a block");
+    static_assert(kChunkSize == 32, "a bit for each byte of a chunk");
 #if defined(__SSE2__) || defined(_M_X64)
     __m128i low_, high_;
 #else
@@ -140,14 +140,14 @@ class WindowView {
     }
     // Moves on to the event after; not past the end of the window.
     void next() {
-      // Most often the next event lies in this word or in the one behind
+      // Most often the next event lies in this word or in the one after
       // it, which the window always has: choosing between them needs no
       // jump.
       const std::uint64_t rest = bits_ & (bits_ - 1);
-      const std::uint64_t behind = events_[word_ + 1];
+      const std::uint64_t after = events_[word_ + 1];
       const std::uint64_t used = rest == 0;  // this word has no more
       word_ += used;
-      bits_ = rest | (behind & (std::uint64_t{0} - used));
+      bits_ = rest | (after & (std::uint64_t{0} - used));
       while (bits_ == 0) bits_ = events_[++word_];
     }
 
@@ -165,9 +165,9 @@ class WindowView {
   std::size_t end_ = 0;
 };
 
-// Reads a DOS text file.  The CR rule: a CR is dropped and the byte behind it
+// Reads a DOS text file.  The CR rule: a CR is dropped and the byte after it
 // is kept whatever it is, so A CR B reads as AB and CR CR LF as CR LF.  The
-// first Ctrl-Z ends the input; nothing behind it is read.  A UTF-8 byte-order
+// first Ctrl-Z ends the input; nothing after it is read.  A UTF-8 byte-order
 // mark, EF BB BF, as the first three bytes of the file is skipped.
 //
 // The reader takes the input a window at a time.  It first marks the bytes
@@ -193,13 +193,19 @@ class TextLineReader {
   TextLineReader(const TextLineReader&) = delete;
   TextLineReader& operator=(const TextLineReader&) = delete;
 
-  // Lines that begin with a byte of |starts| are handed out as runs of
+  // Lines that begin with a byte of |starts| are handed out as stretches of
   // lines, as they stand in the file, wherever the input allows.  Without
   // it, and for every other line, pieces are pieces of one line.  Set
   // before the first readLine.
   void copyWholeLinesStartingWith(const ByteSet& starts);
 
-  // Delivers the next piece in |*piece|: a piece of a line, or a run of
+  // Looks out for |c| in every window read from now on, for sawWatched,
+  // as the scanner marks its events (BlockScanner::watchFor).
+  void watchFor(char c) { scanner_.watchFor(c); }
+  // Whether a window read so far held the byte watchFor names.
+  bool sawWatched() const { return sawWatched_; }
+
+  // Delivers the next piece in |*piece|: a piece of a line, or a stretch of
   // whole lines (see LinePiece).  Or reports the end of the input or a read
   // error; after an error the reader keeps reporting it.
   ReadStatus readLine(LinePiece* piece);
@@ -218,18 +224,18 @@ class TextLineReader {
 
  private:
   static constexpr std::size_t kBomSize = 3;
-  // Room behind the window's bytes: what the scanner reads of a block past
-  // them, what a block copy reads past a piece, and a byte-order mark read
+  // Room after the window's bytes: what the scanner reads of a block past
+  // them, what a chunk copy reads past a piece, and a byte-order mark read
   // on top of a tiny window.
   static constexpr std::size_t kReadSlack = kScanBlock + kShortCopy + kBomSize;
   static_assert(kReadSlack >= kScanBlock - 1 + kBomSize, "scanner room");
   static_assert(kReadSlack >= kShortCopy - 1, "block copy room");
-  static_assert(kShortCopy >= 2 * kBlockSize, "a block past the end");
+  static_assert(kShortCopy >= 2 * kChunkSize, "a chunk past the end");
 
   bool isEvent(std::size_t at) const {
     return (events_[at / kScanBlock] >> (at % kScanBlock)) & 1;
   }
-  bool tryRun(LinePiece* piece);
+  bool tryStretch(LinePiece* piece);
   bool tryInPlace(LinePiece* piece);
   // Reads the next window and marks its events; false at the end of the
   // input or on an error.
@@ -245,7 +251,7 @@ class TextLineReader {
                bool endsLine);
 
   ByteSource* source_;
-  char* buffer_;           // window_ bytes, and kReadSlack behind them
+  char* buffer_;           // window_ bytes, and kReadSlack after them
   std::uint64_t* events_;  // a bit for each byte of the buffer, and a word
   std::size_t window_ = 0;
   BlockScanner scanner_;
@@ -258,6 +264,7 @@ class TextLineReader {
   bool failed_ = false;
   bool atLineStart_ = true;
   bool lineCopies_ = false;  // the current line is copied whole
+  bool sawWatched_ = false;
   LinePiece slowPiece_;
   char lineBuffer_[kLineBufferSize + kShortCopy] = {};
 };
@@ -272,8 +279,8 @@ inline void TextLineReader::deliver(LinePiece* piece, const char* data,
   atLineStart_ = endsLine;
 }
 
-// A run from pos_ to the next event, if the line at pos_ is copied whole.
-inline bool TextLineReader::tryRun(LinePiece* piece) {
+// A stretch from pos_ to the next event, if the line at pos_ is copied whole.
+inline bool TextLineReader::tryStretch(LinePiece* piece) {
   std::size_t next;
   if (atLineStart_) {
     if (isEvent(pos_)) return false;
@@ -283,12 +290,12 @@ inline bool TextLineReader::tryRun(LinePiece* piece) {
     next = nextEvent(events_, pos_);
     if (next == pos_) return false;
   }
-  // The run may stop at the LF without CR that ends its last line: the
+  // The stretch may stop at the LF without CR that ends its last line: the
   // piece then carries it.  Any other event is left to the next call.
   const bool bareLf =
       next < end_ && buffer_[next] == kLF && buffer_[next - 1] != kLF;
   *piece = LinePiece(buffer_ + pos_, next - pos_, atLineStart_, bareLf,
-                     PieceKind::RunOfLines);
+                     PieceKind::StretchOfLines);
   lineCopies_ = true;
   atLineStart_ = bareLf || buffer_[next - 1] == kLF;
   pos_ = next + bareLf;
@@ -296,8 +303,8 @@ inline bool TextLineReader::tryRun(LinePiece* piece) {
 }
 
 // A piece of a line that is not copied whole, handed out where it lies when
-// no CR of it is dropped but the one in front of its LF.  Such a line began
-// with a byte that is not copied whole, or it would be in a run.
+// no CR of it is dropped but the one before its LF.  Such a line began
+// with a byte that is not copied whole, or it would be in a stretch.
 inline bool TextLineReader::tryInPlace(LinePiece* piece) {
   const std::size_t avail = end_ - pos_;
   const char* p = buffer_ + pos_;
@@ -340,29 +347,29 @@ template <char... Bytes>
 inline std::size_t WindowView::find(ByteList<Bytes...> bytes, std::size_t from,
                                     std::size_t to) const {
 #if defined(__SSE2__) || defined(_M_X64)
-  // Most lines are short: one look at a block of bytes, which may reach
-  // into the room behind the window, finds the byte without a call.
+  // Most lines are short: one look at a chunk of bytes, which may reach
+  // into the room after the window, finds the byte without a call.
   {
-    std::uint64_t bits = Block(*this, from).matches(bytes);
-    if (to - from < kBlockSize) {
+    std::uint64_t bits = Chunk(*this, from).matches(bytes);
+    if (to - from < kChunkSize) {
       bits &= (std::uint64_t{1} << (to - from)) - 1;
     }
     if (bits != 0) return from + lowestBit(bits);
-    if (to - from <= kBlockSize) return to;
-    from += kBlockSize;
+    if (to - from <= kChunkSize) return to;
+    from += kChunkSize;
   }
 #endif
   return findFirstOf(bytes_ + from, bytes_ + to, bytes) - bytes_;
 }
 
 #if defined(__SSE2__) || defined(_M_X64)
-inline WindowView::Block::Block(const WindowView& view, std::size_t from)
+inline WindowView::Chunk::Chunk(const WindowView& view, std::size_t from)
     : low_(_mm_loadu_si128(
           reinterpret_cast<const __m128i*>(view.bytes_ + from))),
       high_(_mm_loadu_si128(
           reinterpret_cast<const __m128i*>(view.bytes_ + from) + 1)) {}
 
-inline std::uint32_t WindowView::Block::matches(char c) const {
+inline std::uint32_t WindowView::Chunk::matches(char c) const {
   const __m128i cs = _mm_set1_epi8(c);
   return static_cast<std::uint32_t>(
              _mm_movemask_epi8(_mm_cmpeq_epi8(low_, cs))) |
@@ -371,24 +378,24 @@ inline std::uint32_t WindowView::Block::matches(char c) const {
              << 16;
 }
 
-inline void WindowView::Block::copyTo(char* out) const {
+inline void WindowView::Chunk::copyTo(char* out) const {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low_);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + 1, high_);
 }
 #else
-inline WindowView::Block::Block(const WindowView& view, std::size_t from)
+inline WindowView::Chunk::Chunk(const WindowView& view, std::size_t from)
     : bytes_(view.bytes_ + from) {}
 
-inline std::uint32_t WindowView::Block::matches(char c) const {
+inline std::uint32_t WindowView::Chunk::matches(char c) const {
   std::uint32_t bits = 0;
-  for (unsigned i = 0; i < kBlockSize; ++i) {
+  for (unsigned i = 0; i < kChunkSize; ++i) {
     bits |= static_cast<std::uint32_t>(bytes_[i] == c) << i;
   }
   return bits;
 }
 
-inline void WindowView::Block::copyTo(char* out) const {
-  std::memcpy(out, bytes_, kBlockSize);
+inline void WindowView::Chunk::copyTo(char* out) const {
+  std::memcpy(out, bytes_, kChunkSize);
 }
 #endif
 
@@ -410,7 +417,7 @@ inline void TextLineReader::resumeAt(std::size_t position, ResumePoint point) {
 }
 
 inline ReadStatus TextLineReader::readLine(LinePiece* piece) {
-  if (pos_ < end_ && (tryRun(piece) || tryInPlace(piece))) {
+  if (pos_ < end_ && (tryStretch(piece) || tryInPlace(piece))) {
     return ReadStatus::Piece;
   }
   ReadStatus status = readPieceSlowly();

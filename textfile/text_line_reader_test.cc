@@ -32,7 +32,7 @@ using testing_support::dos;
 using testing_support::dosFileText;
 
 // A piece as the tests write it: its bytes and the LF it carries, with a
-// '+' in front of one that continues its line.
+// '+' before one that continues its line.
 std::string describe(const LinePiece& piece) {
   return (piece.beginsLine() ? "" : "+") + std::string(piece.text()) +
          (piece.endsLine() ? "\n" : "");
@@ -46,7 +46,7 @@ std::vector<std::string> readAll(std::string_view input, std::size_t window,
   std::vector<std::string> pieces;
   LinePiece piece;
   while ((*last = r.reader.readLine(&piece)) == ReadStatus::Piece) {
-    EXPECT_FALSE(piece.isLineRun());
+    EXPECT_FALSE(piece.isLineStretch());
     EXPECT_LE(piece.length() + piece.endsLine(), kMaxPieceLength);
     pieces.push_back(describe(piece));
   }
@@ -66,13 +66,13 @@ TEST(TextLineReaderTest, PiecesAndByteRules) {
       {"abc\n", {"abc\n"}},
       {"one\r\ntwo\nthree", {"one\n", "two\n", "three"}},
       {"\n\r\n", {"\n", "\n"}},
-      // A CR is dropped and the byte behind it kept, whatever it is.
+      // A CR is dropped and the byte after it kept, whatever it is.
       {"A\rB\n", {"AB\n"}},
       {"x\r\r\n", {"x\r\n"}},
       {"\r\r\r\r", {"\r\r"}},
       {"a\r", {"a"}},
       {"\r", {}},
-      // Ctrl-Z ends the input; nothing behind it is read.
+      // Ctrl-Z ends the input; nothing after it is read.
       {"\x1a", {}},
       {"\x1a"
        "abc\n",
@@ -162,11 +162,11 @@ TEST(TextLineReaderTest, RunsAreTheTextAsADosFileHoldsIt) {
     ReadStatus status;
     while ((status = r.reader.readLine(&piece)) == ReadStatus::Piece) {
       ASSERT_EQ(piece.beginsLine(), atLineStart) << round;
-      if (piece.isLineRun()) {
+      if (piece.isLineStretch()) {
         runSeen = true;
         ASSERT_GT(piece.length(), 0u);
         std::string_view bytes = piece.text();
-        // Every line that begins in a run begins with a byte copied whole.
+        // Every line that begins in a stretch begins with a byte copied whole.
         if (piece.beginsLine()) {
           EXPECT_TRUE(starts.has(bytes[0])) << round;
         }

@@ -49,7 +49,7 @@ class DosText {
 
 // A stretch of a writer's buffer to write into directly, for a caller that
 // puts many short parts of a reader's window in a row: bytes go at |next|,
-// and up to |end| - |next| of them fit, with room behind for a block copy.
+// and up to |end| - |next| of them fit, with room after for a chunk copy.
 struct BufferSpan {
   char* next;
   char* end;
@@ -106,17 +106,17 @@ class TextLineWriter {
   // |lineEnd|.  The caller has seen that they fit.
   static void put(BufferSpan* span, const WindowView& view, std::size_t from,
                   std::size_t to, LineEnd lineEnd);
-  // Puts bytes |from| to |to| of |view|, a line that is not a run and
-  // most often one block long, into |span|, then CR LF; the caller has seen
+  // Puts bytes |from| to |to| of |view|, a line that is not in a stretch and
+  // most often one chunk long, into |span|, then CR LF; the caller has seen
   // that they fit.
   static void putLine(BufferSpan* span, const WindowView& view,
                       std::size_t from, std::size_t to);
-  // Puts the first |length| bytes of |block| into |span|, then CR LF.  The
-  // caller has seen that a block fits.  Bytes from |length| on that are
-  // past the block are the caller's, put there first.
-  static void put(BufferSpan* span, const WindowView::Block& block,
+  // Puts the first |length| bytes of |chunk| into |span|, then CR LF.  The
+  // caller has seen that a chunk fits.  Bytes from |length| on that are
+  // past the chunk are the caller's, put there first.
+  static void put(BufferSpan* span, const WindowView::Chunk& chunk,
                   std::size_t length);
-  // Puts a fixed text into |span|, as one block; it fits.
+  // Puts a fixed text into |span|, as one chunk; it fits.
   template <std::size_t N>
   static void put(BufferSpan* span, const DosText<N>& text);
 
@@ -128,24 +128,24 @@ class TextLineWriter {
   IoStatus close();
 
  private:
-  // Room behind the buffered bytes for a block copy that ends in it.
+  // Room after the buffered bytes for a chunk copy that ends in it.
   static constexpr std::size_t kWriteSlack = kShortCopy;
 
   void append(const char* data, std::size_t length);
   void flush();
-  // Copies |length| bytes to |out| in whole blocks, |AtOnce| of them with
+  // Copies |length| bytes to |out| in whole chunks, |AtOnce| of them with
   // no count, then |lineEnd|, and gives the end; the caller has made room
   // for them.
   template <std::size_t AtOnce = kShortCopy>
-  static char* copyBlocks(char* out, const char* in, std::size_t length,
+  static char* copyChunks(char* out, const char* in, std::size_t length,
                           LineEnd lineEnd);
-  // Writes |length| bytes as they stand, then |lineEnd|: in blocks where
+  // Writes |length| bytes as they stand, then |lineEnd|: in chunks where
   // the buffer has room, through append where it has not.  The bytes are a
-  // reader's, with the room for a block copy behind them.
+  // reader's, with the room for a chunk copy after them.
   void writeAsIs(const char* in, std::size_t length, LineEnd lineEnd);
 
   ByteSink* sink_;
-  char* buffer_;  // capacity_ bytes, and kWriteSlack behind them
+  char* buffer_;  // capacity_ bytes, and kWriteSlack after them
   std::size_t capacity_ = 0;
   std::size_t used_ = 0;
   bool failed_ = false;
@@ -162,16 +162,16 @@ inline void TextLineWriter::writeBytes(std::string_view bytes) {
 }
 
 template <std::size_t AtOnce>
-inline char* TextLineWriter::copyBlocks(char* out, const char* in,
+inline char* TextLineWriter::copyChunks(char* out, const char* in,
                                         std::size_t length, LineEnd lineEnd) {
-  // Whole blocks: a piece or a window has kShortCopy - 1 bytes of room
-  // behind it in the reader, and the buffer as much behind its capacity.
-  static_assert(kWriteSlack >= kShortCopy - 1, "block copy room");
-  static_assert(AtOnce % kBlockSize == 0 && AtOnce <= kShortCopy,
-                "whole blocks, within the room");
+  // Whole chunks: a piece or a window has kShortCopy - 1 bytes of room
+  // after it in the reader, and the buffer as much after its capacity.
+  static_assert(kWriteSlack >= kShortCopy - 1, "chunk copy room");
+  static_assert(AtOnce % kChunkSize == 0 && AtOnce <= kShortCopy,
+                "whole chunks, within the room");
   std::memcpy(out, in, AtOnce);
-  for (std::size_t i = AtOnce; i < length; i += kBlockSize) {
-    std::memcpy(out + i, in + i, kBlockSize);
+  for (std::size_t i = AtOnce; i < length; i += kChunkSize) {
+    std::memcpy(out + i, in + i, kChunkSize);
   }
   out += length;
   if (lineEnd == LineEnd::CrLf) {
@@ -189,26 +189,26 @@ inline void TextLineWriter::writeAsIs(const char* in, std::size_t length,
     if (lineEnd == LineEnd::CrLf) writeBytes(std::string_view("\r\n", 2));
     return;
   }
-  used_ = copyBlocks(buffer_ + used_, in, length, lineEnd) - buffer_;
+  used_ = copyChunks(buffer_ + used_, in, length, lineEnd) - buffer_;
 }
 
 template <std::size_t N>
 inline void TextLineWriter::put(BufferSpan* span, const DosText<N>& text) {
-  static_assert(N >= kBlockSize, "a fixed text copied as a block");
-  std::memcpy(span->next, text.bytes().data(), kBlockSize);
+  static_assert(N >= kChunkSize, "a fixed text copied as a chunk");
+  std::memcpy(span->next, text.bytes().data(), kChunkSize);
   span->next += text.bytes().size();
 }
 
 inline void TextLineWriter::putLine(BufferSpan* span, const WindowView& view,
                                     std::size_t from, std::size_t to) {
-  span->next = copyBlocks<kBlockSize>(span->next, view.bytes() + from,
+  span->next = copyChunks<kChunkSize>(span->next, view.bytes() + from,
                                       to - from, LineEnd::CrLf);
 }
 
 inline void TextLineWriter::put(BufferSpan* span,
-                                const WindowView::Block& block,
+                                const WindowView::Chunk& chunk,
                                 std::size_t length) {
-  block.copyTo(span->next);
+  chunk.copyTo(span->next);
   span->next[length] = kCR;
   span->next[length + 1] = kLF;
   span->next += length + 2;
@@ -224,7 +224,7 @@ inline BufferSpan TextLineWriter::openSpan() {
 inline void TextLineWriter::put(BufferSpan* span, const WindowView& view,
                                 std::size_t from, std::size_t to,
                                 LineEnd lineEnd) {
-  span->next = copyBlocks(span->next, view.bytes() + from, to - from, lineEnd);
+  span->next = copyChunks(span->next, view.bytes() + from, to - from, lineEnd);
 }
 
 inline void TextLineWriter::writeSpan(const WindowView& view, std::size_t from,

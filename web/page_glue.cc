@@ -59,6 +59,7 @@
 #include <string_view>
 
 #include "convert/code_list_converter.h"
+#include "convert/line_grammar.h"
 #include "export/cheat_export.h"
 #include "export/export_formats.h"
 #include "export/file_names.h"
@@ -183,6 +184,14 @@ class PageObserver : public LineObserver {
     notes_->cheatWithoutCode(lineNumber);
   }
 
+  void cheatLosesLine(std::uint64_t lineNumber, LostCodeLine lost) override {
+    notes_->cheatLosesLine(lineNumber, lost);
+  }
+
+  void valueToChoose(std::uint64_t lineNumber) override {
+    notes_->valueToChoose(lineNumber);
+  }
+
   // After the last line.
   const PageCounts& counts() { return counter_.counts(); }
 
@@ -232,8 +241,10 @@ std::string_view wholeListNote(NoteKind kind) {
   switch (kind) {
     case NoteKind::IgnoredLine:
     case NoteKind::CheatWithoutCode:
+    case NoteKind::ValueToChoose:
     case NoteKind::MoreIgnored:
     case NoteKind::MoreWithoutCode:
+    case NoteKind::MoreValuesToChoose:
       return {};
     case NoteKind::Empty:
       return "empty";
@@ -427,8 +438,9 @@ EMSCRIPTEN_KEEPALIVE void merivane_formats() {
   for (const ExportFormatRow& row : kExportFormats) {
     // The conversion is offered once, as the command line's own.
     if (row.name == kConversionName) continue;
-    reportFormat(row.name, row.title,
-                 row.writer().filesOf() == FilesOf::WholeList ? "list" : "game");
+    reportFormat(
+        row.name, row.title,
+        row.writer().filesOf() == FilesOf::WholeList ? "list" : "game");
   }
 }
 
