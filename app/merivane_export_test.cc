@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/process_test_support.h"
-#include "export/test_cheat_file_readers.h"
 #include "export/duckstation_file.h"
 #include "export/retroarch_file.h"
+#include "export/test_cheat_file_readers.h"
 
 namespace fs = std::filesystem;
 

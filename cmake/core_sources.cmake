@@ -28,7 +28,10 @@ set(MERIVANE_CORE_SOURCES
 )
 set(MERIVANE_EXPORT_SOURCES
   export/cheat_export.cc
+  export/cheat_folder.cc
   export/duckstation_file.cc
+  export/export_report.cc
+  export/file_mark.cc
   export/file_names.cc
   export/retroarch_file.cc
   export/text_encoding.cc

@@ -334,7 +334,7 @@ void CheatExport::writeGame() {
   const FileStatus status = files_->writeFile(name, file);
   if (status == FileStatus::Ok) {
     notes_->fileWritten(name, kept.size());
-  } else if (status_ == FileStatus::Ok) {
+  } else if (status != FileStatus::Kept && status_ == FileStatus::Ok) {
     status_ = status;
   }
 }
@@ -371,6 +371,7 @@ ExportStatus exportList(TextLineReader* reader, CheatExport* exporter,
   }
   switch (exporter->finish()) {
     case FileStatus::Ok:
+    case FileStatus::Kept:
       break;
     case FileStatus::CantCreate:
       return ExportStatus::CantCreate;

@@ -120,7 +120,9 @@ const CheatFileFormat& cheatFileFormatOf(ExportFormat format);
 // made it and from which list.
 std::string madeByLine(std::string_view listName);
 
-enum class FileStatus { Ok, CantCreate, CantWrite };
+// Kept: no file is written now, and that is no failure (a file of the
+// user's in the way, which the folder told of).
+enum class FileStatus { Ok, CantCreate, CantWrite, Kept };
 
 // Where the files go: the program's folder, the page's downloads.
 class CheatFiles {

@@ -1,7 +1,7 @@
 #include "run/run_notes.h"
 
-#include "run/ignored_reason.h"
 #include "convert/line_grammar.h"
+#include "run/ignored_reason.h"
 #include "textfile/text_file.h"
 #include "textfile/text_line_writer.h"
 
@@ -151,9 +151,15 @@ bool RunNotes::lineNote(std::size_t index, const LineNote** note) const {
   }
 }
 
+std::uint64_t RunNotes::lineOf(std::size_t index) const {
+  const LineNote* line = nullptr;
+  if (notAList() || !lineNote(index, &line)) return 0;
+  return line->line;
+}
+
 bool RunNotes::note(std::size_t index, NoteText* note) const {
   NoteText text;
-  if (bytesRead_ == 0 || looksBinary()) {
+  if (notAList()) {
     if (index > 0) return false;
     text.add(bytesRead_ == 0 ? kEmpty : kBinary);
     *note = text;
