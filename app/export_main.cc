@@ -309,9 +309,12 @@ int exportOne(const PathChar* list, const ExportTarget& to) {
                               ? FileStatus::Ok
                               : to.folder->endList();
 
-  for (const std::string& note : report.notes()) to.errors->say(list, note);
   to.count->cheatsLeftOut += report.cheatsLeftOut();
   to.count->linesIgnored += report.linesIgnored();
+  // A list that could not be read has no notes, as in merivane.
+  if (exported != ExportStatus::ReadError) {
+    for (const std::string& note : report.notes()) to.errors->say(list, note);
+  }
   if (exported == ExportStatus::ReadError) {
     to.errors->say(list,
                    listFailureText(ListFailure::CantRead, reasonOf(readError)));

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,7 @@
 
 #include "app/process_test_support.h"
 #include "export/duckstation_file.h"
+#include "export/file_mark.h"
 #include "export/retroarch_file.h"
 #include "export/test_cheat_file_readers.h"
 
@@ -40,10 +43,20 @@ using merivane::testing_support::readFile;
 using merivane::testing_support::writeFile;
 using Result = merivane::testing_support::ProcessResult;
 
-// Runs merivane-export in |dir| with |args|, its two streams kept apart.
-Result run(const fs::path& dir, const std::vector<std::string>& args) {
+// Runs merivane-export in |dir| with |args|, its two streams kept apart,
+// under |fileLimit| if given (RunLimits).
+Result run(const fs::path& dir, const std::vector<std::string>& args,
+           rlim_t fileLimit = RLIM_INFINITY) {
   return merivane::testing_support::runProgram(MERIVANE_EXPORT_BINARY, dir,
-                                               args);
+                                               args, {fileLimit, {}});
+}
+
+// The system's words for |error|, as the notes give them.
+std::string why(int error) { return std::strerror(error); }
+
+// The note that ends a run that noted anything.
+std::string countNote(const std::string& counts) {
+  return "merivane-export: " + counts + "\n";
 }
 
 // The names in |dir|, sorted.
@@ -115,8 +128,14 @@ TEST_F(MerivaneExportTest, TheBundledExampleInBothFormats) {
         merivane::ExportStatus::Ok);
     for (const std::string& name : names) {
       const std::string bytes = readFile(dir_ / "cheats" / "psx" / name);
-      EXPECT_EQ(bytes, expected.files[name]) << f.option << " " << name;
-      EXPECT_EQ(bytes.rfind("# made by merivane from example.txt\n", 0), 0u);
+      // With the mark of the format, in the first line.
+      EXPECT_EQ(bytes, merivane::markedFile(f.option + 5, "example.txt",
+                                            expected.files[name]))
+          << f.option << " " << name;
+      EXPECT_EQ(bytes.rfind("# made by merivane from example.txt [" +
+                                std::string(f.option + 5) + " ",
+                            0),
+                0u);
       const ReadFile read = f.read(bytes);
       EXPECT_TRUE(read.problems.empty()) << f.option << " " << name;
     }
@@ -210,9 +229,13 @@ TEST_F(MerivaneExportTest, AListThatCannotBeOpenedStopsNoOther) {
                         "adir", "b.txt"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "out/A.cht\nout/B.cht\n");
-  EXPECT_EQ(r.err,
-            "merivane-export: missing.txt: cannot open the list\n"
-            "merivane-export: adir: cannot open the list\n");
+  EXPECT_EQ(r.err, "merivane-export: missing.txt: cannot open the list: " +
+                       why(ENOENT) +
+                       "\n"
+                       "merivane-export: adir: cannot open the list: " +
+                       why(EISDIR) + "\n" +
+                       countNote("2 files written; 0 cheats left out; 0 "
+                                 "lines ignored"));
   EXPECT_EQ(entries(dir_ / "out"),
             (std::vector<std::string>{"A.cht", "B.cht"}));
 }
@@ -225,8 +248,10 @@ TEST_F(MerivaneExportTest, AFolderOrFileThatCannotBeCreated) {
     Result r = run(dir_, {"--to=retroarch", "-o", out, "codes.txt"});
     EXPECT_EQ(r.status, 3) << out;
     EXPECT_EQ(r.out, "") << out;
-    EXPECT_EQ(r.err,
-              "merivane-export: " + out + ": cannot create the folder\n");
+    EXPECT_EQ(r.err, "merivane-export: " + out +
+                         ": cannot create the folder: " + why(ENOTDIR) + "\n" +
+                         countNote("0 files written; 0 cheats left out; 0 "
+                                   "lines ignored"));
   }
   EXPECT_EQ(readFile(dir_ / "plain"), "a file");
 
@@ -238,14 +263,27 @@ TEST_F(MerivaneExportTest, AFolderOrFileThatCannotBeCreated) {
       run(dir_, {"--to=retroarch", "-o", "out", "codes.txt", "more.txt"});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "out/H.cht\n");
-  EXPECT_EQ(r.err, "merivane-export: out/G.cht: cannot create the file\n");
+  EXPECT_EQ(r.err, "merivane-export: out/G.cht: cannot create the file: " +
+                       why(EISDIR) + "\n" +
+                       countNote("1 file written; 0 cheats left out; 0 lines "
+                                 "ignored"));
+  // And the temporary is gone.
+  EXPECT_EQ(entries(dir_ / "out"),
+            (std::vector<std::string>{"G.cht", "H.cht"}));
 
-  // Nor is a list ever written over, even when a game's file has its name.
+  // Nor is a list ever written over, even when a game's file has its name,
+  // not even with --force.
   writeFile(dir_ / "G.cht", kGame);
-  r = run(dir_, {"--to=duckstation", "G.cht"});
-  EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, "merivane-export: G.cht: cannot create the file\n");
-  EXPECT_EQ(readFile(dir_ / "G.cht"), kGame);
+  for (const char* force : {"--to=duckstation", "--force"}) {
+    r = run(dir_, {"--to=duckstation", force, "G.cht"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err,
+              "merivane-export: G.cht: cannot create the file: it is a list "
+              "being read\n" +
+                  countNote("0 files written; 0 cheats left out; 0 lines "
+                            "ignored"));
+    EXPECT_EQ(readFile(dir_ / "G.cht"), kGame);
+  }
 }
 
 TEST_F(MerivaneExportTest, AReadFailure) {
@@ -255,36 +293,91 @@ TEST_F(MerivaneExportTest, AReadFailure) {
   Result r = run(dir_, {"--to=retroarch", "/proc/self/mem", "codes.txt"});
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.out, "G.cht\n");
-  EXPECT_EQ(r.err, "merivane-export: /proc/self/mem: cannot read the list\n");
+  // It has no notes: it was not read.
+  EXPECT_EQ(r.err, "merivane-export: /proc/self/mem: cannot read the list: " +
+                       why(EIO) + "\n" +
+                       countNote("1 file written; 0 cheats left out; 0 lines "
+                                 "ignored"));
 }
 
-TEST_F(MerivaneExportTest, AWriteFailure) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+// A link in the way is no file of merivane-export's: it is kept, and what
+// it leads to is not written.  --force replaces the link, not its file.
+TEST_F(MerivaneExportTest, ALinkInTheWayIsKept) {
   writeFile(dir_ / "codes.txt", kGame);
+  writeFile(dir_ / "target", "the user's");
   fs::create_directory(dir_ / "out");
-  fs::create_symlink("/dev/full", dir_ / "out" / "G.cht");
+  fs::create_symlink("../target", dir_ / "out" / "G.cht");
   for (const Format& f : kFormats) {
     Result r = run(dir_, {f.option, "-o", "out", "codes.txt"});
-    EXPECT_EQ(r.status, 5) << f.option;
+    EXPECT_EQ(r.status, 0) << f.option;
     EXPECT_EQ(r.out, "") << f.option;
-    EXPECT_EQ(r.err, "merivane-export: out/G.cht: cannot write the file\n");
+    EXPECT_EQ(r.err,
+              "merivane-export: out/G.cht: kept: merivane-export did not make "
+              "it (--force replaces it)\n" +
+                  countNote("0 files written; 1 file kept; 0 cheats left "
+                            "out; 0 lines ignored"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "out" / "G.cht"));
+  }
+  Result r = run(dir_, {"--to=retroarch", "-f", "-o", "out", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "out/G.cht\n");
+  EXPECT_FALSE(fs::is_symlink(dir_ / "out" / "G.cht"));
+  EXPECT_EQ(readFile(dir_ / "target"), "the user's");
+}
+
+// A write that fails at any byte of a file, the file-size limit set at
+// each byte count in turn: the file an earlier run left stays whole, no
+// temporary is left, and the failure says why.
+TEST_F(MerivaneExportTest, AWriteFailureLeavesTheOldFileWhole) {
+  writeFile(dir_ / "codes.txt", kGame);
+  ASSERT_EQ(run(dir_, {"--to=retroarch", "-o", "out", "codes.txt"}).status, 0);
+  const std::string old = readFile(dir_ / "out" / "G.cht");
+  writeFile(dir_ / "codes.txt",
+            "\"G\"\n\"Lives\"\n80012345 0063\n\"Gold\"\n80012346 "
+            "FFFF\n.end\n");
+  ASSERT_EQ(run(dir_, {"--to=retroarch", "-o", "new", "codes.txt"}).status, 0);
+  const std::string fresh = readFile(dir_ / "new" / "G.cht");
+  ASSERT_NE(fresh, old);
+  for (std::size_t limit = 0; limit <= fresh.size() + 1; ++limit) {
+    Result r = run(dir_, {"--to=retroarch", "-o", "out", "codes.txt"}, limit);
+    ASSERT_EQ(entries(dir_ / "out"), std::vector<std::string>{"G.cht"})
+        << "limit " << limit;
+    if (limit < fresh.size()) {
+      ASSERT_EQ(r.status, 5) << "limit " << limit;
+      ASSERT_EQ(r.out, "") << "limit " << limit;
+      ASSERT_EQ(r.err, "merivane-export: out/G.cht: cannot write the file: " +
+                           why(EFBIG) + "\n" +
+                           countNote("0 files written; 0 cheats left out; 0 "
+                                     "lines ignored"))
+          << "limit " << limit;
+      ASSERT_EQ(readFile(dir_ / "out" / "G.cht"), old) << "limit " << limit;
+    } else {
+      ASSERT_EQ(r.status, 0) << "limit " << limit;
+      ASSERT_EQ(r.out, "out/G.cht\n") << "limit " << limit;
+      ASSERT_EQ(readFile(dir_ / "out" / "G.cht"), fresh) << "limit " << limit;
+      // Back to the old file, a file of the same format made by the run
+      // before, for the next limit.
+      writeFile(dir_ / "out" / "G.cht", old);
+    }
   }
 }
 
 // The status is the first failure's, whichever comes first.
 TEST_F(MerivaneExportTest, TheFirstFailureIsTheStatus) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   writeFile(dir_ / "codes.txt", kGame);
-  fs::create_directory(dir_ / "out");
-  fs::create_symlink("/dev/full", dir_ / "out" / "G.cht");
-  Result r =
-      run(dir_, {"--to=retroarch", "-o", "out", "missing.txt", "codes.txt"});
+  Result r = run(
+      dir_, {"--to=retroarch", "-o", "out", "missing.txt", "codes.txt"}, 10);
   EXPECT_EQ(r.status, 2);
-  r = run(dir_, {"--to=retroarch", "-o", "out", "codes.txt", "missing.txt"});
+  r = run(dir_, {"--to=retroarch", "-o", "out", "codes.txt", "missing.txt"},
+          10);
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(r.err,
-            "merivane-export: out/G.cht: cannot write the file\n"
-            "merivane-export: missing.txt: cannot open the list\n");
+            "merivane-export: out/G.cht: cannot write the file: " + why(EFBIG) +
+                "\n"
+                "merivane-export: missing.txt: cannot open the list: " +
+                why(ENOENT) + "\n" +
+                countNote("0 files written; 0 cheats left out; 0 lines "
+                          "ignored"));
 }
 
 TEST_F(MerivaneExportTest, NotesOnWhatIsLeftOut) {
@@ -308,11 +401,13 @@ TEST_F(MerivaneExportTest, NotesOnWhatIsLeftOut) {
       "\"Bare\"\n"       // 17: a game without cheats
       ".end\n";          // 18
   writeFile(dir_ / "codes.txt", list);
-  // The same words as merivane's notes.
-  const std::string ignored =
-      "merivane-export: codes.txt:4: line ignored: an indented line\n"
+  // The same words as merivane's notes, all in the order of their lines.
+  const std::string indented =
+      "merivane-export: codes.txt:4: line ignored: an indented line\n";
+  const std::string lowerCase =
       "merivane-export: codes.txt:12: line ignored: a code in lower-case "
-      "hex\n"
+      "hex\n";
+  const std::string endLine =
       "merivane-export: codes.txt:13: line ignored: .end not in lower case\n";
   const std::string shortCode =
       "merivane-export: codes.txt:6: cheat \"Short\" left out: a code line "
@@ -334,19 +429,25 @@ TEST_F(MerivaneExportTest, NotesOnWhatIsLeftOut) {
   Result r = run(dir_, {"--to=retroarch", "codes.txt"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "G.cht\n");
-  EXPECT_EQ(r.err, ignored + shortCode +
+  EXPECT_EQ(r.err, indented + shortCode +
                        "merivane-export: codes.txt:8: cheat \"Pick\" left "
                        "out: a value to choose (?) is not read by "
                        "RetroArch's cores\n" +
-                       empty + hex + nothing + bare);
+                       empty + lowerCase + hex + endLine + nothing + bare +
+                       countNote("1 file written; 5 cheats left out; 3 lines "
+                                 "ignored"));
   EXPECT_EQ(
       merivane::testing_support::readRetroArch(readFile(dir_ / "G.cht")).cheats,
       (std::vector<ReadCheat>{{"Lives", {"80012345 0063"}, ""}}));
 
-  // DuckStation lets the user pick the value.
-  r = run(dir_, {"--to=duckstation", "codes.txt"});
+  // DuckStation lets the user pick the value.  Its file replaces
+  // RetroArch's only when the user says so.
+  r = run(dir_, {"--to=duckstation", "--force", "codes.txt"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, ignored + shortCode + empty + hex + nothing + bare);
+  EXPECT_EQ(r.err, indented + shortCode + empty + lowerCase + hex + endLine +
+                       nothing + bare +
+                       countNote("1 file written; 4 cheats left out; 3 lines "
+                                 "ignored"));
   EXPECT_EQ(merivane::testing_support::readDuckStation(readFile(dir_ / "G.cht"))
                 .cheats,
             (std::vector<ReadCheat>{{"Lives", {"80012345 0063"}, ""},
@@ -396,7 +497,7 @@ TEST_F(MerivaneExportTest, OneTitleInTwoListsAndAnEarlierRun) {
     EXPECT_EQ(readRetroArch(readFile(dir_ / "out/RACER (2).cht")).cheats,
               (std::vector<ReadCheat>{{"B", {"80012345 0002"}, ""}}));
     EXPECT_EQ(readFile(dir_ / "out/RACER (2).cht")
-                  .rfind("# made by merivane from b.txt\n", 0),
+                  .rfind("# made by merivane from b.txt [retroarch ", 0),
               0u);
   }
 }

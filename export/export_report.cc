@@ -61,8 +61,7 @@ void ListReport::gameLeftOut(std::uint64_t lineNumber, std::string_view title) {
 }
 
 std::vector<std::string> ListReport::notes() const {
-  std::vector<LineNote> lines = cheats_;
-  lines.insert(lines.end(), games_.begin(), games_.end());
+  std::vector<LineNote> lines;
   std::vector<std::string> rest;
   NoteText text;
   for (std::size_t i = 0; runNotes_.note(i, &text); ++i) {
@@ -76,6 +75,8 @@ std::vector<std::string> ListReport::notes() const {
   // An empty list, or no text at all: that note alone, as merivane's.
   if (runNotes_.notAList()) return rest;
   // Of notes on one line, the conversion's come first, as it read them.
+  lines.insert(lines.end(), cheats_.begin(), cheats_.end());
+  lines.insert(lines.end(), games_.begin(), games_.end());
   std::stable_sort(
       lines.begin(), lines.end(),
       [](const LineNote& a, const LineNote& b) { return a.line < b.line; });

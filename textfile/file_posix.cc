@@ -93,8 +93,12 @@ bool makeDirectory(const PathChar* path) {
   if (::mkdir(path, 0777) == 0) return true;
   // There already, or made by another program meanwhile: a folder will do,
   // anything else will not.
+  if (errno != EEXIST) return false;
   struct stat st;
-  return errno == EEXIST && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  if (::stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  // A file has the folder's name: the folder is not one.
+  errno = ENOTDIR;
+  return false;
 }
 
 EntryKind kindOf(const PathChar* path) {
