@@ -1,7 +1,8 @@
 // merivane-export: writes Action Replay code lists as the cheat files of
 // RetroArch or DuckStation, one file for each game.
 //
-//   merivane-export --to=retroarch|duckstation [-o DIR] LIST...
+//   merivane-export --to=retroarch|duckstation [-o DIR] [-f] [--name=NAME]
+//                   LIST...
 
 #include <algorithm>
 #include <string>
@@ -33,28 +34,34 @@ namespace merivane {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: merivane-export --to=FORMAT [-o DIR] LIST...\n"
+    "Usage: merivane-export --to=FORMAT [-o DIR] [-f] [--name=NAME] LIST...\n"
     "Write each Action Replay code LIST as cheat files for RetroArch or\n"
     "DuckStation: one file for each game, named after its title.\n"
     "\n"
     "  --to=retroarch     RetroArch's files, for its Beetle PSX,\n"
     "                     PCSX-ReARMed and SwanStation cores\n"
     "  --to=duckstation   DuckStation's files, for its cheat window's Import\n"
-    "  -o, --output=DIR   write into DIR, made if it is missing (by default,\n"
-    "                     the current folder)\n"
+    "  -o, --output=DIR   write into DIR, made when the first file goes into\n"
+    "                     it (by default, the current folder)\n"
+    "  -f, --force        replace any file in the way, not only those that\n"
+    "                     merivane-export made and nobody changed since\n"
+    "      --name=NAME    name the file of a list of one game NAME.cht, as\n"
+    "                     the game's own file is named\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
     "Each file written is printed on standard output.  Each line ignored and\n"
-    "each cheat left out is noted on standard error, as LIST:LINE: and why.\n"
-    "A second game of one title in a run gets \"TITLE (2).cht\"; a file left\n"
-    "in DIR by an earlier run is overwritten.\n"
+    "each cheat left out is noted on standard error, as LIST:LINE: and why,\n"
+    "and a run that noted anything ends with a count.  A second game of one\n"
+    "title in a run gets \"TITLE (2).cht\".  A file left in DIR by an\n"
+    "earlier run is overwritten only if merivane-export made it for the same\n"
+    "format and it is unchanged; any other is kept, and noted.\n"
     "\n"
-    "Exit status: 0 if every list was read and every file written; 1 for a\n"
-    "wrong command line; 2 if a list cannot be opened; 3 if a file or the\n"
-    "folder cannot be created; 4 if a list cannot be read; 5 if a file\n"
-    "cannot be written.  A list that fails does not stop the others; the\n"
-    "status is the first failure's.\n";
+    "Exit status: 0 if every list was read and every file written or kept;\n"
+    "1 for a wrong command line; 2 if a list cannot be opened; 3 if a file\n"
+    "or the folder cannot be created; 4 if a list cannot be read; 5 if a\n"
+    "file cannot be written.  A list that fails does not stop the others;\n"
+    "the status is the first failure's.\n";
 
 constexpr std::string_view kVersion =
     "merivane-export (merivane) " MERIVANE_VERSION "\n";

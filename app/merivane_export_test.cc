@@ -179,12 +179,14 @@ TEST_F(MerivaneExportTest, HelpVersionAndUsageErrors) {
   Result r = run(dir_, {"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(
-      r.out.rfind("Usage: merivane-export --to=FORMAT [-o DIR] LIST...\n", 0),
-      0u);
+  EXPECT_EQ(r.out.rfind("Usage: merivane-export --to=FORMAT [-o DIR] [-f] "
+                        "[--name=NAME] LIST...\n",
+                        0),
+            0u);
   for (const char* word :
        {"--to=retroarch", "--to=duckstation", "-o, --output=DIR", "--help",
-        "--version", "overwritten", "(2)"}) {
+        "--version", "overwritten", "(2)", "-f, --force", "--name=NAME",
+        "kept"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
   // Wins over what else is there, as --version does.
@@ -210,6 +212,10 @@ TEST_F(MerivaneExportTest, HelpVersionAndUsageErrors) {
        "the folder is an empty name"},
       {{"--to=retroarch", "-x", "codes.txt"}, "no such option '-x'"},
       {{"--help=me"}, "no such option '--help=me'"},
+      {{"--to=retroarch", "--name"}, "option '--name' needs a name"},
+      {{"--to=retroarch", "--name=", "codes.txt"}, "the name is empty"},
+      {{"--to=retroarch", "--name=G", "codes.txt", "codes.txt"},
+       "--name names the file of one list of one game"},
   };
   for (const auto& e : errors) {
     r = run(dir_, e.args);
@@ -452,6 +458,176 @@ TEST_F(MerivaneExportTest, NotesOnWhatIsLeftOut) {
                 .cheats,
             (std::vector<ReadCheat>{{"Lives", {"80012345 0063"}, ""},
                                     {"Pick", {"80012345 00??"}, "0:255"}}));
+}
+
+// A file in the way is replaced only when merivane-export made it, for the
+// same format, and nobody changed it since; any other is kept, with a note,
+// until --force or -f.
+TEST_F(MerivaneExportTest, OnlyItsOwnUnchangedFilesAreReplaced) {
+  writeFile(dir_ / "codes.txt", kGame);
+  ASSERT_EQ(run(dir_, {"--to=retroarch", "-o", "made", "codes.txt"}).status, 0);
+  const std::string made = readFile(dir_ / "made" / "G.cht");
+  ASSERT_EQ(run(dir_, {"--to=duckstation", "-o", "duck", "codes.txt"}).status,
+            0);
+  const std::string duck = readFile(dir_ / "duck" / "G.cht");
+  const std::string force = " (--force replaces it)\n";
+  const struct {
+    const char* name;
+    std::string there;  // the file in the way
+    std::string note;   // its note, or empty where it is replaced
+  } cases[] = {
+      {"its own, unchanged", made, ""},
+      {"its own, edited", made + "cheat9_enable = true\n",
+       "kept: it was changed after merivane-export wrote it" + force},
+      {"its own, a byte changed",
+       std::string(made).replace(made.size() - 2, 1, "x"),
+       "kept: it was changed after merivane-export wrote it" + force},
+      {"another format's", duck,
+       "kept: merivane-export made it for duckstation, not retroarch" + force},
+      {"the user's", "cheats = 0\n",
+       "kept: merivane-export did not make it" + force},
+      {"an old one without a mark", "# made by merivane from codes.txt\n",
+       "kept: merivane-export did not make it" + force},
+      {"empty", "", "kept: merivane-export did not make it" + force},
+  };
+  for (const auto& c : cases) {
+    for (const char* option : {"", "--force", "-f"}) {
+      fs::remove_all(dir_ / "out");
+      fs::create_directory(dir_ / "out");
+      writeFile(dir_ / "out" / "G.cht", c.there);
+      std::vector<std::string> args = {"--to=retroarch", "-o", "out",
+                                       "codes.txt"};
+      if (*option != 0) args.push_back(option);
+      Result r = run(dir_, args);
+      EXPECT_EQ(r.status, 0) << c.name << option;
+      const bool replaced = c.note.empty() || *option != 0;
+      EXPECT_EQ(r.out, replaced ? "out/G.cht\n" : "") << c.name << option;
+      EXPECT_EQ(r.err, replaced ? ""
+                                : "merivane-export: out/G.cht: " + c.note +
+                                      countNote("0 files written; 1 file "
+                                                "kept; 0 cheats left out; 0 "
+                                                "lines ignored"))
+          << c.name << option;
+      EXPECT_EQ(readFile(dir_ / "out" / "G.cht"), replaced ? made : c.there)
+          << c.name << option;
+      // No temporary is left.
+      EXPECT_EQ(entries(dir_ / "out"), std::vector<std::string>{"G.cht"});
+    }
+  }
+}
+
+// The folder, and those it lies in, are made when the first file goes into
+// them: a list that cannot be opened, or that makes no file, makes none.
+TEST_F(MerivaneExportTest, NoFolderWithoutAFile) {
+  writeFile(dir_ / "empty.txt", "");
+  writeFile(dir_ / "bare.txt", "\"Bare\"\n.end\n");
+  for (const char* list : {"missing.txt", "empty.txt", "bare.txt"}) {
+    Result r = run(dir_, {"--to=retroarch", "-o", "out/psx", list});
+    EXPECT_EQ(r.out, "") << list;
+    EXPECT_FALSE(fs::exists(dir_ / "out")) << list;
+  }
+}
+
+// What is said of a whole list, as merivane says it, and once for each.
+TEST_F(MerivaneExportTest, NotesOnTheWholeList) {
+  const struct {
+    const char* name;
+    std::string list;
+    std::string notes;  // behind "merivane-export: codes.txt"
+    std::string count;
+  } cases[] = {
+      {"empty", "", ": nothing to convert: the list is empty\n",
+       "0 files written; 0 cheats left out; 0 lines ignored"},
+      {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       ": this looks like a picture or other binary file, not a code list\n",
+       "0 files written; 0 cheats left out; 1 line ignored"},
+      {"text after a Ctrl-Z", kGame + "\x1a\"H\"\n\"c\"\n80012345 0063\n",
+       ": the list ends early, at an end-of-file mark (Ctrl-Z) at byte 32: "
+       "the text behind it is not converted\n",
+       "1 file written; 0 cheats left out; 0 lines ignored"},
+      {"nothing to convert", "hello\n",
+       ":1: line ignored: none of the four kinds\n"
+       "merivane-export: codes.txt: nothing to convert: no line is a title, "
+       "a description, a code, a comment or .end\n",
+       "0 files written; 0 cheats left out; 1 line ignored"},
+  };
+  for (const auto& c : cases) {
+    writeFile(dir_ / "codes.txt", c.list);
+    // No file of an earlier case's to note.
+    fs::remove(dir_ / "G.cht");
+    Result r = run(dir_, {"--to=retroarch", "codes.txt"});
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.err,
+              "merivane-export: codes.txt" + c.notes + countNote(c.count))
+        << c.name;
+  }
+  // Ten lines ignored, then a count of the rest, as merivane's.
+  std::string many = kGame;
+  for (int i = 0; i < 12; ++i) many += "x\n";
+  writeFile(dir_ / "codes.txt", many);
+  Result r = run(dir_, {"--to=retroarch", "-f", "codes.txt"});
+  std::string notes;
+  for (int line = 5; line < 15; ++line) {
+    notes += "merivane-export: codes.txt:" + std::to_string(line) +
+             ": line ignored: none of the four kinds\n";
+  }
+  EXPECT_EQ(r.err, notes +
+                       "merivane-export: codes.txt: 2 more lines ignored\n" +
+                       countNote("1 file written; 0 cheats left out; 12 "
+                                 "lines ignored"));
+}
+
+// A game the list no longer holds leaves its file from an earlier run: it
+// is noted, and left as it is.  Another list's files, and another format's,
+// are no concern of this run's.
+TEST_F(MerivaneExportTest, FilesAnEarlierRunLeftAreNoted) {
+  writeFile(dir_ / "codes.txt", kGame + "\"Old\"\n\"c\"\n80012345 0001\n");
+  writeFile(dir_ / "other.txt", "\"Other\"\n\"c\"\n80012345 0001\n");
+  ASSERT_EQ(run(dir_, {"--to=retroarch", "-o", "out", "codes.txt"}).status, 0);
+  ASSERT_EQ(run(dir_, {"--to=retroarch", "-o", "out", "other.txt"}).status, 0);
+  writeFile(dir_ / "out" / "mine.cht", "the user's\n");
+  writeFile(dir_ / "codes.txt", kGame);
+  Result r = run(dir_, {"--to=retroarch", "-o", "out", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "out/G.cht\n");
+  EXPECT_EQ(r.err,
+            "merivane-export: out/Old.cht: made from codes.txt by an earlier "
+            "run, for a game that the list no longer holds; left as it is\n" +
+                countNote("1 file written; 0 cheats left out; 0 lines "
+                          "ignored"));
+  EXPECT_EQ(
+      entries(dir_ / "out"),
+      (std::vector<std::string>{"G.cht", "Old.cht", "Other.cht", "mine.cht"}));
+  // Another format's run says nothing of them.
+  r = run(dir_, {"--to=duckstation", "-o", "duck", "codes.txt"});
+  EXPECT_EQ(r.err, "");
+}
+
+// --name: the one game's file takes the name the user gives, made safe.
+TEST_F(MerivaneExportTest, TheNameOfTheOneFile) {
+  writeFile(dir_ / "codes.txt", kGame);
+  Result r = run(dir_, {"--to=retroarch", "-o", "out",
+                        "--name=Harbour Racer 2 (Europe)", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "out/Harbour Racer 2 (Europe).cht\n");
+  EXPECT_EQ(r.err, "");
+  // A name that looks like a path stays in the folder.
+  r = run(dir_,
+          {"--to=retroarch", "-o", "out", "--name", "../../x", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "out/_.._x.cht\n");
+  EXPECT_EQ(entries(dir_), (std::vector<std::string>{"codes.txt", "out"}));
+  // A list of more than one game writes none.
+  writeFile(dir_ / "two.txt", kGame + "\"H\"\n\"c\"\n80012345 0063\n");
+  r = run(dir_, {"--to=retroarch", "-o", "two", "--name=N", "two.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "merivane-export: two.txt: --name names the file of a list of one "
+            "game, and this list has more: no file written\n" +
+                countNote("0 files written; 0 cheats left out; 0 lines "
+                          "ignored"));
+  EXPECT_FALSE(fs::exists(dir_ / "two"));
 }
 
 TEST_F(MerivaneExportTest, TitlesThatLookLikePathsStayInTheFolder) {
