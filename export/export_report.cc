@@ -38,9 +38,10 @@ std::string listFailureText(ListFailure failure, std::string_view reason) {
 
 void ListReport::lineIgnored(std::uint64_t lineNumber,
                              std::string_view firstPiece, IgnoredBecause why) {
-  runNotes_.ignoredLine(lineNumber, firstPiece, why);
   // A blank line is no one's concern.
-  if (!reasonInBrief(why).empty()) ++linesIgnored_;
+  if (reasonInBrief(why).empty()) return;
+  runNotes_.ignoredLine(lineNumber, firstPiece, why);
+  ++linesIgnored_;
 }
 
 void ListReport::cheatLeftOut(std::uint64_t lineNumber, std::string_view name,
