@@ -93,9 +93,7 @@ class Errors {
  public:
   // "merivane-export: ", |path|, and the UTF-8 |text|, which holds its LF.
   void say(const PathString& path, std::string_view text) {
-    PathString message = path;
-    appendUtf8(text, &message);
-    console_.print(kExportNotePrefix, message.c_str(), "");
+    console_.print(kExportNotePrefix, path.c_str(), text);
     said_ = true;
   }
   bool said() const { return said_; }
