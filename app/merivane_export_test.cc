@@ -277,6 +277,22 @@ TEST_F(MerivaneExportTest, AFolderOrFileThatCannotBeCreated) {
   EXPECT_EQ(entries(dir_ / "out"),
             (std::vector<std::string>{"G.cht", "H.cht"}));
 
+  // A folder the user may not write into, where permissions bind the user
+  // (not root): said once, for the folder, however many games.
+  fs::create_directory(dir_ / "ro");
+  fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  if (access((dir_ / "ro").c_str(), W_OK) != 0) {
+    r = run(dir_, {"--to=retroarch", "-o", "ro", "codes.txt", "more.txt"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "merivane-export: ro: cannot create files in the folder: " +
+                  why(EACCES) + "\n" +
+                  countNote("0 files written; 0 cheats left out; 0 lines "
+                            "ignored"));
+  }
+  fs::permissions(dir_ / "ro", fs::perms::owner_all);
+
   // Nor is a list ever written over, even when a game's file has its name,
   // not even with --force.
   writeFile(dir_ / "G.cht", kGame);
