@@ -4,7 +4,8 @@
 // conversion and of the lines it ignores, and against properties that hold
 // for any input; the roles of the lines against the reference model's
 // counts, and the
-// exports to RetroArch and DuckStation against the emulators' rules.
+// exports to RetroArch and DuckStation against the emulators' rules, and
+// their files, written into a folder, against its names and marks.
 //
 //   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMERIVANE_FUZZ=ON
 //   cmake --build build-fuzz --target merivane_fuzz
@@ -22,11 +23,13 @@
 #include <string_view>
 #include <vector>
 
-#include "export/test_cheat_file_readers.h"
 #include "convert/code_list_converter.h"
-#include "export/duckstation_file.h"
 #include "convert/test_reference_model.h"
+#include "export/duckstation_file.h"
+#include "export/file_mark.h"
 #include "export/retroarch_file.h"
+#include "export/test_cheat_file_readers.h"
+#include "export/test_memory_folder.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
 #include "textfile/text_file.h"
@@ -124,6 +127,49 @@ void checkExport(
     }
     check(name[0] != '.' && name[0] != ' ', "a name that begins with a dot");
     check(read(file).problems.empty(), "an exported file breaks a rule");
+  }
+}
+
+// Whether |name| is one file right in the folder: no separator, no byte a
+// name cannot hold, not the folder itself or its parent.
+bool staysInTheFolder(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  if (name.find_first_of("<>:\"/\\|?*") != std::string::npos) return false;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+
+// Exports |input| into a folder in memory, the way merivane-export writes
+// one, and again over what the first run left, with --name taken from the
+// input's first bytes: every name the folder is asked for stays in it, no
+// temporary is left, and every file carries its intact mark.
+void checkFolder(std::string_view input,
+                 const merivane::CheatFileFormat& format,
+                 std::string_view formatName) {
+  merivane::testing_support::MemoryFolder memory;
+  merivane::testing_support::InMemoryExport notes;
+  for (std::string_view oneName : {std::string_view(), input.substr(0, 40)}) {
+    merivane::CheatFolder folder(&memory, formatName,
+                                 merivane::Replacing::OwnFilesOnly, &memory);
+    folder.startList("codes.txt", oneName);
+    merivane::StringSource source(input);
+    std::vector<char> storage(merivane::TextLineReader::storageFor(4096));
+    merivane::TextLineReader reader(&source, storage.data(), storage.size());
+    merivane::FileNames names;
+    merivane::CheatExport exporter(&format, "codes.txt", "codes", &names,
+                                   &folder, &notes);
+    check(merivane::exportList(&reader, &exporter) !=
+              merivane::ExportStatus::ReadError,
+          "the folder's export failed to read");
+    (void)folder.endList();
+    folder.noteFilesLeft();
+  }
+  for (const auto& [name, file] : memory.files) {
+    check(staysInTheFolder(name), "a file outside the folder");
+    check(name[0] != '.', "a temporary left in the folder");
+    check(merivane::readFileMark(file).unchanged, "a file without its mark");
   }
 }
 
@@ -253,6 +299,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
               merivane::testing_support::readRetroArch);
   checkExport(input, merivane::DuckStationFile(),
               merivane::testing_support::readDuckStation);
+  checkFolder(input, merivane::RetroArchFile(), "retroarch");
+  checkFolder(input, merivane::DuckStationFile(), "duckstation");
 
   std::string header(merivane::FileHeader);
   header.replace(header.size() - 1, 1, "\r\n");
