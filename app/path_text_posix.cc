@@ -23,18 +23,17 @@ void onInterrupt(int signalNumber) {
 }
 
 void installHandlers() {
+  struct sigaction handler = {};
+  handler.sa_handler = onInterrupt;
+  handler.sa_flags = SA_RESETHAND;
+  sigemptyset(&handler.sa_mask);
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction now;
+    struct sigaction before;
     // A signal the caller ignores (nohup) stays ignored.
-    if (sigaction(signalNumber, nullptr, &now) != 0 ||
-        now.sa_handler == SIG_IGN) {
-      continue;
+    if (sigaction(signalNumber, &handler, &before) == 0 &&
+        before.sa_handler == SIG_IGN) {
+      (void)sigaction(signalNumber, &before, nullptr);
     }
-    struct sigaction handler = {};
-    handler.sa_handler = onInterrupt;
-    handler.sa_flags = SA_RESETHAND;
-    sigemptyset(&handler.sa_mask);
-    (void)sigaction(signalNumber, &handler, nullptr);
   }
   handlersInstalled = true;
 }

@@ -23,6 +23,7 @@ constexpr std::string_view kCantWrite = "cannot write the file";
 constexpr std::string_view kCantMakeFolder = "cannot create the folder";
 constexpr std::string_view kCantWriteIn = "cannot create files in the folder";
 constexpr std::string_view kTemporary = ".tmp";
+constexpr int kMostTemporaries = 100;
 
 // A file of more is no file of merivane-export's that can be told apart
 // from a changed one: its mark is checked over no more than this.
@@ -100,9 +101,9 @@ FileStatus CheatFolder::endList() {
   return put(oneName_, pendingBytes_);
 }
 
-std::string CheatFolder::whyKept(std::string_view name,
+std::string CheatFolder::whyKept(std::string_view name, EntryKind kind,
                                  std::string_view bytes) {
-  switch (access_->kindOf(name)) {
+  switch (kind) {
     case EntryKind::Missing:
     case EntryKind::Folder:  // which the system refuses to replace, and says
       return "";
@@ -132,15 +133,22 @@ std::string CheatFolder::whyKept(std::string_view name,
   return mark.unchanged ? "" : std::string(kChanged);
 }
 
-std::string CheatFolder::temporaryNameOf(std::string_view name) {
+FolderFailure CheatFolder::createTemporary(std::string_view name,
+                                           std::string_view bytes,
+                                           std::string* temporary) {
   // Hidden where dot files are, and never a name FileNames gives, which
   // begins with no dot; one left by a run that was killed is stepped over.
-  std::string temporary = "." + std::string(name) + std::string(kTemporary);
-  for (int copy = 2; access_->kindOf(temporary) != EntryKind::Missing; ++copy) {
-    temporary = "." + std::string(name) + "." + std::to_string(copy) +
-                std::string(kTemporary);
+  *temporary = "." + std::string(name) + std::string(kTemporary);
+  for (int copy = 2;; ++copy) {
+    const FolderFailure created = access_->create(*temporary, bytes);
+    // A name that is taken is stepped over, a hundred at most.
+    if (created.status != FileStatus::CantCreate || copy > kMostTemporaries ||
+        access_->kindOf(*temporary) == EntryKind::Missing) {
+      return created;
+    }
+    *temporary = "." + std::string(name) + "." + std::to_string(copy) +
+                 std::string(kTemporary);
   }
-  return temporary;
 }
 
 FileStatus CheatFolder::failed(std::string_view name,
@@ -160,21 +168,23 @@ FileStatus CheatFolder::failed(std::string_view name,
 FileStatus CheatFolder::put(std::string_view name, std::string_view bytes) {
   seen_.insert(lowerCase(name));
   if (!makeFolder()) return FileStatus::CantCreate;
-  if (access_->isTheList(name)) {
+  // Most often nothing is in the way, and nothing more need be asked.
+  const EntryKind kind = access_->kindOf(name);
+  if (kind != EntryKind::Missing && access_->isTheList(name)) {
     fileNote(name, kTheList);
     return FileStatus::CantCreate;
   }
   const std::string file = markedFile(format_, listName_, bytes);
   if (replacing_ == Replacing::OwnFilesOnly) {
-    const std::string why = whyKept(name, file);
+    const std::string why = whyKept(name, kind, file);
     if (!why.empty()) {
       ++filesKept_;
       fileNote(name, why + std::string(kForce));
       return FileStatus::Kept;
     }
   }
-  const std::string temporary = temporaryNameOf(name);
-  const FolderFailure created = access_->create(temporary, file);
+  std::string temporary;
+  const FolderFailure created = createTemporary(name, file, &temporary);
   if (created.status == FileStatus::CantCreate && created.error.failed() &&
       created.error.code != lastCreateFailure_.code) {
     // A new file that cannot be made in the folder is, most often, none

@@ -111,10 +111,15 @@ class CheatFolder final : public CheatFiles {
  private:
   bool makeFolder();
   FileStatus put(std::string_view name, std::string_view bytes);
-  // Why the file in the way of |name| is kept, or empty to replace it.
-  std::string whyKept(std::string_view name, std::string_view bytes);
+  // Why the file in the way of |name|, of |kind|, is kept, or empty to
+  // replace it with |bytes|.
+  std::string whyKept(std::string_view name, EntryKind kind,
+                      std::string_view bytes);
   FileStatus failed(std::string_view name, const FolderFailure& failure);
-  std::string temporaryNameOf(std::string_view name);
+  // Creates the temporary of |name| with |bytes| in it, under a name that
+  // is free, in |*temporary|.
+  FolderFailure createTemporary(std::string_view name, std::string_view bytes,
+                                std::string* temporary);
   void fileNote(std::string_view name, std::string_view text);
 
   FolderAccess* access_;

@@ -78,11 +78,17 @@ std::vector<std::string> ListReport::notes() const {
   // Of notes on one line, the conversion's come first, as it read them.
   lines.insert(lines.end(), cheats_.begin(), cheats_.end());
   lines.insert(lines.end(), games_.begin(), games_.end());
-  std::stable_sort(
-      lines.begin(), lines.end(),
-      [](const LineNote& a, const LineNote& b) { return a.line < b.line; });
+  // By line, and on one line in the order gathered.  std::stable_sort
+  // would take its buffer from the C++ library's nothrow operator new,
+  // which brings the library's exceptions into the program.
+  std::vector<std::size_t> order(lines.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&lines](std::size_t a, std::size_t b) {
+    return lines[a].line != lines[b].line ? lines[a].line < lines[b].line
+                                          : a < b;
+  });
   std::vector<std::string> all;
-  for (const LineNote& note : lines) all.push_back(note.text);
+  for (std::size_t i : order) all.push_back(lines[i].text);
   all.insert(all.end(), rest.begin(), rest.end());
   if (cheatsLeftOut_ > kShownNotes) {
     all.push_back(": " + counted(cheatsLeftOut_ - kShownNotes, "more cheat",

@@ -128,14 +128,9 @@ WriteOpen File::openForWriting(const PathChar* path, const File* input) {
 bool File::createNew(const PathChar* path) {
   int fd = file_calls::createNew(path);
   if (fd < 0) return failed(file_calls::lastError());
-  Facts facts;
-  if (!file_calls::identify(fd, &facts)) {
-    failed(file_calls::lastError());
-    (void)file_calls::close(fd);
-    return false;
-  }
+  // A new file is no other file: its identity is not asked for.
   fd_ = fd;
-  identity_ = facts.id;
+  identity_ = Identity();
   return true;
 }
 
