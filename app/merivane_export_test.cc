@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,7 @@ using Result = merivane::testing_support::ProcessResult;
 Result run(const fs::path& dir, const std::vector<std::string>& args,
            rlim_t fileLimit = RLIM_INFINITY) {
   return merivane::testing_support::runProgram(MERIVANE_EXPORT_BINARY, dir,
-                                               args, {fileLimit, {}});
+                                               args, {fileLimit, {}, false});
 }
 
 // The system's words for |error|, as the notes give them.
@@ -381,6 +382,25 @@ TEST_F(MerivaneExportTest, AWriteFailureLeavesTheOldFileWhole) {
       // before, for the next limit.
       writeFile(dir_ / "out" / "G.cht", old);
     }
+  }
+}
+
+// A run that a signal ends while it writes a file, here the file-size
+// limit's SIGXFSZ at the first byte past it, leaves the old file whole and
+// removes its temporary on its way out.
+TEST_F(MerivaneExportTest, AnInterruptedWriteLeavesTheOldFileWhole) {
+  writeFile(dir_ / "codes.txt", kGame);
+  ASSERT_EQ(run(dir_, {"--to=retroarch", "-o", "out", "codes.txt"}).status, 0);
+  const std::string old = readFile(dir_ / "out" / "G.cht");
+  writeFile(dir_ / "codes.txt", kGame + "\"H\"\n\"c\"\n80012345 0063\n");
+  for (rlim_t limit : {rlim_t{0}, rlim_t{10}, rlim_t{old.size() - 1}}) {
+    const Result r = merivane::testing_support::runProgram(
+        MERIVANE_EXPORT_BINARY, dir_,
+        {"--to=retroarch", "-f", "-o", "out", "codes.txt"}, {limit, {}, true});
+    EXPECT_EQ(r.status, 128 + SIGXFSZ) << limit;
+    EXPECT_EQ(readFile(dir_ / "out" / "G.cht"), old) << limit;
+    EXPECT_EQ(entries(dir_ / "out"), std::vector<std::string>{"G.cht"})
+        << limit;
   }
 }
 

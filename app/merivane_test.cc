@@ -47,7 +47,7 @@ Result run(const fs::path& dir, const std::vector<std::string>& args,
            rlim_t fileLimit = RLIM_INFINITY,
            const fs::path& stdoutFile = fs::path()) {
   return merivane::testing_support::runProgram(MERIVANE_BINARY, dir, args,
-                                               {fileLimit, stdoutFile});
+                                               {fileLimit, stdoutFile, false});
 }
 
 class MerivaneTest : public ::testing::Test {

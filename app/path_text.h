@@ -31,8 +31,8 @@ void appendUtf8(std::string_view text, PathString* path);
 std::string utf8Of(const PathString& path);
 
 // While a file is written under a temporary name, |path|, which is removed
-// if the program is interrupted (Ctrl-C, a hang-up, kill); null when there
-// is none any more.  Only one at a time.
+// if the program is interrupted (Ctrl-C, a hang-up, kill, a file-size
+// limit); null when there is none any more.  Only one at a time.
 void removeOnInterrupt(const PathChar* path);
 
 }  // namespace merivane

@@ -27,7 +27,8 @@ void installHandlers() {
   handler.sa_handler = onInterrupt;
   handler.sa_flags = SA_RESETHAND;
   sigemptyset(&handler.sa_mask);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  // SIGXFSZ too: a file-size limit ends the program at the write past it.
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) {
     struct sigaction before;
     // A signal the caller ignores (nohup) stays ignored.
     if (sigaction(signalNumber, &handler, &before) == 0 &&
