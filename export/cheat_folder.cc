@@ -31,14 +31,6 @@ constexpr std::size_t kLargestChecked = 64u << 20;
 // Enough of a file for its mark, whose list name is a file's name.
 constexpr std::size_t kMarkBytes = 4096;
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() &&
          text.substr(text.size() - end.size()) == end;
@@ -166,7 +158,7 @@ FileStatus CheatFolder::failed(std::string_view name,
 }
 
 FileStatus CheatFolder::put(std::string_view name, std::string_view bytes) {
-  seen_.insert(lowerCase(name));
+  seen_.insert(FileNames::asCompared(name));
   if (!makeFolder()) return FileStatus::CantCreate;
   // Most often nothing is in the way, and nothing more need be asked.
   const EntryKind kind = access_->kindOf(name);
@@ -212,7 +204,7 @@ void CheatFolder::noteFilesLeft() {
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     if (!endsWith(name, FileNames::kExtension) || name[0] == '.' ||
-        seen_.count(lowerCase(name)) != 0 ||
+        seen_.count(FileNames::asCompared(name)) != 0 ||
         access_->kindOf(name) != EntryKind::RegularFile) {
       continue;
     }
