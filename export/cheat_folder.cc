@@ -113,14 +113,20 @@ std::string CheatFolder::whyKept(std::string_view name, EntryKind kind,
     }
     return there == bytes ? "" : std::string(kNoMark);
   }
-  if (!access_->read(name, kLargestChecked, &there)) {
-    return std::string(kNotMade);
-  }
-  const FileMark mark = readFileMark(there);
+  // Its first line first, so that a large file of the user's is not read
+  // whole; then, if it is one of ours, all of it for the checksum.
+  if (!access_->read(name, kMarkBytes, &there)) return std::string(kNotMade);
+  FileMark mark = readFileMark(there);
   if (!mark.found) return std::string(kNotMade);
   if (mark.format != format_) {
     return "kept: merivane-export made it for " + mark.format + ", not " +
            format_;
+  }
+  if (there.size() == kMarkBytes) {
+    if (!access_->read(name, kLargestChecked, &there)) {
+      return std::string(kNotMade);
+    }
+    mark = readFileMark(there);
   }
   return mark.unchanged ? "" : std::string(kChanged);
 }

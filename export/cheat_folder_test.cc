@@ -125,6 +125,22 @@ TEST_F(CheatFolderTest, AFileWithNoMarkIsToldByItsBytes) {
   }
 }
 
+// A file larger than its first look is checked whole: a change at its end
+// shows.
+TEST_F(CheatFolderTest, ALargeFileIsCheckedWhole) {
+  const std::string large =
+      markedFile("retroarch", "codes.txt",
+                 madeByLine("codes.txt") + std::string(20000, 'x') + "\n");
+  for (bool edited : {false, true}) {
+    memory_ = MemoryFolder();
+    memory_.files["G.cht"] = edited ? large + "y" : large;
+    CheatFolder folder = folderFor();
+    EXPECT_EQ(folder.writeFile("G.cht", kFile),
+              edited ? FileStatus::Kept : FileStatus::Ok);
+    EXPECT_EQ(memory_.files["G.cht"], edited ? large + "y" : kMarked);
+  }
+}
+
 TEST_F(CheatFolderTest, ATemporaryLeftByAKilledRunIsSteppedOver) {
   memory_.files[".G.cht.tmp"] = "half";
   CheatFolder folder = folderFor();
