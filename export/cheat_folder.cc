@@ -122,6 +122,9 @@ std::string CheatFolder::whyKept(std::string_view name, EntryKind kind,
     return "kept: merivane-export made it for " + mark.format + ", not " +
            format_;
   }
+  // An earlier run of this list wrote into the folder, and may have left
+  // files for games the list no longer holds.
+  if (mark.listName == displayText(listName_)) earlierRunSeen_ = true;
   if (there.size() == kMarkBytes) {
     if (!access_->read(name, kLargestChecked, &there)) {
       return std::string(kNotMade);
@@ -206,7 +209,13 @@ FileStatus CheatFolder::put(std::string_view name, std::string_view bytes) {
 
 void CheatFolder::noteFilesLeft() {
   std::vector<std::string> names;
-  if (lists_.empty() || !access_->list(&names)) return;
+  // Only where an earlier run of one of the lists was met, or nothing was
+  // looked at: a folder of many files is not read for every run into it.
+  if (lists_.empty() ||
+      (replacing_ == Replacing::OwnFilesOnly && !earlierRunSeen_) ||
+      !access_->list(&names)) {
+    return;
+  }
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     if (!endsWith(name, FileNames::kExtension) || name[0] == '.' ||

@@ -12,9 +12,13 @@
 //   - the folder, and those it lies in, are made when the first file goes
 //     into it, and a folder that cannot be made, or written into, is told
 //     of once;
-//   - at the end of a run, the files that an earlier run of the same format
-//     made from one of the run's lists, for a game that the list no longer
-//     holds, are noted, and left as they are.
+//   - at the end of a run that met, in the way of one of its files, a file
+//     that an earlier run made from the same list in the same format (or
+//     with --force, which looks at no file in the way), the files that
+//     such an earlier run made for games the list no longer holds are
+//     noted, and left as they are.  A run that met none does not read the
+//     folder's other files: a folder of many lists' files is not read
+//     whole by every run into it.
 //
 // The names are FileNames' (file_names.h), which keep every file in the
 // folder; the folder itself is the platform's (FolderAccess).
@@ -138,6 +142,9 @@ class CheatFolder final : public CheatFiles {
   // them, and the run's lists as their files' first line names them.
   std::set<std::string> seen_;
   std::set<std::string> lists_;
+  // Whether a file in the way was made by an earlier run of a list of this
+  // run, in this format.
+  bool earlierRunSeen_ = false;
   std::uint64_t filesWritten_ = 0;
   std::uint64_t filesKept_ = 0;
   bool noted_ = false;

@@ -180,15 +180,30 @@ TEST_F(CheatFolderTest, FilesAnEarlierRunLeft) {
       markedFile("duckstation", "codes.txt", madeByLine("codes.txt"));
   memory_.files["mine.cht"] = "the user's";
   memory_.files["Old.txt"] = kMarked;
+  const MemoryFolder before = memory_;
+  const std::string left =
+      ": made from codes.txt by an earlier run, for a game that the list no "
+      "longer holds; left as it is";
+  // Met in the way of G.cht, the earlier run's file of this list tells
+  // that the folder is worth reading; with --force nothing is met, and the
+  // folder is read all the same.
+  for (Replacing replacing : {Replacing::OwnFilesOnly, Replacing::Everything}) {
+    memory_ = before;
+    memory_.files["G.cht"] = kMarked;
+    CheatFolder folder = folderFor(replacing);
+    EXPECT_EQ(folder.writeFile("G.cht", kFile), FileStatus::Ok);
+    memory_.notes.clear();
+    folder.noteFilesLeft();
+    EXPECT_EQ(memory_.notes, (Notes{"Edited.cht" + left, "Old.cht" + left}));
+    EXPECT_TRUE(folder.noted());
+  }
+  // A run that met no file of an earlier run of its list reads no other.
+  memory_ = before;
   CheatFolder folder = folderFor();
   EXPECT_EQ(folder.writeFile("G.cht", kFile), FileStatus::Ok);
   memory_.notes.clear();
   folder.noteFilesLeft();
-  const std::string left =
-      ": made from codes.txt by an earlier run, for a game that the list no "
-      "longer holds; left as it is";
-  EXPECT_EQ(memory_.notes, (Notes{"Edited.cht" + left, "Old.cht" + left}));
-  EXPECT_TRUE(folder.noted());
+  EXPECT_TRUE(memory_.notes.empty());
 }
 
 }  // namespace
