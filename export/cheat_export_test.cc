@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "example_list.h"
+#include "export/test_cheat_file_readers.h"
 #include "export/duckstation_file.h"
 #include "export/retroarch_file.h"
-#include "export/test_cheat_file_readers.h"
 #include "run/run.h"
+#include "example_list.h"
 #include "textfile/memory_stream.h"
 
 namespace merivane {
