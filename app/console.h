@@ -21,10 +21,11 @@ class Console {
  public:
   explicit Console(ConsoleStream stream) : stream_(stream) {}
 
-  // Prints |text|, ASCII with LF line ends.
+  // Prints |text|, UTF-8 with LF line ends.
   void print(std::string_view text);
 
-  // Prints |before|, then |path| as the program received it, then |after|.
+  // Prints |before|, then |path| as the program received it, then |after|,
+  // both UTF-8 (a title, the system's words for a failure).
   // On Windows a path in any script shows as itself: through the console's
   // wide output on a console, as UTF-8 when output goes to a file or a pipe.
   void print(std::string_view before, const PathChar* path,

@@ -15,13 +15,24 @@ constexpr std::size_t kMaxMessage = 32768 + 256;
 wchar_t wideMessage[kMaxMessage];
 char utf8Message[3 * kMaxMessage];
 
-// Appends |ascii| to the message at |*length|, each LF as CR LF.
-void widen(std::string_view ascii, std::size_t* length) {
-  for (char c : ascii) {
-    if (*length + 2 > kMaxMessage) return;
-    if (c == '\n') wideMessage[(*length)++] = L'\r';
-    wideMessage[(*length)++] =
-        static_cast<wchar_t>(static_cast<unsigned char>(c));
+// Appends the UTF-8 |text| to the message at |*length|, each LF as CR LF:
+// the program's texts are ASCII, the system's reasons may be in any
+// language.
+void widen(std::string_view text, std::size_t* length) {
+  while (!text.empty() && *length + 2 <= kMaxMessage) {
+    const std::size_t lf = text.find('\n');
+    const std::string_view line = text.substr(0, lf);
+    const int room = static_cast<int>(kMaxMessage - 2 - *length);
+    if (!line.empty() && room > 0) {
+      const int count = MultiByteToWideChar(CP_UTF8, 0, line.data(),
+                                            static_cast<int>(line.size()),
+                                            wideMessage + *length, room);
+      if (count > 0) *length += static_cast<std::size_t>(count);
+    }
+    if (lf == std::string_view::npos) return;
+    wideMessage[(*length)++] = L'\r';
+    wideMessage[(*length)++] = L'\n';
+    text.remove_prefix(lf + 1);
   }
 }
 

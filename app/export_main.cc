@@ -1,7 +1,7 @@
 // merivane-export: writes Action Replay code lists as the cheat files of
 // other emulators (export/export_formats.h), one file for each game.
 //
-//   merivane-export --to=FORMAT [-o DIR] LIST...
+//   merivane-export --to=FORMAT [-o DIR] [-f] [--name=NAME] LIST...
 
 #include <algorithm>
 #include <string>
@@ -11,9 +11,10 @@
 #include "app/console.h"
 #include "app/path_text.h"
 #include "export/cheat_export.h"
+#include "export/cheat_folder.h"
 #include "export/export_formats.h"
 #include "export/export_options.h"
-#include "run/ignored_reason.h"
+#include "export/export_report.h"
 #include "run/run.h"
 #include "textfile/file.h"
 #include "textfile/text_line_reader.h"
@@ -32,32 +33,36 @@ namespace merivane {
 
 namespace {
 
-constexpr std::string_view kProgram = "merivane-export: ";
-
 constexpr std::string_view kHelpStart =
-    "Usage: merivane-export --to=FORMAT [-o DIR] LIST...\n"
+    "Usage: merivane-export --to=FORMAT [-o DIR] [-f] [--name=NAME] LIST...\n"
     "Write each Action Replay code LIST as the cheat files of another\n"
     "emulator: one file for each game, named after its title.\n"
     "\n"
     "  --to=FORMAT        the emulator's format, in any case; one of\n";
 
 constexpr std::string_view kHelpEnd =
-    "  -o, --output=DIR   write into DIR, made if it is missing (by default,\n"
-    "                     the current folder)\n"
+    "  -o, --output=DIR   write into DIR, made when the first file goes into\n"
+    "                     it (by default, the current folder)\n"
+    "  -f, --force        replace any file in the way, not only those that\n"
+    "                     merivane-export made and nobody changed since\n"
+    "      --name=NAME    name the file of a list of one game NAME.cht, as\n"
+    "                     the game's own file is named\n"
     "      --list-formats show each format's name and title, and exit\n"
     "      --help         show this help and exit\n"
     "      --version      show the version and exit\n"
     "\n"
     "Each file written is printed on standard output.  Each line ignored and\n"
-    "each cheat left out is noted on standard error, as LIST:LINE: and why.\n"
-    "A second game of one title in a run gets \"TITLE (2).cht\"; a file left\n"
-    "in DIR by an earlier run is overwritten.\n"
+    "each cheat left out is noted on standard error, as LIST:LINE: and why,\n"
+    "and a run that noted anything ends with a count.  A second game of one\n"
+    "title in a run gets \"TITLE (2).cht\".  A file left in DIR by an\n"
+    "earlier run is overwritten only if merivane-export made it for the same\n"
+    "format and it is unchanged; any other is kept, and noted.\n"
     "\n"
-    "Exit status: 0 if every list was read and every file written; 1 for a\n"
-    "wrong command line; 2 if a list cannot be opened; 3 if a file or the\n"
-    "folder cannot be created; 4 if a list cannot be read; 5 if a file\n"
-    "cannot be written.  A list that fails does not stop the others; the\n"
-    "status is the first failure's.\n";
+    "Exit status: 0 if every list was read and every file written or kept;\n"
+    "1 for a wrong command line; 2 if a list cannot be opened; 3 if a file\n"
+    "or the folder cannot be created; 4 if a list cannot be read; 5 if a\n"
+    "file cannot be written.  A list that fails does not stop the others;\n"
+    "the status is the first failure's.\n";
 
 // The help, a line for each format between its start and its end.
 std::string helpText() {
@@ -88,134 +93,165 @@ void appendAscii(std::string_view text, PathString* out) {
   }
 }
 
-// "merivane-export: " and |message|, a line on |console|.
-void printMessage(Console* console, const PathString& message) {
-  console->print(kProgram, message.c_str(), "\n");
+// The system's words for |error|.
+std::string reasonOf(SystemError error) {
+  char words[256];
+  return std::string(describeSystemError(error, words, sizeof words));
 }
 
-// "merivane-export: PATH: what", a line on |errors|.
-void printError(Console* errors, const PathString& path,
-                std::string_view what) {
-  PathString message = path;
-  appendAscii(": ", &message);
-  appendAscii(what, &message);
-  printMessage(errors, message);
-}
+// Standard error, where every note and failure goes, behind the program's
+// name; it remembers whether anything was said, for the run's count.
+class Errors {
+ public:
+  // "merivane-export: ", |path|, and the UTF-8 |text|, which holds its LF.
+  void say(const PathString& path, std::string_view text) {
+    console_.print(kExportNotePrefix, path.c_str(), text);
+    said_ = true;
+  }
+  bool said() const { return said_; }
 
-// The folder the files go to, for the whole run.
-class OutputFolder final : public CheatFiles {
+ private:
+  Console console_{ConsoleStream::Errors};
+  bool said_ = false;
+};
+
+// The folder the files go to, for the whole run, over the system's files.
+class OutputFolder final : public FolderAccess, public FolderNotes {
  public:
   // |dir| is the folder as the user named it, or empty for the current one.
-  OutputFolder(const PathString& dir, Console* errors) : errors_(errors) {
+  OutputFolder(const PathString& dir, Console* output, Errors* errors)
+      : dir_(dir), output_(output), errors_(errors) {
     if (!dir.empty()) {
       prefix_ = dir;
       if (!isPathSeparator(dir.back())) prefix_.push_back(kPathSeparator);
     }
   }
 
-  // The list being read, which no file written may be, and whose first
-  // failure of a file is told by firstFailure().
-  void startList(const File* list) {
-    list_ = list;
-    firstFailure_ = FileStatus::Ok;
-  }
-  FileStatus firstFailure() const { return firstFailure_; }
+  // The list being read, which no file written may be.
+  void startList(const File* list) { list_ = list; }
 
-  // The path of the file |name| (FileNames): the folder, then the name.
+  // The path of the file |name|: the folder, then the name.
   PathString pathOf(std::string_view name) const {
     PathString path = prefix_;
     appendUtf8(name, &path);
     return path;
   }
 
-  FileStatus writeFile(std::string_view name, std::string_view bytes) override {
-    const PathString path = pathOf(name);
-    File out;
-    if (out.openForWriting(path.c_str(), list_) != WriteOpen::Opened) {
-      printError(errors_, path, "cannot create the file");
-      return failed(FileStatus::CantCreate);
-    }
-    const bool written =
-        out.writeAll(bytes.data(), bytes.size()) == IoStatus::Ok;
-    const bool closed = out.close() == IoStatus::Ok;
-    if (!written || !closed) {
-      printError(errors_, path, "cannot write the file");
-      return failed(FileStatus::CantWrite);
-    }
-    return FileStatus::Ok;
+  SystemError make() override {
+    if (dir_.empty()) return SystemError();
+    return makeFolders(dir_);
+  }
+  EntryKind kindOf(std::string_view name) override {
+    return entryAt(pathOf(name).c_str()).kind;
+  }
+  bool isTheList(std::string_view name) override {
+    return list_ != nullptr && list_->isNamedBy(pathOf(name).c_str());
+  }
+  bool read(std::string_view name, std::size_t limit,
+            std::string* bytes) override;
+  FolderFailure create(std::string_view name, std::string_view bytes) override;
+  SystemError rename(std::string_view from, std::string_view to) override {
+    const SystemError error =
+        replaceFile(pathOf(from).c_str(), pathOf(to).c_str());
+    if (!error.failed()) removeOnInterrupt(nullptr);
+    return error;
+  }
+  void remove(std::string_view name) override {
+    (void)removeFile(pathOf(name).c_str());
+    removeOnInterrupt(nullptr);
+  }
+  bool list(std::vector<std::string>* names) override;
+
+  void fileWritten(std::string_view name) override {
+    output_->print({}, pathOf(name).c_str(), "\n");
+  }
+  void fileNote(std::string_view name, std::string_view text) override {
+    errors_->say(pathOf(name), ": " + std::string(text) + "\n");
+  }
+  void folderNote(std::string_view text) override {
+    errors_->say(dir_.empty() ? PathString(1, PathChar('.')) : dir_,
+                 ": " + std::string(text) + "\n");
+  }
+  std::string reasonOf(SystemError error) override {
+    return merivane::reasonOf(error);
   }
 
  private:
-  FileStatus failed(FileStatus status) {
-    if (firstFailure_ == FileStatus::Ok) firstFailure_ = status;
-    return status;
-  }
+  static SystemError makeFolders(const PathString& dir);
 
-  Console* errors_;
+  PathString dir_;
   PathString prefix_;
-  const File* list_ = nullptr;
-  FileStatus firstFailure_ = FileStatus::Ok;
-};
-
-// What the user is told of one list: the files written on standard
-// output, the rest on standard error.
-class ListNotes final : public ExportNotes {
- public:
-  ListNotes(const PathChar* list, const OutputFolder* folder, Console* output,
-            Console* errors)
-      : list_(list), folder_(folder), output_(output), errors_(errors) {}
-
-  void lineIgnored(std::uint64_t lineNumber, std::string_view,
-                   IgnoredBecause why) override {
-    const std::string_view words = reasonInBrief(why);
-    // A blank line is no one's concern.
-    if (words.empty()) return;
-    note(lineNumber, "line ignored: ", words);
-  }
-
-  void cheatLeftOut(std::uint64_t lineNumber, std::string_view name,
-                    std::string_view why) override {
-    note(lineNumber, "cheat \"" + std::string(name) + "\" left out: ", why);
-  }
-
-  void gameLeftOut(std::uint64_t lineNumber, std::string_view title) override {
-    note(lineNumber, "game \"" + std::string(title) + "\" left out: ",
-         "it has no cheat that the format can hold");
-  }
-
-  void fileWritten(std::string_view name, std::size_t) override {
-    output_->print({}, folder_->pathOf(name).c_str(), "\n");
-  }
-
- private:
-  // "merivane-export: LIST:LINE: " and the UTF-8 |what| and |why|.
-  void note(std::uint64_t lineNumber, std::string_view what,
-            std::string_view why) {
-    PathString message = list_;
-    appendAscii(":" + std::to_string(lineNumber) + ": ", &message);
-    appendUtf8(what, &message);
-    appendUtf8(why, &message);
-    printMessage(errors_, message);
-  }
-
-  const PathChar* list_;
-  const OutputFolder* folder_;
   Console* output_;
-  Console* errors_;
+  Errors* errors_;
+  const File* list_ = nullptr;
 };
 
-// Makes the folder |dir| and those it lies in that are missing; true if it
-// is a folder afterwards.
-bool makeFolders(const PathString& dir) {
+bool OutputFolder::read(std::string_view name, std::size_t limit,
+                        std::string* bytes) {
+  File file;
+  if (!file.openForReading(pathOf(name).c_str())) return false;
+  bytes->clear();
+  char buffer[16 * 1024];
+  while (bytes->size() < limit) {
+    std::size_t length = 0;
+    if (file.readSome(buffer, sizeof buffer, &length) != IoStatus::Ok) {
+      return false;
+    }
+    if (length == 0) break;
+    bytes->append(buffer, std::min(length, limit - bytes->size()));
+  }
+  // Only read: nothing of it can be lost at its close.
+  (void)file.close();
+  return true;
+}
+
+FolderFailure OutputFolder::create(std::string_view name,
+                                   std::string_view bytes) {
+  const PathString path = pathOf(name);
+  File out;
+  if (!out.createNew(path.c_str())) {
+    return {FileStatus::CantCreate, out.lastError()};
+  }
+  // From here until it is renamed or removed, an interrupted run removes
+  // the temporary on its way out.
+  removeOnInterrupt(path.c_str());
+  const bool written = out.writeAll(bytes.data(), bytes.size()) == IoStatus::Ok;
+  SystemError error = out.lastError();
+  const bool closed = out.close() == IoStatus::Ok;
+  if (written && closed) return {};
+  if (written) error = out.lastError();
+  remove(name);
+  return {FileStatus::CantWrite, error};
+}
+
+bool OutputFolder::list(std::vector<std::string>* names) {
+  FolderReader reader;
+  if (!reader.open(dir_.empty() ? PathString(1, PathChar('.')).c_str()
+                                : dir_.c_str())) {
+    return false;
+  }
+  for (const PathChar* name = reader.next(); name != nullptr;
+       name = reader.next()) {
+    names->push_back(utf8Of(name));
+  }
+  return true;
+}
+
+// Makes the folder |dir| and those it lies in that are missing.
+SystemError OutputFolder::makeFolders(const PathString& dir) {
+  SystemError error;
   // Most often it is there already, or only it is missing.
-  if (createDirectory(dir.c_str())) return true;
+  if (createDirectory(dir.c_str(), &error)) return SystemError();
   for (std::size_t i = 1; i < dir.size(); ++i) {
     if (isPathSeparator(dir[i]) && !isPathSeparator(dir[i - 1])) {
       // A parent that cannot be made shows in the folder itself.
-      (void)createDirectory(dir.substr(0, i).c_str());
+      SystemError ignored;
+      (void)createDirectory(dir.substr(0, i).c_str(), &ignored);
     }
   }
-  return createDirectory(dir.c_str());
+  error = SystemError();
+  if (createDirectory(dir.c_str(), &error)) return SystemError();
+  return error;
 }
 
 // The name of the list's file, without the folders it lies in.
@@ -232,50 +268,84 @@ void keepFirst(int status, int* runStatus) {
   if (*runStatus == 0) *runStatus = status;
 }
 
-// Exports the list |list| into |folder|; gives its status, 0 for none.
-int exportOne(const PathChar* list, const CheatFileFormat* format,
-              FileNames* names, OutputFolder* folder, Console* output,
-              Console* errors) {
+// What a run adds up, for its last note.
+struct RunCount {
+  std::uint64_t cheatsLeftOut = 0;
+  std::uint64_t linesIgnored = 0;
+};
+
+// Where one list's export goes, for the whole run.
+struct ExportTarget {
+  const CheatFileFormat* format;
+  const PathChar* oneName;  // --name, or null
+  FileNames* names;
+  CheatFolder* folder;
+  OutputFolder* output;
+  Errors* errors;
+  RunCount* count;
+};
+
+// Exports the list |list|; gives its status, 0 for none.
+int exportOne(const PathChar* list, const ExportTarget& to) {
   File in;
   if (!in.openForReading(list)) {
-    printError(errors, list, "cannot open the list");
+    to.errors->say(
+        list, listFailureText(ListFailure::CantOpen, reasonOf(in.lastError())));
     return statusOf(RunStatus::CantOpen);
   }
   // The files' first line names the list by its file name; code lines
   // before any title go to a file named after it, less its extension.
   const std::string listName = utf8Of(fileNameOf(list));
-  std::string untitled = listName.substr(0, listName.rfind('.'));
-  if (untitled.empty()) untitled = listName;
+  const std::string untitled(listStem(listName));
 
-  folder->startList(&in);
-  ListNotes notes(list, folder, output, errors);
-  CheatExport exporter(format, listName, untitled, names, folder, &notes);
-  FileSourceOf<File> source(&in);
+  to.output->startList(&in);
+  to.folder->startList(listName,
+                       to.oneName != nullptr ? utf8Of(to.oneName) : "");
+  ListReport report;
+  CheatExport exporter(to.format, listName, untitled, to.names, to.folder,
+                       &report);
+  FileSourceOf<File> file(&in);
+  RunNotes::Source source(&file, report.runNotes());
+  // The cheat file of the conversion, which an export does not keep; its
+  // bytes are counted for the notes.
+  DiscardSink nowhere;
+  RunNotes::Sink converted(&nowhere, report.runNotes());
   TextLineReader reader(&source, readStorage, sizeof readStorage);
-  const ExportStatus exported = exportList(&reader, &exporter);
+  const ExportStatus exported = exportList(&reader, &exporter, &converted);
+  const SystemError readError = in.lastError();
   // The list was only read: nothing of it can be lost at its close.
   (void)in.close();
+  const FileStatus last = exported == ExportStatus::ReadError
+                              ? FileStatus::Ok
+                              : to.folder->endList();
 
-  // A file's failure, told as it happened, comes before a read failure,
-  // which ends the list.
-  switch (folder->firstFailure()) {
-    case FileStatus::Ok:
-      break;
-    case FileStatus::CantCreate:
-      return statusOf(RunStatus::CantCreate);
-    case FileStatus::CantWrite:
-      return statusOf(RunStatus::CantWrite);
+  to.count->cheatsLeftOut += report.cheatsLeftOut();
+  to.count->linesIgnored += report.linesIgnored();
+  // A list that could not be read has no notes, as in merivane.
+  if (exported != ExportStatus::ReadError) {
+    for (const std::string& note : report.notes()) to.errors->say(list, note);
   }
   if (exported == ExportStatus::ReadError) {
-    printError(errors, list, "cannot read the list");
+    to.errors->say(list,
+                   listFailureText(ListFailure::CantRead, reasonOf(readError)));
     return statusOf(RunStatus::CantRead);
+  }
+  if (to.folder->nameRefused()) {
+    to.errors->say(list, listFailureText(ListFailure::NameForManyGames, ""));
+    return kUsageStatus;
+  }
+  if (exported == ExportStatus::CantCreate || last == FileStatus::CantCreate) {
+    return statusOf(RunStatus::CantCreate);
+  }
+  if (exported == ExportStatus::CantWrite || last == FileStatus::CantWrite) {
+    return statusOf(RunStatus::CantWrite);
   }
   return 0;
 }
 
 int run(int argc, PathChar** argv) {
   Console output(ConsoleStream::Output);
-  Console errors(ConsoleStream::Errors);
+  Errors errors;
   std::vector<int> lists(static_cast<std::size_t>(argc));
   int listCount = 0;
   const ExportOptions<PathChar> options =
@@ -301,33 +371,41 @@ int run(int argc, PathChar** argv) {
       if (options.errorEnd == ErrorEnd::TheFormats) {
         appendAscii("; " + exportFormatChoices(), &message);
       }
-      printMessage(&errors, message);
-      errors.print(kTryHelp);
+      errors.say(message, "\n");
+      Console(ConsoleStream::Errors).print(kTryHelp);
       return kUsageStatus;
     }
     case ExportRequest::Export:
       break;
   }
 
-  const CheatFileFormat* format = &options.format->writer();
-
   PathString dir;
-  if (options.outputDir != nullptr) {
-    dir = options.outputDir;
-    if (!makeFolders(dir)) {
-      printError(&errors, dir, "cannot create the folder");
-      return statusOf(RunStatus::CantCreate);
-    }
-  }
+  if (options.outputDir != nullptr) dir = options.outputDir;
+  OutputFolder outputFolder(dir, &output, &errors);
+  CheatFolder folder(
+      &outputFolder, options.format->name,
+      options.force ? Replacing::Everything : Replacing::OwnFilesOnly,
+      &outputFolder);
   // One set of names for the folder, so that no game's file of this run
   // is written over by another's.
   FileNames names;
-  OutputFolder folder(dir, &errors);
+  RunCount count;
+  const ExportTarget target = {&options.format->writer(),
+                               options.name,
+                               &names,
+                               &folder,
+                               &outputFolder,
+                               &errors,
+                               &count};
   int status = 0;
   for (int i = 0; i < listCount; ++i) {
-    const int listStatus =
-        exportOne(argv[lists[i]], format, &names, &folder, &output, &errors);
+    const int listStatus = exportOne(argv[lists[i]], target);
     if (listStatus != 0) keepFirst(listStatus, &status);
+  }
+  folder.noteFilesLeft();
+  if (errors.said()) {
+    errors.say({}, runCountText(folder.filesWritten(), folder.filesKept(),
+                                count.cheatsLeftOut, count.linesIgnored));
   }
   return status;
 }

@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +22,7 @@
 
 #include "app/process_test_support.h"
 #include "export/export_formats.h"
+#include "export/file_mark.h"
 #include "export/test_cheat_file_readers.h"
 
 namespace fs = std::filesystem;
@@ -39,10 +43,20 @@ using merivane::testing_support::readFile;
 using merivane::testing_support::writeFile;
 using Result = merivane::testing_support::ProcessResult;
 
-// Runs merivane-export in |dir| with |args|, its two streams kept apart.
-Result run(const fs::path& dir, const std::vector<std::string>& args) {
+// Runs merivane-export in |dir| with |args|, its two streams kept apart,
+// under |fileLimit| if given (RunLimits).
+Result run(const fs::path& dir, const std::vector<std::string>& args,
+           rlim_t fileLimit = RLIM_INFINITY) {
   return merivane::testing_support::runProgram(MERIVANE_EXPORT_BINARY, dir,
-                                               args);
+                                               args, {fileLimit, {}, false});
+}
+
+// The system's words for |error|, as the notes give them.
+std::string why(int error) { return std::strerror(error); }
+
+// The note that ends a run that noted anything.
+std::string countNote(const std::string& counts) {
+  return "merivane-export: " + counts + "\n";
 }
 
 // The names in |dir|, sorted.
@@ -134,7 +148,17 @@ TEST_F(MerivaneExportTest, TheBundledExampleInEveryFormat) {
     std::size_t cheats = 0;
     for (const std::string& name : names) {
       const std::string bytes = readFile(dir_ / "cheats" / "psx" / name);
-      EXPECT_EQ(bytes, expected.files[name]) << f.option << " " << name;
+      // With the mark of the format in the first line, where the format
+      // has room for one.
+      const std::string format(f.option.substr(5));
+      EXPECT_EQ(bytes, merivane::markedFile(format, "example.txt",
+                                            expected.files[name]))
+          << f.option << " " << name;
+      const merivane::FileMark mark = merivane::readFileMark(bytes);
+      if (bytes != expected.files[name]) {
+        EXPECT_TRUE(mark.found && mark.unchanged) << f.option << " " << name;
+        EXPECT_EQ(mark.format, format) << f.option << " " << name;
+      }
       const ReadFile read = f.read(bytes);
       EXPECT_TRUE(read.problems.empty()) << f.option << " " << name;
       cheats += read.cheats.size();
@@ -232,12 +256,13 @@ TEST_F(MerivaneExportTest, HelpVersionAndUsageErrors) {
   Result r = run(dir_, {"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(
-      r.out.rfind("Usage: merivane-export --to=FORMAT [-o DIR] LIST...\n", 0),
-      0u);
+  EXPECT_EQ(r.out.rfind("Usage: merivane-export --to=FORMAT [-o DIR] [-f] "
+                        "[--name=NAME] LIST...\n",
+                        0),
+            0u);
   for (const char* word :
        {"--to=FORMAT", "-o, --output=DIR", "--help", "--version",
-        "--list-formats", "overwritten", "(2)"}) {
+        "--list-formats", "(2)", "-f, --force", "--name=NAME", "kept"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
   // A line for each format: its name, then what it is.
@@ -281,6 +306,10 @@ TEST_F(MerivaneExportTest, HelpVersionAndUsageErrors) {
        "the folder is an empty name"},
       {{"--to=retroarch", "-x", "codes.txt"}, "no such option '-x'"},
       {{"--help=me"}, "no such option '--help=me'"},
+      {{"--to=retroarch", "--name"}, "option '--name' needs a name"},
+      {{"--to=retroarch", "--name=", "codes.txt"}, "the name is empty"},
+      {{"--to=retroarch", "--name=G", "codes.txt", "codes.txt"},
+       "--name names the file of one list of one game"},
   };
   for (const auto& e : errors) {
     r = run(dir_, e.args);
@@ -300,9 +329,13 @@ TEST_F(MerivaneExportTest, AListThatCannotBeOpenedStopsNoOther) {
                         "adir", "b.txt"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "out/A.cht\nout/B.cht\n");
-  EXPECT_EQ(r.err,
-            "merivane-export: missing.txt: cannot open the list\n"
-            "merivane-export: adir: cannot open the list\n");
+  EXPECT_EQ(r.err, "merivane-export: missing.txt: cannot open the list: " +
+                       why(ENOENT) +
+                       "\n"
+                       "merivane-export: adir: cannot open the list: " +
+                       why(EISDIR) + "\n" +
+                       countNote("2 files written; 0 cheats left out; 0 "
+                                 "lines ignored"));
   EXPECT_EQ(entries(dir_ / "out"),
             (std::vector<std::string>{"A.cht", "B.cht"}));
 }
@@ -315,8 +348,10 @@ TEST_F(MerivaneExportTest, AFolderOrFileThatCannotBeCreated) {
     Result r = run(dir_, {"--to=retroarch", "-o", out, "codes.txt"});
     EXPECT_EQ(r.status, 3) << out;
     EXPECT_EQ(r.out, "") << out;
-    EXPECT_EQ(r.err,
-              "merivane-export: " + out + ": cannot create the folder\n");
+    EXPECT_EQ(r.err, "merivane-export: " + out +
+                         ": cannot create the folder: " + why(ENOTDIR) + "\n" +
+                         countNote("0 files written; 0 cheats left out; 0 "
+                                   "lines ignored"));
   }
   EXPECT_EQ(readFile(dir_ / "plain"), "a file");
 
@@ -328,14 +363,43 @@ TEST_F(MerivaneExportTest, AFolderOrFileThatCannotBeCreated) {
       run(dir_, {"--to=retroarch", "-o", "out", "codes.txt", "more.txt"});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "out/H.cht\n");
-  EXPECT_EQ(r.err, "merivane-export: out/G.cht: cannot create the file\n");
+  EXPECT_EQ(r.err, "merivane-export: out/G.cht: cannot create the file: " +
+                       why(EISDIR) + "\n" +
+                       countNote("1 file written; 0 cheats left out; 0 lines "
+                                 "ignored"));
+  // And the temporary is gone.
+  EXPECT_EQ(entries(dir_ / "out"),
+            (std::vector<std::string>{"G.cht", "H.cht"}));
 
-  // Nor is a list ever written over, even when a game's file has its name.
+  // A folder the user may not write into, where permissions bind the user
+  // (not root): said once, for the folder, however many games.
+  fs::create_directory(dir_ / "ro");
+  fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  if (access((dir_ / "ro").c_str(), W_OK) != 0) {
+    r = run(dir_, {"--to=retroarch", "-o", "ro", "codes.txt", "more.txt"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "merivane-export: ro: cannot create files in the folder: " +
+                  why(EACCES) + "\n" +
+                  countNote("0 files written; 0 cheats left out; 0 lines "
+                            "ignored"));
+  }
+  fs::permissions(dir_ / "ro", fs::perms::owner_all);
+
+  // Nor is a list ever written over, even when a game's file has its name,
+  // not even with --force.
   writeFile(dir_ / "G.cht", kGame);
-  r = run(dir_, {"--to=duckstation", "G.cht"});
-  EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, "merivane-export: G.cht: cannot create the file\n");
-  EXPECT_EQ(readFile(dir_ / "G.cht"), kGame);
+  for (const char* force : {"--to=duckstation", "--force"}) {
+    r = run(dir_, {"--to=duckstation", force, "G.cht"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err,
+              "merivane-export: G.cht: cannot create the file: it is a list "
+              "being read\n" +
+                  countNote("0 files written; 0 cheats left out; 0 lines "
+                            "ignored"));
+    EXPECT_EQ(readFile(dir_ / "G.cht"), kGame);
+  }
 }
 
 TEST_F(MerivaneExportTest, AReadFailure) {
@@ -345,40 +409,115 @@ TEST_F(MerivaneExportTest, AReadFailure) {
   Result r = run(dir_, {"--to=retroarch", "/proc/self/mem", "codes.txt"});
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.out, "G.cht\n");
-  EXPECT_EQ(r.err, "merivane-export: /proc/self/mem: cannot read the list\n");
+  // It has no notes: it was not read.
+  EXPECT_EQ(r.err, "merivane-export: /proc/self/mem: cannot read the list: " +
+                       why(EIO) + "\n" +
+                       countNote("1 file written; 0 cheats left out; 0 lines "
+                                 "ignored"));
 }
 
-TEST_F(MerivaneExportTest, AWriteFailure) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+// A link in the way is no file of merivane-export's: it is kept, and what
+// it leads to is not written.  --force replaces the link, not its file.
+TEST_F(MerivaneExportTest, ALinkInTheWayIsKept) {
   writeFile(dir_ / "codes.txt", kGame);
+  writeFile(dir_ / "target", "the user's");
   for (const Format& f : formats()) {
     const std::vector<std::string> names = namesOf(kGame, *f.format);
     ASSERT_EQ(names.size(), 1u) << f.option;
     fs::remove_all(dir_ / "out");
     fs::create_directory(dir_ / "out");
-    fs::create_symlink("/dev/full", dir_ / "out" / names[0]);
+    fs::create_symlink("../target", dir_ / "out" / names[0]);
     Result r = run(dir_, {f.option, "-o", "out", "codes.txt"});
-    EXPECT_EQ(r.status, 5) << f.option;
+    EXPECT_EQ(r.status, 0) << f.option;
     EXPECT_EQ(r.out, "") << f.option;
     EXPECT_EQ(r.err,
-              "merivane-export: out/" + names[0] + ": cannot write the file\n");
+              "merivane-export: out/" + names[0] +
+                  ": kept: merivane-export did not make it (--force replaces "
+                  "it)\n" +
+                  countNote("0 files written; 1 file kept; 0 cheats left "
+                            "out; 0 lines ignored"))
+        << f.option;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "out" / names[0])) << f.option;
+  }
+  Result r = run(dir_, {"--to=retroarch", "-f", "-o", "out", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "out/G.cht\n");
+  EXPECT_FALSE(fs::is_symlink(dir_ / "out" / "G.cht"));
+  EXPECT_EQ(readFile(dir_ / "target"), "the user's");
+}
+
+// A write that fails at any byte of a file, the file-size limit set at
+// each byte count in turn: the file an earlier run left stays whole, no
+// temporary is left, and the failure says why.
+TEST_F(MerivaneExportTest, AWriteFailureLeavesTheOldFileWhole) {
+  writeFile(dir_ / "codes.txt", kGame);
+  ASSERT_EQ(run(dir_, {"--to=retroarch", "-o", "out", "codes.txt"}).status, 0);
+  const std::string old = readFile(dir_ / "out" / "G.cht");
+  writeFile(dir_ / "codes.txt",
+            "\"G\"\n\"Lives\"\n80012345 0063\n\"Gold\"\n80012346 "
+            "FFFF\n.end\n");
+  ASSERT_EQ(run(dir_, {"--to=retroarch", "-o", "new", "codes.txt"}).status, 0);
+  const std::string fresh = readFile(dir_ / "new" / "G.cht");
+  ASSERT_NE(fresh, old);
+  for (std::size_t limit = 0; limit <= fresh.size() + 1; ++limit) {
+    Result r = run(dir_, {"--to=retroarch", "-o", "out", "codes.txt"}, limit);
+    ASSERT_EQ(entries(dir_ / "out"), std::vector<std::string>{"G.cht"})
+        << "limit " << limit;
+    if (limit < fresh.size()) {
+      ASSERT_EQ(r.status, 5) << "limit " << limit;
+      ASSERT_EQ(r.out, "") << "limit " << limit;
+      ASSERT_EQ(r.err, "merivane-export: out/G.cht: cannot write the file: " +
+                           why(EFBIG) + "\n" +
+                           countNote("0 files written; 0 cheats left out; 0 "
+                                     "lines ignored"))
+          << "limit " << limit;
+      ASSERT_EQ(readFile(dir_ / "out" / "G.cht"), old) << "limit " << limit;
+    } else {
+      ASSERT_EQ(r.status, 0) << "limit " << limit;
+      ASSERT_EQ(r.out, "out/G.cht\n") << "limit " << limit;
+      ASSERT_EQ(readFile(dir_ / "out" / "G.cht"), fresh) << "limit " << limit;
+      // Back to the old file, a file of the same format made by the run
+      // before, for the next limit.
+      writeFile(dir_ / "out" / "G.cht", old);
+    }
+  }
+}
+
+// A run that a signal ends while it writes a file, here the file-size
+// limit's SIGXFSZ at the first byte past it, leaves the old file whole and
+// removes its temporary on its way out.
+TEST_F(MerivaneExportTest, AnInterruptedWriteLeavesTheOldFileWhole) {
+  writeFile(dir_ / "codes.txt", kGame);
+  ASSERT_EQ(run(dir_, {"--to=retroarch", "-o", "out", "codes.txt"}).status, 0);
+  const std::string old = readFile(dir_ / "out" / "G.cht");
+  writeFile(dir_ / "codes.txt", kGame + "\"H\"\n\"c\"\n80012345 0063\n");
+  for (rlim_t limit : {rlim_t{0}, rlim_t{10}, rlim_t{old.size() - 1}}) {
+    const Result r = merivane::testing_support::runProgram(
+        MERIVANE_EXPORT_BINARY, dir_,
+        {"--to=retroarch", "-f", "-o", "out", "codes.txt"}, {limit, {}, true});
+    EXPECT_EQ(r.status, 128 + SIGXFSZ) << limit;
+    EXPECT_EQ(readFile(dir_ / "out" / "G.cht"), old) << limit;
+    EXPECT_EQ(entries(dir_ / "out"), std::vector<std::string>{"G.cht"})
+        << limit;
   }
 }
 
 // The status is the first failure's, whichever comes first.
 TEST_F(MerivaneExportTest, TheFirstFailureIsTheStatus) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   writeFile(dir_ / "codes.txt", kGame);
-  fs::create_directory(dir_ / "out");
-  fs::create_symlink("/dev/full", dir_ / "out" / "G.cht");
-  Result r =
-      run(dir_, {"--to=retroarch", "-o", "out", "missing.txt", "codes.txt"});
+  Result r = run(
+      dir_, {"--to=retroarch", "-o", "out", "missing.txt", "codes.txt"}, 10);
   EXPECT_EQ(r.status, 2);
-  r = run(dir_, {"--to=retroarch", "-o", "out", "codes.txt", "missing.txt"});
+  r = run(dir_, {"--to=retroarch", "-o", "out", "codes.txt", "missing.txt"},
+          10);
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(r.err,
-            "merivane-export: out/G.cht: cannot write the file\n"
-            "merivane-export: missing.txt: cannot open the list\n");
+            "merivane-export: out/G.cht: cannot write the file: " + why(EFBIG) +
+                "\n"
+                "merivane-export: missing.txt: cannot open the list: " +
+                why(ENOENT) + "\n" +
+                countNote("0 files written; 0 cheats left out; 0 lines "
+                          "ignored"));
 }
 
 TEST_F(MerivaneExportTest, NotesOnWhatIsLeftOut) {
@@ -402,11 +541,13 @@ TEST_F(MerivaneExportTest, NotesOnWhatIsLeftOut) {
       "\"Bare\"\n"       // 17: a game without cheats
       ".end\n";          // 18
   writeFile(dir_ / "codes.txt", list);
-  // The same words as merivane's notes.
-  const std::string ignored =
-      "merivane-export: codes.txt:4: line ignored: an indented line\n"
+  // The same words as merivane's notes, all in the order of their lines.
+  const std::string indented =
+      "merivane-export: codes.txt:4: line ignored: an indented line\n";
+  const std::string lowerCase =
       "merivane-export: codes.txt:12: line ignored: a code in lower-case "
-      "hex\n"
+      "hex\n";
+  const std::string endLine =
       "merivane-export: codes.txt:13: line ignored: .end not in lower case\n";
   const std::string shortCode =
       "merivane-export: codes.txt:6: cheat \"Short\" left out: a code line "
@@ -428,23 +569,199 @@ TEST_F(MerivaneExportTest, NotesOnWhatIsLeftOut) {
   Result r = run(dir_, {"--to=retroarch", "codes.txt"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "G.cht\n");
-  EXPECT_EQ(r.err, ignored + shortCode +
+  EXPECT_EQ(r.err, indented + shortCode +
                        "merivane-export: codes.txt:8: cheat \"Pick\" left "
                        "out: a value to choose (?) is not read by "
                        "RetroArch's cores\n" +
-                       empty + hex + nothing + bare);
+                       empty + lowerCase + hex + endLine + nothing + bare +
+                       countNote("1 file written; 5 cheats left out; 3 lines "
+                                 "ignored"));
   EXPECT_EQ(
       merivane::testing_support::readRetroArch(readFile(dir_ / "G.cht")).cheats,
       (std::vector<ReadCheat>{{"Lives", {"80012345 0063"}, ""}}));
 
-  // DuckStation lets the user pick the value.
-  r = run(dir_, {"--to=duckstation", "codes.txt"});
+  // DuckStation lets the user pick the value.  Its file replaces
+  // RetroArch's only when the user says so.
+  r = run(dir_, {"--to=duckstation", "--force", "codes.txt"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, ignored + shortCode + empty + hex + nothing + bare);
+  EXPECT_EQ(r.err, indented + shortCode + empty + lowerCase + hex + endLine +
+                       nothing + bare +
+                       countNote("1 file written; 4 cheats left out; 3 lines "
+                                 "ignored"));
   EXPECT_EQ(merivane::testing_support::readDuckStation(readFile(dir_ / "G.cht"))
                 .cheats,
             (std::vector<ReadCheat>{{"Lives", {"80012345 0063"}, ""},
                                     {"Pick", {"80012345 00??"}, "0:255"}}));
+}
+
+// A file in the way is replaced only when merivane-export made it, for the
+// same format, and nobody changed it since; any other is kept, with a note,
+// until --force or -f.
+TEST_F(MerivaneExportTest, OnlyItsOwnUnchangedFilesAreReplaced) {
+  writeFile(dir_ / "codes.txt", kGame);
+  ASSERT_EQ(run(dir_, {"--to=retroarch", "-o", "made", "codes.txt"}).status, 0);
+  const std::string made = readFile(dir_ / "made" / "G.cht");
+  ASSERT_EQ(run(dir_, {"--to=duckstation", "-o", "duck", "codes.txt"}).status,
+            0);
+  const std::string duck = readFile(dir_ / "duck" / "G.cht");
+  const std::string force = " (--force replaces it)\n";
+  const struct {
+    const char* name;
+    std::string there;  // the file in the way
+    std::string note;   // its note, or empty where it is replaced
+  } cases[] = {
+      {"its own, unchanged", made, ""},
+      {"its own, edited", made + "cheat9_enable = true\n",
+       "kept: it was changed after merivane-export wrote it" + force},
+      {"its own, a byte changed",
+       std::string(made).replace(made.size() - 2, 1, "x"),
+       "kept: it was changed after merivane-export wrote it" + force},
+      {"another format's", duck,
+       "kept: merivane-export made it for duckstation, not retroarch" + force},
+      {"the user's", "cheats = 0\n",
+       "kept: merivane-export did not make it" + force},
+      {"an old one without a mark", "# made by merivane from codes.txt\n",
+       "kept: merivane-export did not make it" + force},
+      {"empty", "", "kept: merivane-export did not make it" + force},
+  };
+  for (const auto& c : cases) {
+    for (const char* option : {"", "--force", "-f"}) {
+      fs::remove_all(dir_ / "out");
+      fs::create_directory(dir_ / "out");
+      writeFile(dir_ / "out" / "G.cht", c.there);
+      std::vector<std::string> args = {"--to=retroarch", "-o", "out",
+                                       "codes.txt"};
+      if (*option != 0) args.push_back(option);
+      Result r = run(dir_, args);
+      EXPECT_EQ(r.status, 0) << c.name << option;
+      const bool replaced = c.note.empty() || *option != 0;
+      EXPECT_EQ(r.out, replaced ? "out/G.cht\n" : "") << c.name << option;
+      EXPECT_EQ(r.err, replaced ? ""
+                                : "merivane-export: out/G.cht: " + c.note +
+                                      countNote("0 files written; 1 file "
+                                                "kept; 0 cheats left out; 0 "
+                                                "lines ignored"))
+          << c.name << option;
+      EXPECT_EQ(readFile(dir_ / "out" / "G.cht"), replaced ? made : c.there)
+          << c.name << option;
+      // No temporary is left.
+      EXPECT_EQ(entries(dir_ / "out"), std::vector<std::string>{"G.cht"});
+    }
+  }
+}
+
+// The folder, and those it lies in, are made when the first file goes into
+// them: a list that cannot be opened, or that makes no file, makes none.
+TEST_F(MerivaneExportTest, NoFolderWithoutAFile) {
+  writeFile(dir_ / "empty.txt", "");
+  writeFile(dir_ / "bare.txt", "\"Bare\"\n.end\n");
+  for (const char* list : {"missing.txt", "empty.txt", "bare.txt"}) {
+    Result r = run(dir_, {"--to=retroarch", "-o", "out/psx", list});
+    EXPECT_EQ(r.out, "") << list;
+    EXPECT_FALSE(fs::exists(dir_ / "out")) << list;
+  }
+}
+
+// What is said of a whole list, as merivane says it, and once for each.
+TEST_F(MerivaneExportTest, NotesOnTheWholeList) {
+  const struct {
+    const char* name;
+    std::string list;
+    std::string notes;  // behind "merivane-export: codes.txt"
+    std::string count;
+  } cases[] = {
+      {"empty", "", ": nothing to convert: the list is empty\n",
+       "0 files written; 0 cheats left out; 0 lines ignored"},
+      {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       ": this looks like a picture or other binary file, not a code list\n",
+       "0 files written; 0 cheats left out; 1 line ignored"},
+      {"text after a Ctrl-Z", kGame + "\x1a\"H\"\n\"c\"\n80012345 0063\n",
+       ": the list ends early, at an end-of-file mark (Ctrl-Z) at byte 32: "
+       "the text behind it is not converted\n",
+       "1 file written; 0 cheats left out; 0 lines ignored"},
+      {"nothing to convert", "hello\n",
+       ":1: line ignored: none of the four kinds\n"
+       "merivane-export: codes.txt: nothing to convert: no line is a title, "
+       "a description, a code, a comment or .end\n",
+       "0 files written; 0 cheats left out; 1 line ignored"},
+  };
+  for (const auto& c : cases) {
+    writeFile(dir_ / "codes.txt", c.list);
+    // No file of an earlier case's to note.
+    fs::remove(dir_ / "G.cht");
+    Result r = run(dir_, {"--to=retroarch", "codes.txt"});
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.err,
+              "merivane-export: codes.txt" + c.notes + countNote(c.count))
+        << c.name;
+  }
+  // Ten lines ignored, then a count of the rest, as merivane's.
+  std::string many = kGame;
+  for (int i = 0; i < 12; ++i) many += "x\n";
+  writeFile(dir_ / "codes.txt", many);
+  Result r = run(dir_, {"--to=retroarch", "-f", "codes.txt"});
+  std::string notes;
+  for (int line = 5; line < 15; ++line) {
+    notes += "merivane-export: codes.txt:" + std::to_string(line) +
+             ": line ignored: none of the four kinds\n";
+  }
+  EXPECT_EQ(r.err, notes +
+                       "merivane-export: codes.txt: 2 more lines ignored\n" +
+                       countNote("1 file written; 0 cheats left out; 12 "
+                                 "lines ignored"));
+}
+
+// A game the list no longer holds leaves its file from an earlier run: it
+// is noted, and left as it is.  Another list's files, and another format's,
+// are no concern of this run's.
+TEST_F(MerivaneExportTest, FilesAnEarlierRunLeftAreNoted) {
+  writeFile(dir_ / "codes.txt", kGame + "\"Old\"\n\"c\"\n80012345 0001\n");
+  writeFile(dir_ / "other.txt", "\"Other\"\n\"c\"\n80012345 0001\n");
+  ASSERT_EQ(run(dir_, {"--to=retroarch", "-o", "out", "codes.txt"}).status, 0);
+  ASSERT_EQ(run(dir_, {"--to=retroarch", "-o", "out", "other.txt"}).status, 0);
+  writeFile(dir_ / "out" / "mine.cht", "the user's\n");
+  writeFile(dir_ / "codes.txt", kGame);
+  Result r = run(dir_, {"--to=retroarch", "-o", "out", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "out/G.cht\n");
+  EXPECT_EQ(r.err,
+            "merivane-export: out/Old.cht: made from codes.txt by an earlier "
+            "run, for a game that the list no longer holds; left as it is\n" +
+                countNote("1 file written; 0 cheats left out; 0 lines "
+                          "ignored"));
+  EXPECT_EQ(
+      entries(dir_ / "out"),
+      (std::vector<std::string>{"G.cht", "Old.cht", "Other.cht", "mine.cht"}));
+  // Another format's run says nothing of them.
+  r = run(dir_, {"--to=duckstation", "-o", "duck", "codes.txt"});
+  EXPECT_EQ(r.err, "");
+}
+
+// --name: the one game's file takes the name the user gives, made safe.
+TEST_F(MerivaneExportTest, TheNameOfTheOneFile) {
+  writeFile(dir_ / "codes.txt", kGame);
+  Result r = run(dir_, {"--to=retroarch", "-o", "out",
+                        "--name=Harbour Racer 2 (Europe)", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "out/Harbour Racer 2 (Europe).cht\n");
+  EXPECT_EQ(r.err, "");
+  // A name that looks like a path stays in the folder.
+  r = run(dir_,
+          {"--to=retroarch", "-o", "out", "--name", "../../x", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "out/_.._x.cht\n");
+  EXPECT_EQ(entries(dir_), (std::vector<std::string>{"codes.txt", "out"}));
+  // A list of more than one game writes none.
+  writeFile(dir_ / "two.txt", kGame + "\"H\"\n\"c\"\n80012345 0063\n");
+  r = run(dir_, {"--to=retroarch", "-o", "two", "--name=N", "two.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "merivane-export: two.txt: --name names the file of a list of one "
+            "game, and this list has more: no file written\n" +
+                countNote("0 files written; 0 cheats left out; 0 lines "
+                          "ignored"));
+  EXPECT_FALSE(fs::exists(dir_ / "two"));
 }
 
 TEST_F(MerivaneExportTest, TitlesThatLookLikePathsStayInTheFolder) {
@@ -490,7 +807,7 @@ TEST_F(MerivaneExportTest, OneTitleInTwoListsAndAnEarlierRun) {
     EXPECT_EQ(readRetroArch(readFile(dir_ / "out/RACER (2).cht")).cheats,
               (std::vector<ReadCheat>{{"B", {"80012345 0002"}, ""}}));
     EXPECT_EQ(readFile(dir_ / "out/RACER (2).cht")
-                  .rfind("# made by merivane from b.txt\n", 0),
+                  .rfind("# made by merivane from b.txt [retroarch ", 0),
               0u);
   }
 }

@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,7 +47,7 @@ Result run(const fs::path& dir, const std::vector<std::string>& args,
            rlim_t fileLimit = RLIM_INFINITY,
            const fs::path& stdoutFile = fs::path()) {
   return merivane::testing_support::runProgram(MERIVANE_BINARY, dir, args,
-                                               {fileLimit, stdoutFile});
+                                               {fileLimit, stdoutFile, false});
 }
 
 class MerivaneTest : public ::testing::Test {
@@ -116,6 +118,85 @@ TEST_F(MerivaneTest, OutputThatCannotBeCreated) {
   }
   fs::permissions(dir_ / "readonly.cht", fs::perms::owner_all);
   EXPECT_EQ(readFile(dir_ / "readonly.cht"), "old");
+}
+
+// Every failure says why, as the system put it, on standard error before
+// the last message, which stays as it was: "merivane: ro/out.cht:
+// Permission denied".  A refusal of the program's own has no such reason.
+TEST_F(MerivaneTest, FailuresSayWhy) {
+  writeFile(dir_ / "in.txt", "\"G\"\n\"c\"\n80012345 0063\n.end\n");
+  fs::create_directory(dir_ / "adir");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+    std::string reason;  // the note, or empty for none
+    int status;
+    rlim_t fileLimit;
+  };
+  std::vector<Case> cases = {
+      {{"missing.txt", "out.cht"},
+       "cant open missing.txt exiting\n",
+       "missing.txt: " + std::string(strerror(ENOENT)),
+       2,
+       RLIM_INFINITY},
+      {{"adir", "out.cht"},
+       "cant open adir exiting\n",
+       "adir: " + std::string(strerror(EISDIR)),
+       2,
+       RLIM_INFINITY},
+      {{"in.txt", "nodir/out.cht"},
+       "cant create nodir/out.cht exiting\n",
+       "nodir/out.cht: " + std::string(strerror(ENOENT)),
+       3,
+       RLIM_INFINITY},
+      {{"in.txt", "adir"},
+       "cant create adir exiting\n",
+       "adir: " + std::string(strerror(EISDIR)),
+       3,
+       RLIM_INFINITY},
+      {{"in.txt", "in.txt"},
+       "cant create in.txt same file as infile exiting\n",
+       "",
+       3,
+       RLIM_INFINITY},
+      {{"in.txt", "out.cht"},
+       "cant write out.cht exiting\n",
+       "out.cht: " + std::string(strerror(EFBIG)),
+       5,
+       10},
+  };
+  if (fs::exists("/dev/full")) {
+    cases.push_back({{"in.txt", "/dev/full"},
+                     "cant write /dev/full exiting\n",
+                     "/dev/full: " + std::string(strerror(ENOSPC)),
+                     5,
+                     RLIM_INFINITY});
+  }
+  if (fs::exists("/proc/self/mem")) {
+    cases.push_back({{"/proc/self/mem", "out.cht"},
+                     "cant read /proc/self/mem exiting\n",
+                     "/proc/self/mem: " + std::string(strerror(EIO)),
+                     4,
+                     RLIM_INFINITY});
+  }
+  // A folder the user may not write into, where permissions bind the user.
+  fs::create_directory(dir_ / "ro");
+  fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  if (access((dir_ / "ro").c_str(), W_OK) != 0) {
+    cases.push_back({{"in.txt", "ro/out.cht"},
+                     "cant create ro/out.cht exiting\n",
+                     "ro/out.cht: " + std::string(strerror(EACCES)),
+                     3,
+                     RLIM_INFINITY});
+  }
+  for (const Case& c : cases) {
+    Result r = run(dir_, c.args, c.fileLimit);
+    EXPECT_EQ(r.out, kBanner + c.message) << c.message;
+    EXPECT_EQ(r.err, c.reason.empty() ? "" : "merivane: " + c.reason + "\n")
+        << c.message;
+    EXPECT_EQ(r.status, c.status) << c.message;
+  }
+  fs::permissions(dir_ / "ro", fs::perms::owner_all);
 }
 
 // A FIFO, standard output and other devices are written as streams, as
@@ -295,9 +376,10 @@ TEST_F(MerivaneTest, NotesGoToStandardError) {
   Result r = run(dir_, {"codes.txt", "codes.cht"});
   EXPECT_EQ(r.out, kBanner + kDone);
   EXPECT_EQ(r.err, notes);
-  // No notes where the list is not converted.
+  // No notes where the list is not converted, but the system's reason.
   r = run(dir_, {"missing.txt", "codes.cht"});
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err,
+            "merivane: missing.txt: " + std::string(strerror(ENOENT)) + "\n");
   EXPECT_EQ(r.status, 2);
   r = run(dir_, {"codes.txt", "codes.txt"});
   EXPECT_EQ(r.err, "");

@@ -30,6 +30,11 @@ void appendUtf8(std::string_view text, PathString* path);
 // |path| as UTF-8.
 std::string utf8Of(const PathString& path);
 
+// While a file is written under a temporary name, |path|, which is removed
+// if the program is interrupted (Ctrl-C, a hang-up, kill, a file-size
+// limit); null when there is none any more.  Only one at a time.
+void removeOnInterrupt(const PathChar* path);
+
 }  // namespace merivane
 
 #endif  // MERIVANE_APP_PATH_TEXT_H_

@@ -2,9 +2,38 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "app/path_text.h"
 
 namespace merivane {
+
+namespace {
+
+wchar_t temporary[32768];
+volatile LONG temporaryArmed = 0;
+bool handlerInstalled = false;
+
+// Ctrl-C, Ctrl-Break or the console's closing: the temporary file is
+// removed, and the program ends as it would have.
+BOOL WINAPI onInterrupt(DWORD) {
+  if (temporaryArmed != 0) DeleteFileW(temporary);
+  return FALSE;
+}
+
+}  // namespace
+
+void removeOnInterrupt(const PathChar* path) {
+  temporaryArmed = 0;
+  if (path == nullptr) return;
+  if (!handlerInstalled) {
+    handlerInstalled = SetConsoleCtrlHandler(onInterrupt, TRUE) != 0;
+  }
+  const std::size_t length = std::wcslen(path);
+  if (length >= sizeof temporary / sizeof temporary[0]) return;
+  std::wmemcpy(temporary, path, length + 1);
+  temporaryArmed = 1;
+}
 
 bool isPathSeparator(PathChar c) { return c == L'\\' || c == L'/'; }
 

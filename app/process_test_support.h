@@ -50,6 +50,9 @@ struct RunLimits {
   // With a file, standard output goes to it, as `> stdoutFile` would send
   // it, not to ProcessResult::out.
   std::filesystem::path stdoutFile;
+  // With it and a limit, SIGXFSZ is left as it is by default: the write
+  // past the limit ends the program.
+  bool fileSizeSignal = false;
 };
 
 // Reads all of |fd| into |*text| and closes it.
@@ -89,7 +92,7 @@ inline ProcessResult runProgram(const std::string& binary,
     if (limits.fileLimit != RLIM_INFINITY) {
       struct rlimit limit = {limits.fileLimit, limits.fileLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
-      signal(SIGXFSZ, SIG_IGN);
+      signal(SIGXFSZ, limits.fileSizeSignal ? SIG_DFL : SIG_IGN);
     }
     std::vector<char*> argv;
     std::string program = binary;

@@ -54,6 +54,18 @@ check() {
   fi
 }
 
+# check_reason NAME START: what the last run printed on standard error is
+# one line, START and the system's words for the failure.
+check_reason() {
+  local line
+  line=$(cat "$work/stderr")
+  if [[ "$line" == "$2"?*$'\r' && "$line" != *$'\n'* ]]; then
+    pass "$1"
+  else
+    fail "$1: printed '$line' on standard error"
+  fi
+}
+
 # check_notes NAME NOTE...: what the last run printed on standard error is
 # the NOTEs, each line ended with CR LF, or nothing for no NOTE.
 check_notes() {
@@ -97,6 +109,7 @@ fi
 mkdir "$work/adir"
 check "directory as infile" 2 "cant open adir exiting" adir out2.cht
 check "cant create" 3 "cant create nodir\\out.cht exiting" in.txt 'nodir\out.cht'
+check_reason "why it cannot create" "merivane: nodir\\out.cht: "
 check "same file" 3 "cant create .\\in.txt same file as infile exiting" in.txt '.\in.txt'
 check "same file in other case" 3 "cant create IN.TXT same file as infile exiting" in.txt IN.TXT
 if cmp -s "$work/in.txt" "$examples/example.txt"; then
@@ -191,7 +204,7 @@ games() {
 check_export "example to RetroArch" 0 "$(games ra)" "" \
   --to=retroarch -o ra in.txt
 same_file "RetroArch file of the example" "$work/ra/Tiny Tanks Deluxe.cht" \
-  '# made by merivane from in.txt
+  '# made by merivane from in.txt [retroarch 32460445]
 cheats = 2
 
 cheat0_desc = "Infinite Shells"
@@ -205,7 +218,7 @@ cheat1_enable = false
 check_export "example to DuckStation" 0 "$(games ds)" "" \
   --to=duckstation -o ds in.txt
 same_file "DuckStation file of the example" "$work/ds/Tiny Tanks Deluxe.cht" \
-  '# made by merivane from in.txt
+  '# made by merivane from in.txt [duckstation b35c21a9]
 
 [Infinite Shells]
 Type = Gameshark
@@ -252,9 +265,48 @@ if [ -f "$work/ja/ポケモン.cht" ] && [ -f "$work/ja/Café.cht" ]; then
 else
   fail "UTF-8 file names on disk: $(find "$work/ja" -type f | tr '\n' ' ')"
 fi
-check_export "missing list, the others exported" 2 "more\\ポケモン.cht
-more\\Café.cht" "merivane-export: нет.txt: cannot open the list" \
-  --to=duckstation -o more нет.txt ゲーム.txt
+(cd "$work" && "$wine" "$export_exe" --to=duckstation -o more нет.txt ゲーム.txt \
+  >"$work/stdout" 2>"$work/stderr")
+rc=$?
+if [ "$rc" = 2 ] && [ -s "$work/more/ポケモン.cht" ] && [ -s "$work/more/Café.cht" ]; then
+  pass "missing list, the others exported"
+else
+  fail "missing list, the others exported: status $rc"
+fi
+head -n 1 "$work/stderr" >"$work/first"
+mv "$work/first" "$work/stderr"
+check_reason "why a list cannot be opened" \
+  "merivane-export: нет.txt: cannot open the list: "
+
+# A file of the user's is kept; --force replaces it.
+printf 'mine\r\n' >"$work/ra/Tiny Tanks Deluxe.cht"
+check_export "a file of the user's kept" 0 "ra\\Harbour Racer 2 (PAL).cht
+ra\\Starfall Knights.cht" "merivane-export: ra\\Tiny Tanks Deluxe.cht: kept: merivane-export did not make it (--force replaces it)
+merivane-export: 2 files written; 1 file kept; 0 cheats left out; 0 lines ignored" \
+  --to=retroarch -o ra in.txt
+same_file "the user's file unchanged" "$work/ra/Tiny Tanks Deluxe.cht" $'mine\r\n'
+check_export "--force replaces it" 0 "$(games ra)" "" --to=retroarch -f -o ra in.txt
+if [ -z "$(find "$work/ra" -name '.*')" ]; then
+  pass "no temporary left"
+else
+  fail "temporaries left: $(find "$work/ra" -name '.*' | tr '\n' ' ')"
+fi
+
+# A folder that is a file, and one whose files cannot be made: told once,
+# with the system's reason.
+printf 'x' >"$work/plain"
+(cd "$work" && "$wine" "$export_exe" --to=retroarch -o 'plain\sub' in.txt \
+  >"$work/stdout" 2>"$work/stderr")
+rc=$?
+if [ "$rc" = 3 ]; then
+  pass "a folder under a file: status 3"
+else
+  fail "a folder under a file: status $rc"
+fi
+head -n 1 "$work/stderr" >"$work/first"
+mv "$work/first" "$work/stderr"
+check_reason "why the folder cannot be made" \
+  "merivane-export: plain\\sub: cannot create the folder: "
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -55,7 +55,7 @@ fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DMERIVANE_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target merivane merivane_make_input merivane_start_up >/dev/null
+cmake --build "$build" -j"$(nproc)" --target merivane merivane-export merivane_make_input merivane_start_up >/dev/null
 merivane=$build/merivane
 
 base=${MERIVANE_BENCH_DIR:-/dev/shm}
@@ -142,8 +142,11 @@ mkdir "$work/lists"
 # The floor, linked as the release build of merivane is: PIE, relro, now.
 printf 'int main(void) { return 0; }\n' >"$work/empty.c"
 cc -O2 -fPIE -pie -Wl,-z,relro,-z,now -o "$work/empty" "$work/empty.c"
+# merivane-export writes each list's files into a folder of its own, as a
+# user exports one list: against merivane, which writes one file.
 programs=("empty=$work/empty" "merivane=$merivane"
-  "unix2dos=$(command -v unix2dos),-q,-n" "cp=$(command -v cp)")
+  "unix2dos=$(command -v unix2dos),-q,-n" "cp=$(command -v cp)"
+  "export=$build/merivane-export,--to=retroarch,-o,{dir},{in}")
 [ -n "$baseline" ] && programs+=("baseline=$(cd "$(dirname "$baseline")" && pwd)/$(basename "$baseline")")
 echo
 "${pin[@]}" "$build/merivane_start_up" "$runs" "$work/lists" "$work/out" "${programs[@]}"

@@ -6,7 +6,8 @@
 //
 // Each program runs as PROGRAM ARG... IN OUT for every file IN of FOLDER,
 // or, where its ARGs hold {in}, as PROGRAM ARG... with {in} the file IN
-// (merivane-export,--to=retroarch,-o,DIR,{in} writes into DIR),
+// and {dir} the folder OUT.d, emptied before each run as OUT is removed
+// (merivane-export,--to=retroarch,-o,{dir},{in} writes into it),
 // one process at a time, started with posix_spawn and waited for, its
 // output going to the file OUT (removed before each run, outside the time)
 // and what it prints to /dev/null.  A round runs every program over every
@@ -19,6 +20,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +56,20 @@ double median(std::vector<double> values) {
 
 // Runs |program| on |in| and |out|; the seconds from the spawn to the end
 // of the wait, or a negative number if it did not end with status 0.
+// Removes the files in the folder |dir|, making it if it is missing.
+void emptyFolder(const std::string& dir) {
+  mkdir(dir.c_str(), 0777);
+  DIR* folder = opendir(dir.c_str());
+  if (folder == nullptr) return;
+  while (dirent* entry = readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") != 0 &&
+        std::strcmp(entry->d_name, "..") != 0) {
+      unlink((dir + "/" + entry->d_name).c_str());
+    }
+  }
+  closedir(folder);
+}
+
 double runOnce(const Program& program, const std::string& in,
                const std::string& out,
                const posix_spawn_file_actions_t* actions) {
@@ -63,6 +79,9 @@ double runOnce(const Program& program, const std::string& in,
     if (w == "{in}") {
       w = in;
       placed = true;
+    } else if (w == "{dir}") {
+      w = out + ".d";
+      emptyFolder(w);
     }
   }
   if (!placed) {

@@ -25,14 +25,6 @@ bool meantAsCode(std::string_view firstPiece, IgnoredBecause why) {
   return lostCodeLine(firstPiece, why) != LostCodeLine::None;
 }
 
-// The reasons that hold for every format.
-constexpr std::string_view kBadCodeLine =
-    "a code line is not an 8-digit and a 4-digit hex word";
-constexpr std::string_view kNoCodeLine = "it has no code line";
-constexpr std::string_view kIgnoredCodeLine =
-    "a line meant as one of its codes is ignored, and without it the cheat "
-    "would do something else";
-
 }  // namespace
 
 const CheatDetails& CheatDetailsBox::get() const {
@@ -313,7 +305,7 @@ void CheatExport::writeFile(std::string_view name, const std::string& file,
   const FileStatus status = files_->writeFile(name, file);
   if (status == FileStatus::Ok) {
     notes_->fileWritten(name, cheats);
-  } else if (status_ == FileStatus::Ok) {
+  } else if (status != FileStatus::Kept && status_ == FileStatus::Ok) {
     status_ = status;
   }
 }
@@ -371,6 +363,7 @@ ExportStatus exportList(TextLineReader* reader, CheatExport* exporter,
   }
   switch (exporter->finish()) {
     case FileStatus::Ok:
+    case FileStatus::Kept:
       break;
     case FileStatus::CantCreate:
       return ExportStatus::CantCreate;

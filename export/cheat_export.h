@@ -130,6 +130,14 @@ struct LeftOut {
   std::uint64_t line = 0;
 };
 
+// Why a cheat is left out, in words, for the reasons that hold for every
+// format.
+// clang-format off
+constexpr std::string_view kBadCodeLine = "a code line is not an 8-digit and a 4-digit hex word";
+constexpr std::string_view kNoCodeLine = "it has no code line";
+constexpr std::string_view kIgnoredCodeLine = "a line meant as one of its codes is ignored, and without it the cheat would do something else";
+// clang-format on
+
 // The text of a title or a description as the formats hold it: UTF-8
 // (text_encoding.h), each control byte a blank, no blanks at either end.
 std::string displayText(std::string_view listText);
@@ -177,7 +185,9 @@ class CheatFileFormat {
 // which program made it and from which list.
 std::string madeByLine(std::string_view commentMark, std::string_view listName);
 
-enum class FileStatus { Ok, CantCreate, CantWrite };
+// Kept: no file is written now, and that is no failure (a file of the
+// user's in the way, which the folder told of).
+enum class FileStatus { Ok, CantCreate, CantWrite, Kept };
 
 // Where the files go: the program's folder, the page's downloads.
 class CheatFiles {

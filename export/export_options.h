@@ -1,6 +1,6 @@
 // The command line of merivane-export, read by GNU conventions:
 //
-//   merivane-export --to=FORMAT [-o DIR] LIST...
+//   merivane-export --to=FORMAT [-o DIR] [-f] [--name=NAME] LIST...
 //   merivane-export --help | --version | --list-formats
 //
 // FORMAT is the name of a row of the table of formats (export_formats.h),
@@ -34,6 +34,10 @@ struct ExportOptions {
   const ExportFormatRow* format = nullptr;
   // The folder to write into; null for the current one.
   const Char* outputDir = nullptr;
+  // --force, -f: every file in the way is replaced.
+  bool force = false;
+  // --name: the name of the one list's one file, or null.
+  const Char* name = nullptr;
   // For a usage error, what is wrong, and the argument it is about, or null.
   std::string_view error;
   const Char* errorArgument = nullptr;
@@ -122,6 +126,15 @@ ExportOptions<Char> readExportOptions(int argc, const Char* const* argv,
       if (*value == Char(0))
         return fail("the folder is an empty name", nullptr);
       options.outputDir = value;
+    } else if (is(arg, "-f") || is(arg, "--force")) {
+      options.force = true;
+    } else if (is(arg, "--name") || startsWith(arg, "--name=", &value)) {
+      if (value == nullptr) {
+        if (++i == argc) return fail("option '--name' needs a name", nullptr);
+        value = argv[i];
+      }
+      if (*value == Char(0)) return fail("the name is empty", nullptr);
+      options.name = value;
     } else {
       return fail("no such option", arg);
     }
@@ -131,6 +144,9 @@ ExportOptions<Char> readExportOptions(int argc, const Char* const* argv,
                 ErrorEnd::TheFormats);
   }
   if (*listCount == 0) return fail("no code list given", nullptr);
+  if (options.name != nullptr && *listCount > 1) {
+    return fail("--name names the file of one list of one game", nullptr);
+  }
   options.request = ExportRequest::Export;
   return options;
 }

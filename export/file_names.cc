@@ -59,6 +59,10 @@ bool deviceName(std::string_view title) {
 
 }  // namespace
 
+std::string FileNames::asCompared(std::string_view name) {
+  return lowerCase(name);
+}
+
 std::string FileNames::claim(std::string_view title,
                              std::string_view fallback) {
   std::string base = safeTitle(title);

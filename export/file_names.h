@@ -33,6 +33,8 @@ class FileNames {
   static constexpr std::string_view kExtension = ".cht";
 
   std::string claim(std::string_view title, std::string_view fallback);
+  // |name| as names are compared: ASCII letters in lower case.
+  static std::string asCompared(std::string_view name);
 
  private:
   std::set<std::string> taken_;  // as compared: ASCII letters in lower case

@@ -35,6 +35,7 @@ InputStatus statusOf(ExportStatus status) {
 InputStatus statusOf(FileStatus status) {
   switch (status) {
     case FileStatus::Ok:
+    case FileStatus::Kept:
       break;
     case FileStatus::CantCreate:
       return InputStatus::CantCreate;

@@ -5,7 +5,8 @@
 // for any input; the roles of the lines against the reference model's
 // counts, and the
 // exports, in every format of export/export_formats.h, against the
-// emulators' rules.
+// emulators' rules, and their files, written into a folder, against its
+// names and marks.
 //
 //   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMERIVANE_FUZZ=ON
 //   cmake --build build-fuzz --target merivane_fuzz
@@ -26,7 +27,9 @@
 #include "convert/code_list_converter.h"
 #include "convert/test_reference_model.h"
 #include "export/export_formats.h"
+#include "export/file_mark.h"
 #include "export/test_cheat_file_readers.h"
+#include "export/test_memory_folder.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
 #include "textfile/text_file.h"
@@ -128,6 +131,54 @@ void checkExport(std::string_view input,
     check(read(file).problems.empty(), "an exported file breaks a rule");
     check(format.filesOf() != merivane::FilesOf::WholeList || file == converted,
           "a file of the whole list is not its conversion");
+  }
+}
+
+// Whether |name| is one file right in the folder: no separator, no byte a
+// name cannot hold, not the folder itself or its parent.
+bool staysInTheFolder(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  if (name.find_first_of("<>:\"/\\|?*") != std::string::npos) return false;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+
+// Exports |input| into a folder in memory, the way merivane-export writes
+// one, and again over what the first run left, with --name taken from the
+// input's first bytes: every name the folder is asked for stays in it, no
+// temporary is left, and every file carries its intact mark.
+void checkFolder(std::string_view input,
+                 const merivane::CheatFileFormat& format,
+                 std::string_view formatName) {
+  merivane::testing_support::MemoryFolder memory;
+  merivane::testing_support::InMemoryExport notes;
+  for (std::string_view oneName : {std::string_view(), input.substr(0, 40)}) {
+    merivane::CheatFolder folder(&memory, formatName,
+                                 merivane::Replacing::OwnFilesOnly, &memory);
+    folder.startList("codes.txt", oneName);
+    merivane::StringSource source(input);
+    std::vector<char> storage(merivane::TextLineReader::storageFor(4096));
+    merivane::TextLineReader reader(&source, storage.data(), storage.size());
+    merivane::FileNames names;
+    merivane::CheatExport exporter(&format, "codes.txt", "codes", &names,
+                                   &folder, &notes);
+    check(merivane::exportList(&reader, &exporter) !=
+              merivane::ExportStatus::ReadError,
+          "the folder's export failed to read");
+    (void)folder.endList();
+    folder.noteFilesLeft();
+  }
+  for (const auto& [name, file] : memory.files) {
+    check(staysInTheFolder(name), "a file outside the folder");
+    check(name[0] != '.', "a temporary left in the folder");
+    // A format with room for the mark begins with it; the others (PCSX-R's
+    // and PSEMU's files) are told by their bytes.
+    const bool marked = file.rfind("# made by merivane from ", 0) == 0 ||
+                        file.rfind("; made by merivane from ", 0) == 0;
+    check(!marked || merivane::readFileMark(file).unchanged,
+          "a file without its mark");
   }
 }
 
@@ -258,6 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         merivane::testing_support::testFormatOf(row);
     check(format != nullptr, "a format with no reader in the tests");
     checkExport(input, row.writer(), format->read, expected);
+    checkFolder(input, row.writer(), row.name);
   }
 
   std::string header(merivane::FileHeader);

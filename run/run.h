@@ -13,6 +13,7 @@
 
 #include "run/run_notes.h"
 #include "textfile/byte_stream.h"
+#include "textfile/file_error.h"
 #include "textfile/text_line_reader.h"
 #include "textfile/text_line_writer.h"
 
@@ -94,6 +95,81 @@ int reportOutcome(RunStatus status, const Path& infile, const Path& outfile,
   return outcome.exitStatus;
 }
 
+// Why a run failed, as the system said, and the file it said it of: the
+// note printed before the failure's message (reportFailureReason).
+struct RunFailure {
+  NamedPath path = NamedPath::None;
+  SystemError error;
+};
+
+// The file a failure of |status| is about: the input that cannot be opened
+// or read, the output that cannot be created or written.
+constexpr NamedPath failedPathOf(RunStatus status) {
+  switch (status) {
+    case RunStatus::CantOpen:
+    case RunStatus::CantRead:
+      return NamedPath::Infile;
+    case RunStatus::CantCreate:
+    case RunStatus::CantWrite:
+      return NamedPath::Outfile;
+    case RunStatus::Converted:
+    case RunStatus::SameFile:
+    case RunStatus::SameAsMessages:
+      break;
+  }
+  return NamedPath::None;
+}
+
+namespace run_detail {
+
+// Whether a platform's |File| keeps the system's reason for its failures
+// (SystemError lastError() const, as textfile/file.h has); one that keeps
+// none gives no reason note, and needs no describeSystemError.
+template <typename File, typename = void>
+struct KeepsReason {
+  static constexpr bool kValue = false;
+};
+template <typename...>
+using Void = void;
+// Named in unevaluated operands only, as std::declval is.
+template <typename T>
+const T& anyOf();
+template <typename File>
+struct KeepsReason<File, Void<decltype(anyOf<File>().lastError())>> {
+  static constexpr bool kValue = true;
+};
+
+}  // namespace run_detail
+
+// Gives |status|, and keeps in |*failure|, if there is one, the reason
+// that |file| has for it.
+template <typename File>
+RunStatus failedAt(RunStatus status, const File& file, RunFailure* failure) {
+  if constexpr (run_detail::KeepsReason<File>::kValue) {
+    if (failure != nullptr) *failure = {failedPathOf(status), file.lastError()};
+  }
+  return status;
+}
+
+// Prints, through |printer| as reportNotes does, the system's reason for a
+// run's failure, when it gave one: "merivane: ro/out.cht: Permission
+// denied".
+template <typename File, typename Printer, typename Path>
+void reportFailureReason(const RunFailure& failure, const Path& infile,
+                         const Path& outfile, Printer* printer) {
+  if constexpr (run_detail::KeepsReason<File>::kValue) {
+    if (!failure.error.failed() || failure.path == NamedPath::None) return;
+    char text[200] = {':', ' '};
+    const std::string_view words =
+        describeSystemError(failure.error, text + 2, sizeof text - 3);
+    if (words.empty()) return;
+    text[2 + words.size()] = '\n';
+    printer->print(kNotePrefix,
+                   failure.path == NamedPath::Infile ? infile : outfile,
+                   std::string_view(text, words.size() + 3));
+  }
+}
+
 // The reader's window and the writer's buffer that one run works in, as
 // convertStreams takes them.  Storage too small, or missing with a size of
 // 0, makes the run fail cleanly.
@@ -140,13 +216,17 @@ RunStatus convertStreams(ByteSource* source, ByteSink* sink,
 // input, on every path.  |File| is a platform's file that opens a |Path|
 // (textfile/file.h, dos/file.h).  |notes|, if there are any, hear of the
 // conversion; the conversion goes the same way with them as without.
+// |failure|, if there is one, takes the system's reason for a failure.
 template <typename File, typename Path>
 RunStatus convertFiles(const Path& infile, const Path& outfile,
-                       const RunStorage& storage, RunNotes* notes = nullptr) {
+                       const RunStorage& storage, RunNotes* notes = nullptr,
+                       RunFailure* failure = nullptr) {
   // From here on the input is open; it is closed, unchecked, by the file's
   // destructor on every early return, after the output.
   File in;
-  if (!in.openForReading(infile)) return RunStatus::CantOpen;
+  if (!in.openForReading(infile)) {
+    return failedAt(RunStatus::CantOpen, in, failure);
+  }
   // Writing to the input would truncate it unread.  The name is looked at
   // first, so that the input is not even opened for writing; the file that
   // opens is looked at again before it is truncated.
@@ -160,7 +240,7 @@ RunStatus convertFiles(const Path& infile, const Path& outfile,
     case WriteOpen::StandardOutput:
       return RunStatus::SameAsMessages;
     case WriteOpen::Failed:
-      return RunStatus::CantCreate;
+      return failedAt(RunStatus::CantCreate, out, failure);
   }
 
   FileSourceOf<File> source(&in);
@@ -175,6 +255,8 @@ RunStatus convertFiles(const Path& infile, const Path& outfile,
   }
   // The input was only read: nothing of it can be lost at its close.
   (void)in.close();
+  if (status == RunStatus::CantRead) return failedAt(status, in, failure);
+  if (status == RunStatus::CantWrite) return failedAt(status, out, failure);
   return status;
 }
 
@@ -191,8 +273,9 @@ void reportNotes(const RunNotes& notes, const Path& infile, Printer* printer) {
 
 // The whole run of the command line `merivane infile outfile`: prints the
 // banner, checks that the arguments are two, converts the files, prints
-// the notes through |notesPrinter| when the list converted, and the message
-// through |printer|; gives the exit status.  |argv| holds |argc| arguments,
+// the notes through |notesPrinter| when the list converted, or the
+// system's reason for its failure, and the message through |printer|;
+// gives the exit status.  |argv| holds |argc| arguments,
 // the program's name first, each of which makes a |Path|.
 template <typename File, typename Path, typename Printer, typename Argument>
 int runCommandLine(int argc, Argument* const* argv, Printer* printer,
@@ -205,8 +288,14 @@ int runCommandLine(int argc, Argument* const* argv, Printer* printer,
   const Path infile(argv[1]);
   const Path outfile(argv[2]);
   RunNotes notes;
-  const RunStatus status = convertFiles<File>(infile, outfile, storage, &notes);
-  if (status == RunStatus::Converted) reportNotes(notes, infile, notesPrinter);
+  RunFailure failure;
+  const RunStatus status =
+      convertFiles<File>(infile, outfile, storage, &notes, &failure);
+  if (status == RunStatus::Converted) {
+    reportNotes(notes, infile, notesPrinter);
+  } else {
+    reportFailureReason<File>(failure, infile, outfile, notesPrinter);
+  }
   return reportOutcome(status, infile, outfile, printer);
 }
 

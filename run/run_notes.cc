@@ -205,9 +205,16 @@ void RunNotes::addLineNote(const LineNote& note, NoteText* text,
   }
 }
 
+std::uint64_t RunNotes::lineOf(std::size_t index) const {
+  const LineNote* line = nullptr;
+  LineNoteKind kind = LineNoteKind::Ignored;
+  if (notAList() || !lineNote(index, &line, &kind)) return 0;
+  return line->line;
+}
+
 bool RunNotes::note(std::size_t index, NoteText* note) const {
   NoteText text;
-  if (bytesRead_ == 0 || looksBinary()) {
+  if (notAList()) {
     if (index > 0) return false;
     text.add(bytesRead_ == 0 ? kEmpty : kBinary);
     text.kind_ = bytesRead_ == 0 ? NoteKind::Empty : NoteKind::LooksBinary;

@@ -124,6 +124,12 @@ class RunNotes final : public LineObserver {
   // is said of the whole list.  A list that is empty, or does not look
   // like a text file, has that one note alone.
   bool note(std::size_t index, NoteText* note) const;
+  // The line that note |index| names, or 0 for a count or a note on the
+  // whole list: what merges the notes with others in the order of lines.
+  std::uint64_t lineOf(std::size_t index) const;
+  // Whether the list is empty or does not look like a text file: its one
+  // note says so, and no other note on it is worth reading.
+  bool notAList() const { return bytesRead_ == 0 || looksBinary(); }
 
  private:
   // The kinds of notes on a line, each shown kShownNotes times, then

@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "textfile/byte_stream.h"
+#include "textfile/file_error.h"
 
 namespace merivane {
 
@@ -23,8 +24,39 @@ using PathChar = char;
 #endif
 
 // Makes the folder |path|, whose parent must exist, if it is missing.
-// True when |path| is a folder afterwards, made now or there before.
-bool createDirectory(const PathChar* path);
+// True when |path| is a folder afterwards, made now or there before; else
+// |*error| says why not.
+bool createDirectory(const PathChar* path, SystemError* error);
+
+// What a name in a folder is, not following a symbolic link.
+enum class EntryKind { Missing, RegularFile, Folder, Other };
+struct Entry {
+  EntryKind kind = EntryKind::Missing;
+  SystemError error;  // when it could not be looked at: Missing
+};
+Entry entryAt(const PathChar* path);
+
+// Renames the file |from| to |to|, in one step, replacing a file that |to|
+// names: a reader of |to| sees the old file or the new one, never a part.
+SystemError replaceFile(const PathChar* from, const PathChar* to);
+// Removes the file |path|.
+SystemError removeFile(const PathChar* path);
+
+// The names in a folder, "." and ".." left out, in the system's order.
+class FolderReader {
+ public:
+  FolderReader() = default;
+  ~FolderReader();
+  FolderReader(const FolderReader&) = delete;
+  FolderReader& operator=(const FolderReader&) = delete;
+
+  bool open(const PathChar* path);
+  // The next name, or null after the last; valid until the next call.
+  const PathChar* next();
+
+ private:
+  void* handle_ = nullptr;
+};
 
 // A file opened by path, read or written in binary mode.  Closing is
 // explicit and checked; a file still open at destruction is closed unchecked.
@@ -44,7 +76,11 @@ class File {
   // again untouched.  Otherwise a regular file is
   // truncated to empty; a FIFO or a device is written as it is.
   WriteOpen openForWriting(const PathChar* path, const File* input);
+  // Creates |path|, which must not exist yet, for writing.
+  bool createNew(const PathChar* path);
   bool isOpen() const { return fd_ >= 0; }
+  // Why the last call that failed failed, as the system said.
+  SystemError lastError() const { return error_; }
 
   // Whether |path| names this open file, when it is a regular file: by the
   // same name, another spelling of it, or a link to it.  Two names of one
@@ -75,8 +111,11 @@ class File {
   };
 
  private:
+  bool failed(SystemError error);
+
   int fd_ = -1;
   Identity identity_;
+  SystemError error_;
 };
 
 }  // namespace merivane

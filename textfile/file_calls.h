@@ -23,11 +23,22 @@ struct Facts {
   bool empty = false;  // it holds no byte
 };
 
+// Why the last call here that failed failed; read at once, before another
+// call of the system.
+SystemError lastError();
+// The system's own numbers for two failures that a call does not report
+// as such: a directory opened as a file, a write that took nothing.
+SystemError isADirectory();
+SystemError noSpace();
+
 // Opens an existing file for reading, in binary mode; -1 if it cannot.
 int openForReading(const PathChar* path);
 // Opens |path| for writing, in binary mode, creating it if it is missing
 // and truncating nothing; -1 if it cannot.
 int openForWriting(const PathChar* path);
+// Creates |path| for writing, in binary mode, failing if it exists; -1 if
+// it cannot.
+int createNew(const PathChar* path);
 // Reads at most |capacity| bytes: how many, 0 at the end, -1 on failure.
 long read(int fd, char* buffer, std::size_t capacity);
 // Moves the file at |fd| back to its first byte.
@@ -42,6 +53,16 @@ bool truncate(int fd);
 
 // Makes the folder |path|; true if it is a folder afterwards.
 bool makeDirectory(const PathChar* path);
+// What |path| names, not following a symbolic link.
+EntryKind kindOf(const PathChar* path);
+// Renames |from| to |to| in one step, replacing the file |to| names.
+bool rename(const PathChar* from, const PathChar* to);
+bool remove(const PathChar* path);
+// A folder's names: a handle, null if it cannot be opened; the next name,
+// null after the last; and the handle let go.
+void* openFolder(const PathChar* path);
+const PathChar* nextInFolder(void* folder);
+void closeFolder(void* folder);
 
 // What the open file |fd| is.
 bool identify(int fd, Facts* facts);

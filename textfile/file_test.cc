@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,7 +122,83 @@ TEST_F(FileTest, TheInputUnderAnyNameIsNeverTruncated) {
   EXPECT_FALSE(in.isNamedBy(dir_.c_str()));
 }
 
+// Each failure keeps the system's reason, which the platform puts in words.
+TEST_F(FileTest, AFailureKeepsItsReason) {
+  char words[256];
+  File file;
+  EXPECT_FALSE(file.lastError().failed());
+  ASSERT_FALSE(file.openForReading((dir_ / "missing").c_str()));
+  const SystemError missing = file.lastError();
+  EXPECT_TRUE(missing.failed());
+  EXPECT_FALSE(describeSystemError(missing, words, sizeof words).empty());
+  ASSERT_FALSE(file.openForReading(dir_.c_str()));
+  EXPECT_TRUE(file.lastError().failed());
+  EXPECT_EQ(file.openForWriting((dir_ / "no" / "out").c_str(), nullptr),
+            WriteOpen::Failed);
+  EXPECT_TRUE(file.lastError().failed());
+  SystemError error;
+  std::ofstream(dir_ / "plain") << "x";
+  EXPECT_FALSE(createDirectory((dir_ / "plain").c_str(), &error));
+  EXPECT_TRUE(error.failed());
+  // The words fit the room given, with no line end.
+  const std::string_view cut = describeSystemError(missing, words, 4);
+  EXPECT_LE(cut.size(), 4u);
+  const std::string_view whole = describeSystemError(missing, words, 256);
+  EXPECT_EQ(whole.find_first_of("\r\n"), std::string_view::npos);
 #ifndef _WIN32
+  EXPECT_EQ(missing.code, static_cast<unsigned long>(ENOENT));
+  EXPECT_EQ(whole, std::strerror(ENOENT));
+  EXPECT_EQ(error.code, static_cast<unsigned long>(ENOTDIR));
+#endif
+}
+
+// A new file, made only where no file is, renamed over another in one
+// step, and removed; what a name is; a folder's names.
+TEST_F(FileTest, NewFilesRenamesAndFolders) {
+  const fs::path temporary = dir_ / ".G.cht.tmp";
+  const fs::path target = dir_ / "G.cht";
+  std::ofstream(target) << "old";
+  File out;
+  ASSERT_TRUE(out.createNew(temporary.c_str()));
+  EXPECT_EQ(out.writeAll("new", 3), IoStatus::Ok);
+  EXPECT_EQ(out.close(), IoStatus::Ok);
+  File again;
+  EXPECT_FALSE(again.createNew(temporary.c_str()));
+  EXPECT_TRUE(again.lastError().failed());
+  EXPECT_EQ(contents(temporary), "new");
+  EXPECT_EQ(entryAt(target.c_str()).kind, EntryKind::RegularFile);
+  EXPECT_EQ(entryAt(dir_.c_str()).kind, EntryKind::Folder);
+  EXPECT_EQ(entryAt((dir_ / "missing").c_str()).kind, EntryKind::Missing);
+
+  std::vector<std::string> names;
+  FolderReader reader;
+  ASSERT_TRUE(reader.open(dir_.c_str()));
+  for (const PathChar* name = reader.next(); name != nullptr;
+       name = reader.next()) {
+    names.push_back(fs::path(name).string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".G.cht.tmp", "G.cht"}));
+
+  EXPECT_FALSE(replaceFile(temporary.c_str(), target.c_str()).failed());
+  EXPECT_EQ(contents(target), "new");
+  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_TRUE(replaceFile(temporary.c_str(), target.c_str()).failed());
+  EXPECT_FALSE(removeFile(target.c_str()).failed());
+  EXPECT_TRUE(removeFile(target.c_str()).failed());
+  EXPECT_TRUE(fs::is_empty(dir_));
+  FolderReader none;
+  EXPECT_FALSE(none.open((dir_ / "missing").c_str()));
+  EXPECT_EQ(none.next(), nullptr);
+}
+
+#ifndef _WIN32
+TEST_F(FileTest, ALinkIsNotFollowed) {
+  std::ofstream(dir_ / "file") << "x";
+  fs::create_symlink("file", dir_ / "link");
+  EXPECT_EQ(entryAt((dir_ / "link").c_str()).kind, EntryKind::Other);
+}
+
 // A device or a FIFO is written as it is, never truncated; named as the
 // input and the output both, it is let through, as a stream to write.
 TEST_F(FileTest, DevicesAreWrittenAsTheyAre) {
@@ -138,6 +217,7 @@ TEST_F(FileTest, FullDeviceFailsTheWrite) {
   File out;
   ASSERT_EQ(out.openForWriting("/dev/full", nullptr), WriteOpen::Opened);
   EXPECT_EQ(out.writeAll("x", 1), IoStatus::Error);
+  EXPECT_EQ(out.lastError().code, static_cast<unsigned long>(ENOSPC));
   EXPECT_EQ(out.close(), IoStatus::Ok);
 }
 #endif

@@ -1,8 +1,11 @@
 // The calls of file_calls.h on Windows, through the C runtime's
 // descriptors and, to tell files apart, the system's handles.
 
+#include <errno.h>
 #include <fcntl.h>
 #include <io.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -17,6 +20,9 @@ namespace {
 constexpr std::size_t kMaxTransfer = 1u << 30;
 
 int openPath(const PathChar* path, int flags) {
+  // The system's code of a failure is the last one: one left from an
+  // earlier call that went well must not be taken for it.
+  SetLastError(0);
   // The wide name reaches the file system as given, in any script.
   return _wopen(path, flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
@@ -37,6 +43,17 @@ Identity identityOf(HANDLE handle) {
   return id;
 }
 
+// A failure of a call of the system leaves its code for GetLastError; one
+// that the C runtime found itself has only errno, which is kept above
+// kErrnoBase so that the two are told apart.
+constexpr unsigned long kErrnoBase = 0x20000000ul;
+
+SystemError fromCode(unsigned long code) {
+  SystemError error;
+  error.code = code;
+  return error;
+}
+
 // A descriptor with no access to the file of standard output that |path|
 // names, or -1 if it names another or none.
 int standardOutputByName(const PathChar* path) {
@@ -53,10 +70,21 @@ int standardOutputByName(const PathChar* path) {
     if (fd >= 0) return fd;
   }
   CloseHandle(handle);
+  // The failure to tell is the open's, not this look's.
+  SetLastError(ERROR_SHARING_VIOLATION);
   return -1;
 }
 
 }  // namespace
+
+SystemError lastError() {
+  const unsigned long code = GetLastError();
+  if (code != 0) return fromCode(code);
+  return fromCode(kErrnoBase + static_cast<unsigned long>(errno));
+}
+
+SystemError isADirectory() { return fromCode(ERROR_DIRECTORY); }
+SystemError noSpace() { return fromCode(ERROR_DISK_FULL); }
 
 int openForReading(const PathChar* path) { return openPath(path, _O_RDONLY); }
 
@@ -73,7 +101,12 @@ int openForWriting(const PathChar* path) {
   return standardOutputByName(path);
 }
 
+int createNew(const PathChar* path) {
+  return openPath(path, _O_WRONLY | _O_CREAT | _O_EXCL);
+}
+
 long read(int fd, char* buffer, std::size_t capacity) {
+  SetLastError(0);
   if (capacity > kMaxTransfer) capacity = kMaxTransfer;
   return _read(fd, buffer, static_cast<unsigned>(capacity));
 }
@@ -81,20 +114,100 @@ long read(int fd, char* buffer, std::size_t capacity) {
 bool seekToStart(int fd) { return _lseeki64(fd, 0, SEEK_SET) == 0; }
 
 long write(int fd, const char* data, std::size_t length) {
+  SetLastError(0);
   if (length > kMaxTransfer) length = kMaxTransfer;
   return _write(fd, data, static_cast<unsigned>(length));
 }
 
-bool close(int fd) { return _close(fd) == 0; }
+bool close(int fd) {
+  SetLastError(0);
+  return _close(fd) == 0;
+}
 
-bool truncate(int fd) { return _chsize(fd, 0) == 0; }
+bool truncate(int fd) {
+  SetLastError(0);
+  return _chsize(fd, 0) == 0;
+}
 
 bool makeDirectory(const PathChar* path) {
   if (CreateDirectoryW(path, nullptr)) return true;
+  const DWORD why = GetLastError();
   // There already: a folder will do, a file will not.
   const DWORD attributes = GetFileAttributesW(path);
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return true;
+  }
+  SetLastError(why);
+  return false;
+}
+
+EntryKind kindOf(const PathChar* path) {
+  const DWORD attributes = GetFileAttributesW(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Missing;
+  // A link or junction is not followed, as POSIX's lstat does not.
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return EntryKind::Other;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::Folder;
+  return EntryKind::RegularFile;
+}
+
+bool rename(const PathChar* from, const PathChar* to) {
+  return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool remove(const PathChar* path) { return DeleteFileW(path) != 0; }
+
+namespace {
+
+// A search of a folder: its handle, and the entry it found last, which
+// FindFirstFileW finds at once.
+struct FolderSearch {
+  HANDLE handle;
+  WIN32_FIND_DATAW found;
+  bool first;
+};
+
+}  // namespace
+
+void* openFolder(const PathChar* path) {
+  std::size_t length = wcslen(path);
+  wchar_t* pattern =
+      static_cast<wchar_t*>(malloc((length + 3) * sizeof(wchar_t)));
+  FolderSearch* search = static_cast<FolderSearch*>(malloc(sizeof *search));
+  if (pattern == nullptr || search == nullptr) {
+    free(pattern);
+    free(search);
+    return nullptr;
+  }
+  wmemcpy(pattern, path, length);
+  if (length > 0 && path[length - 1] != L'\\' && path[length - 1] != L'/') {
+    pattern[length++] = L'\\';
+  }
+  pattern[length++] = L'*';
+  pattern[length] = 0;
+  search->handle = FindFirstFileW(pattern, &search->found);
+  search->first = true;
+  free(pattern);
+  if (search->handle == INVALID_HANDLE_VALUE) {
+    free(search);
+    return nullptr;
+  }
+  return search;
+}
+
+const PathChar* nextInFolder(void* folder) {
+  FolderSearch* search = static_cast<FolderSearch*>(folder);
+  if (!search->first && !FindNextFileW(search->handle, &search->found)) {
+    return nullptr;
+  }
+  search->first = false;
+  return search->found.cFileName;
+}
+
+void closeFolder(void* folder) {
+  FolderSearch* search = static_cast<FolderSearch*>(folder);
+  FindClose(search->handle);
+  free(search);
 }
 
 bool identify(int fd, Facts* facts) {
@@ -122,4 +235,36 @@ Identity identityOfStandardOutput() {
 }
 
 }  // namespace file_calls
+
+std::string_view describeSystemError(SystemError error, char* buffer,
+                                     std::size_t size) {
+  if (size == 0) return {};
+  if (error.code >= file_calls::kErrnoBase) {
+    const char* words =
+        strerror(static_cast<int>(error.code - file_calls::kErrnoBase));
+    std::size_t length = 0;
+    while (words[length] != 0 && length < size) {
+      buffer[length] = words[length];
+      ++length;
+    }
+    return std::string_view(buffer, length);
+  }
+  // The system's own words, in the user's language, as UTF-8.
+  wchar_t words[256];
+  DWORD count = FormatMessageW(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      static_cast<DWORD>(error.code), 0, words, 256, nullptr);
+  // No line end: the message is one line of the program's.
+  while (count > 0 && (words[count - 1] == L'\r' || words[count - 1] == L'\n' ||
+                       words[count - 1] == L' ')) {
+    --count;
+  }
+  if (count == 0) return {};
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, words, static_cast<int>(count), buffer,
+                          static_cast<int>(size), nullptr, nullptr);
+  return std::string_view(buffer,
+                          length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
 }  // namespace merivane
