@@ -62,6 +62,7 @@
 #include "convert/line_grammar.h"
 #include "export/cheat_export.h"
 #include "export/export_formats.h"
+#include "export/file_mark.h"
 #include "export/file_names.h"
 #include "run/ignored_reason.h"
 #include "run/run.h"
@@ -200,15 +201,24 @@ class PageObserver : public LineObserver {
   PageCounter counter_;
 };
 
-// Hands each game's cheat file to the worker.
+// Hands each game's cheat file to the worker, with the mark that the
+// command line's files carry (file_mark.h), so that a download is the
+// file merivane-export writes, and a later run into its folder knows it.
 class PageFiles final : public CheatFiles {
  public:
+  PageFiles(std::string_view format, std::string_view listName)
+      : format_(format), listName_(listName) {}
   FileStatus writeFile(std::string_view name, std::string_view bytes) override {
-    return merivaneWriteGameFile(name.data(), name.size(), bytes.data(),
-                                 bytes.size()) == 0
+    const std::string file = markedFile(format_, listName_, bytes);
+    return merivaneWriteGameFile(name.data(), name.size(), file.data(),
+                                 file.size()) == 0
                ? FileStatus::Ok
                : FileStatus::CantWrite;
   }
+
+ private:
+  std::string_view format_;
+  std::string_view listName_;
 };
 
 // Tells the worker what was left out of the files, and why.
@@ -405,7 +415,7 @@ EMSCRIPTEN_KEEPALIVE int merivane_export(const char* listName,
   FileNames before;
   if (owner == NamesOf::Page) before = pageNames;
   FileNames own;
-  PageFiles files;
+  PageFiles files(format->name, listName);
   PageNotes notes;
   CheatExport exporter(chosen, listName, stem,
                        owner == NamesOf::Page ? &pageNames : &own, &files,

@@ -1074,6 +1074,17 @@ function exampleFixture(format) {
   return Object.fromEntries(fs.readdirSync(dir).sort().map((name) => [name, fs.readFileSync(path.join(dir, name))]));
 }
 
+// |bytes|, a file the export made in |format|, with the mark of its first
+// line (export/file_mark.h) taken out, after a check that it is there: the
+// format's name and a checksum, which the core's own tests hold.
+function unmarked(bytes, format) {
+  const text = Buffer.from(bytes).toString('utf8');
+  const mark = /^([#;][^\n]*) \[([a-z]+) [0-9a-f]{8}\]\n/.exec(text);
+  assert.ok(mark, `no mark in ${JSON.stringify(text.slice(0, 80))}`);
+  assert.equal(mark[2], format);
+  return `${mark[1]}\n${text.slice(mark[0].length)}`;
+}
+
 // The command line's export of |listFile|, where the native build has
 // merivane-export: {name: bytes}, or null.
 function nativeExport(listFile, format) {
@@ -1247,13 +1258,13 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
      leftOut: [['7', 'Broken', badCode], ['11', 'Only Broken', noFile], ['13', 'Bad', badCode]],
      ignored},
   ]);
-  assert.equal(files[0].toString('utf8'), [
+  assert.equal(unmarked(files[0], 'retroarch'), [
     `# ${made}`, 'cheats = 2', '',
     'cheat0_desc = "Infinite Credits"', 'cheat0_code = "8009C4A8 0063"', 'cheat0_enable = false', '',
     'cheat1_desc = "Fine"', 'cheat1_code = "800B2214 FFFF"', 'cheat1_enable = false', ''].join('\n'));
   // DuckStation keeps the value to choose, with the range of its two
   // digits, for its cheat window.
-  assert.equal(files[1].toString('utf8'), [
+  assert.equal(unmarked(files[1], 'duckstation'), [
     `# ${made}`, '',
     '[Infinite Credits]', 'Type = Gameshark', 'Activation = EndFrame', '8009C4A8 0063', '',
     '[Pick a Track]', 'Type = Gameshark', 'Activation = EndFrame', 'OptionRange = 0:255', '800A1B3C 00??', '',
@@ -1362,18 +1373,18 @@ test('a list of many games: links to the first 500 files, and every file in the 
   assert.equal(row.outcome, `${games} cheat files for RetroArch.`);
   assert.equal(row.links.length, 500);
   assert.equal(row.more, 'and 3 more, in the zip of "Download all".');
-  const file = (g) => Buffer.from(['# made by merivane from many games.txt', 'cheats = 1', '',
-                                   'cheat0_desc = "Infinite Lives"',
-                                   `cheat0_code = "800${String(g).padStart(5, '0')} 0063"`,
-                                   'cheat0_enable = false', ''].join('\n'));
+  const file = (g) => ['# made by merivane from many games.txt', 'cheats = 1', '',
+                        'cheat0_desc = "Infinite Lives"',
+                        `cheat0_code = "800${String(g).padStart(5, '0')} 0063"`,
+                        'cheat0_enable = false', ''].join('\n');
   for (const g of [1, 2, 500]) {
     const [name, href] = row.links[g - 1];
     assert.equal(name, `Game ${g}.cht`);
-    assert.ok((await blobBytes(page, href)).equals(file(g)), name);
+    assert.equal(unmarked(await blobBytes(page, href), 'retroarch'), file(g), name);
   }
   const zip = await downloadAllZip(page, 'many games (RetroArch).zip');
   assert.deepEqual(Object.keys(zip), Array.from({length: games}, (_, i) => `Game ${i + 1}.cht`));
-  for (const [g, path] of Object.keys(zip).entries()) assert.ok(zip[path].equals(file(g + 1)), path);
+  for (const [g, path] of Object.keys(zip).entries()) assert.equal(unmarked(zip[path], 'retroarch'), file(g + 1), path);
 });
 
 test('no request leaves the page', async () => {
