@@ -1,5 +1,7 @@
 #include "export/cheat_export.h"
 
+#include <algorithm>
+
 #include "export/file_lines.h"
 #include "export/text_encoding.h"
 #include "textfile/text_line_writer.h"
@@ -50,6 +52,40 @@ constexpr std::string_view kNoCodeLine = "it has no code line";
 constexpr std::string_view kIgnoredCodeLine =
     "a line meant as one of its codes is ignored, and without it the cheat "
     "would do something else";
+constexpr std::string_view kOptionTooLarge =
+    "the value of this option does not fit in the digits to choose (?)";
+
+// The one code line of |codes| whose value holds digits to choose, in one
+// run, and where they stand; null if no line or more than one holds them,
+// or they are not one run.
+const CodeWords* chosenLine(const std::vector<CodeWords>& codes,
+                            ChosenDigits* digits) {
+  const CodeWords* line = nullptr;
+  for (const CodeWords& code : codes) {
+    const ChosenDigits chosen = chosenDigits(code);
+    if (chosen.count == 0) continue;
+    if (line != nullptr || !chosen.oneRun) return nullptr;
+    line = &code;
+    *digits = chosen;
+  }
+  return line;
+}
+
+// Puts |value| into the |digits| of |code|, its lowest digit last, as a
+// choice in the emulator's window would; false if it has more digits.
+bool putChosenValue(std::uint32_t value, const ChosenDigits& digits,
+                    CodeWords* code) {
+  if (digits.count < 8 && (value >> (4 * digits.count)) != 0) return false;
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  for (std::size_t i = digits.count; i-- > 0;) {
+    const std::size_t at = digits.first + i;
+    char& digit =
+        at < sizeof code->value ? code->value[at] : code->valueRest[at - 4];
+    digit = kHex[value & 0xF];
+    value >>= 4;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -72,10 +108,30 @@ std::string displayText(std::string_view listText) {
                              kMaxTextBytes));
 }
 
-std::string cheatName(const Cheat& cheat) {
+std::string cheatOwnName(const Cheat& cheat) {
   std::string name = displayText(cheat.description);
   if (name.empty()) name = unnamedCheat(cheat.number);
   return name;
+}
+
+std::string cheatName(const Cheat& cheat) {
+  const std::string& group = cheat.details.get().group;
+  if (group.empty()) return cheatOwnName(cheat);
+  const std::string shown = displayText(group);
+  if (shown.empty()) return cheatOwnName(cheat);
+  return shown + ": " + cheatOwnName(cheat);
+}
+
+ChosenDigits chosenDigits(const CodeWords& code) {
+  const std::string value = valueText(code);
+  ChosenDigits chosen;
+  const std::size_t first = value.find(kChosenDigit);
+  if (first == std::string::npos) return chosen;
+  const std::size_t last = value.rfind(kChosenDigit);
+  chosen.first = first;
+  chosen.count = last - first + 1;
+  chosen.oneRun = value.find_first_not_of(kChosenDigit, first) > last;
+  return chosen;
 }
 
 std::string unnamedCheat(std::uint64_t number) {
@@ -279,19 +335,59 @@ void CheatExport::ignoredLine(std::uint64_t lineNumber,
 
 void CheatExport::closeGame() {
   if (!gameOpen_) return;
-  exportGame(&game_);
+  expandChoices(&game_);
+  writeGame(game_);
   game_ = Game();
   gameOpen_ = false;
   cheatOpen_ = false;
 }
 
 void CheatExport::exportGame(Game* game) {
-  if (filter_ != nullptr) filter_->filter(game);
+  otherFile_ = true;
+  expandChoices(game);
   writeGame(*game);
 }
 
+void CheatExport::expandChoices(Game* game) {
+  if (format_->choices() == Choices::Offered) return;
+  const auto expands = [](const Cheat& cheat) {
+    return !cheat.details.get().options.empty();
+  };
+  // A code list's cheats have no options: its games pass as they are.
+  if (std::none_of(game->cheats.begin(), game->cheats.end(), expands)) return;
+  std::vector<Cheat> cheats;
+  for (Cheat& cheat : game->cheats) {
+    ChosenDigits digits;
+    const CodeWords* line = chosenLine(cheat.codes, &digits);
+    if (!expands(cheat) || line == nullptr || cheat.badCodeLine != 0) {
+      cheats.push_back(std::move(cheat));
+      continue;
+    }
+    const std::size_t index = static_cast<std::size_t>(line - &cheat.codes[0]);
+    for (const CheatDetails::Option& option : cheat.details.get().options) {
+      std::string shown = displayText(option.name);
+      if (shown.empty()) shown = std::to_string(option.value);
+      Cheat one;
+      one.line = cheat.line;
+      one.number = cheat.number;
+      one.description = cheatOwnName(cheat) + " (" + shown + ")";
+      one.codes = cheat.codes;
+      one.details = cheat.details;
+      CheatDetails& details = one.details.edit();
+      details.options.clear();
+      details.hasOptionRange = false;
+      if (!putChosenValue(option.value, digits, &one.codes[index])) {
+        notes_->cheatLeftOut(cheat.line, cheatName(one), kOptionTooLarge);
+        continue;
+      }
+      cheats.push_back(std::move(one));
+    }
+  }
+  game->cheats = std::move(cheats);
+}
+
 void CheatExport::writeGame(const Game& game) {
-  if (format_->filesOf() == FilesOf::WholeList) {
+  if (format_->filesOf() == FilesOf::WholeList && !otherFile_) {
     listCheats_ += game.cheats.size();
     return;
   }
@@ -310,7 +406,7 @@ void CheatExport::writeGame(const Game& game) {
       out = format_->check(cheat);
     }
     if (out.why.empty()) {
-      kept.push_back(&cheat);
+      if (check_ == nullptr || check_->keep(cheat)) kept.push_back(&cheat);
     } else {
       notes_->cheatLeftOut(out.line != 0 ? out.line : cheat.line,
                            cheatName(cheat), out.why);
@@ -322,8 +418,9 @@ void CheatExport::writeGame(const Game& game) {
     return;
   }
   std::string file;
-  format_->write(listName_, kept, &file);
-  writeFile(names_->claim(title, untitledGame_), file, kept.size());
+  format_->write(listName_, title, kept, &file);
+  writeFile(names_->claim(title, untitledGame_, format_->extension()), file,
+            kept.size());
 }
 
 void CheatExport::writeFile(std::string_view name, const std::string& file,
@@ -343,11 +440,12 @@ void CheatExport::keepConverted(const char* data, std::size_t length) {
 FileStatus CheatExport::finish() {
   endLine();
   closeGame();
-  if (format_->filesOf() == FilesOf::WholeList) {
+  if (format_->filesOf() == FilesOf::WholeList && !otherFile_) {
     // The file is named after the list, as its untitled game is.
     std::string file;
     format_->writeList(converted_, &file);
-    writeFile(names_->claim(untitledGame_, untitledGame_), file, listCheats_);
+    writeFile(names_->claim(untitledGame_, untitledGame_, format_->extension()),
+              file, listCheats_);
   }
   return status_;
 }

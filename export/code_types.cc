@@ -88,15 +88,17 @@ const CodeWords* firstUnrunCode(const Cheat& cheat, Engine engine) {
   return nullptr;
 }
 
-std::string unrunTypeNote(const Cheat& cheat, Engines targets) {
+std::string unrunTypeNote(const Cheat& cheat, Engines targets,
+                          UnrunCheat becomes) {
   for (const CodeWords& code : cheat.codes) {
     const Engines runners = runnersOf(code);
     const Engines notRun = targets & ~runners;
     if (notRun == 0) continue;
     const CodeType* type = codeTypeOf(code.address[0], code.address[1]);
     std::string note =
-        "cheat \"" + cheatName(cheat) + "\": code type " +
-        std::string(code.address, 2) + " (" +
+        "cheat \"" + cheatName(cheat) +
+        (becomes == UnrunCheat::LeftOut ? "\" left out" : "\"") +
+        ": code type " + std::string(code.address, 2) + " (" +
         std::string(type != nullptr ? type->does : "a type no engine runs") +
         ") is not run by " + enginesInWords(notRun, " or ");
     Engines others = targets & runners;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,8 +97,11 @@ TEST(InputExportTest, EveryFormatToEveryWriter) {
   for (const std::string& file : files) {
     const Exported retro = exportText(file, kRetroArch);
     ASSERT_EQ(retro.status, InputStatus::Exported) << file;
-    EXPECT_EQ(readRetroArch(retro.out.files.at("in.cht")).cheats, cheats)
-        << file;
+    // RetroArch keeps which cheats are on in the file they come from.
+    std::vector<ReadCheat> on = cheats;
+    on[0].enabled = file.find("true") != std::string::npos ||
+                    file.find("[*") != std::string::npos;
+    EXPECT_EQ(readRetroArch(retro.out.files.at("in.cht")).cheats, on) << file;
     const Exported duck = exportText(file, kDuckStation);
     EXPECT_EQ(readDuckStation(duck.out.files.at("in.cht")).cheats, cheats)
         << file;
@@ -189,38 +193,95 @@ TEST(InputExportTest, FromForcesTheFormatAndUnsureDetectionIsNoted) {
             (std::vector<ReadCheat>{{"Cheat 1", {"80000000 0001"}, ""}}));
 }
 
-TEST(InputExportTest, CheatsOfTypesTheEnginesDoNotRunAreLeftOut) {
+TEST(InputExportTest, CheatsOfTypesACoreDoesNotRunAreNotedOrLeftOut) {
   const std::string file =
       "[Invincibility]\nType = Gameshark\n80012345 0001\n"
       "A7012345 0000FFFF\n"
       "[Joker]\nD4000000 0001\n80000000 0001\n[Plain]\n80000000 0002\n";
-  InputRequest retroArch;
-  retroArch.targets = kRetroArchCores;
-  const Exported out = exportText(file, kRetroArch, "in.cht", retroArch);
+  // For RetroArch's cores, by default: the cheat is written, with its note;
+  // the 8-digit value is what Beetle PSX and PCSX-ReARMed cannot read.
+  const Exported out = exportText(file, kRetroArch);
   EXPECT_EQ(out.readNotes,
-            (std::vector<std::string>{
-                "1: cheat \"Invincibility\": code type A7 (write with restore) "
-                "is not run by Beetle PSX or PCSX-ReARMed; SwanStation runs it",
+            std::vector<std::string>{
                 "5: cheat \"Joker\": code type D4 (button joker) is not run by "
-                "Beetle PSX; PCSX-ReARMed and SwanStation run it"}));
-  EXPECT_EQ(readRetroArch(out.out.files.at("in.cht")).cheats,
+                "Beetle PSX; PCSX-ReARMed and SwanStation run it"});
+  EXPECT_EQ(out.out.notes,
+            std::vector<std::string>{
+                "4: cheat \"Invincibility\" left out: a value of 8 digits, "
+                "which Beetle PSX and PCSX-ReARMed do not read"});
+  EXPECT_EQ(
+      readRetroArch(out.out.files.at("in.cht")).cheats,
+      (std::vector<ReadCheat>{{"Joker", {"D4000000 0001", "80000000 0001"}, ""},
+                              {"Plain", {"80000000 0002"}, ""}}));
+  // With the engines chosen, such a cheat is left out.
+  InputRequest beetle;
+  beetle.targets = kBeetlePsxEngine;
+  const Exported forBeetle = exportText(file, kRetroArch, "in.cht", beetle);
+  EXPECT_EQ(forBeetle.readNotes,
+            std::vector<std::string>{
+                "5: cheat \"Joker\" left out: code type D4 (button joker) is "
+                "not run by Beetle PSX; PCSX-ReARMed, DuckStation and "
+                "SwanStation run it"});
+  EXPECT_EQ(readRetroArch(forBeetle.out.files.at("in.cht")).cheats,
             (std::vector<ReadCheat>{{"Plain", {"80000000 0002"}, ""}}));
-  // For DuckStation, which runs them all, the 8-digit value is what is
-  // not written yet.
-  InputRequest duck;
-  duck.targets = kDuckStationEngine;
-  const Exported forDuck = exportText(file, kDuckStation, "in.cht", duck);
-  EXPECT_EQ(forDuck.readNotes,
-            std::vector<std::string>{"1: cheat \"Invincibility\" left out: a "
-                                     "value of 8 digits, which is not written "
-                                     "yet"});
+  // DuckStation runs them all, and reads 8-digit values.
+  const Exported forDuck = exportText(file, kDuckStation);
+  EXPECT_TRUE(forDuck.readNotes.empty());
+  EXPECT_TRUE(forDuck.out.notes.empty());
+  EXPECT_EQ(readDuckStation(forDuck.out.files.at("in.cht")).cheats[0].codes,
+            (std::vector<std::string>{"80012345 0001", "A7012345 0000FFFF"}));
   // A code list is checked the same way.
+  InputRequest cores;
+  cores.targets = kRetroArchCores;
   const Exported list =
       exportText("\"G\"\n\"Joker\"\nD4000000 0001\n80000000 0001\n.end\n",
-                 kRetroArch, "in.txt", retroArch);
+                 kRetroArch, "in.txt", cores);
   EXPECT_EQ(list.readNotes.size(), 1u);
   EXPECT_EQ(list.out.notes,
             std::vector<std::string>{"1: game \"G\" makes no file"});
+}
+
+// For each row of the table of code types, a cheat of that type, and what
+// each engine chosen makes of it: written when the engine runs it, else
+// left out with its note; and with none chosen, written for the format's
+// engines, noted when one of them does not run it.
+TEST(InputExportTest, EachCodeTypeForEachEngine) {
+  for (const CodeType& type : kCodeTypes) {
+    char address[9];
+    std::snprintf(address, sizeof address, "%02X012345", type.first);
+    const std::string value = type.valueDigits == 8 ? "00000001" : "0001";
+    const std::string file =
+        "[T]\n" + std::string(address) + " " + value + "\n";
+    SCOPED_TRACE(file);
+    InputRequest duckStation;
+    duckStation.fromGiven = true;
+    duckStation.from = InputFormat::DuckStation;
+    for (const EngineName& engine : kEngineNames) {
+      InputRequest request = duckStation;
+      request.targets = engineBit(engine.engine);
+      const Exported out = exportText(file, kDuckStation, "in.cht", request);
+      const bool runs = (type.runs & request.targets) != 0;
+      EXPECT_EQ(out.out.files.size(), runs ? 1u : 0u) << engine.name;
+      EXPECT_EQ(out.readNotes.size(), runs ? 0u : 1u) << engine.name;
+      if (!runs) {
+        EXPECT_NE(out.readNotes[0].find("cheat \"T\" left out: code type " +
+                                        std::string(address, 2)),
+                  std::string::npos)
+            << out.readNotes[0];
+      }
+    }
+    for (const ExportFormatRow& row : kExportFormats) {
+      const Exported out =
+          exportText(file, row.writer(), "in.cht", duckStation);
+      // Written unless the format cannot hold its value, and then noted
+      // for that alone.
+      const bool holds = type.valueDigits == 4 || row.name == "duckstation";
+      EXPECT_EQ(out.out.files.size(), holds ? 1u : 0u) << row.name;
+      EXPECT_EQ(out.out.notes.size(), holds ? 0u : 2u) << row.name;
+      const bool noted = holds && (row.targets & ~type.runs) != 0;
+      EXPECT_EQ(out.readNotes.size(), noted ? 1u : 0u) << row.name;
+    }
+  }
 }
 
 // Random lines of every format's kinds, and random bytes among them: every
