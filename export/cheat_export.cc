@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/cheat_choices.h"
 #include "export/file_lines.h"
 #include "export/text_encoding.h"
 #include "textfile/text_line_writer.h"
@@ -18,8 +19,6 @@ char hexDigit(char c) {
   if (c >= 'a' && c <= 'f') return static_cast<char>(c - 'a' + 'A');
   return 0;
 }
-
-constexpr char kChosenDigit = '?';
 
 // Whether a line ignored for |why|, whose first piece is |firstPiece|, was
 // meant as a code line: a code in lower-case hex, a placeholder, or a code
@@ -52,41 +51,6 @@ constexpr std::string_view kNoCodeLine = "it has no code line";
 constexpr std::string_view kIgnoredCodeLine =
     "a line meant as one of its codes is ignored, and without it the cheat "
     "would do something else";
-constexpr std::string_view kOptionTooLarge =
-    "the value of this option does not fit in the digits to choose (?)";
-
-// The one code line of |codes| whose value holds digits to choose, in one
-// run, and where they stand; null if no line or more than one holds them,
-// or they are not one run.
-const CodeWords* chosenLine(const std::vector<CodeWords>& codes,
-                            ChosenDigits* digits) {
-  const CodeWords* line = nullptr;
-  for (const CodeWords& code : codes) {
-    const ChosenDigits chosen = chosenDigits(code);
-    if (chosen.count == 0) continue;
-    if (line != nullptr || !chosen.oneRun) return nullptr;
-    line = &code;
-    *digits = chosen;
-  }
-  return line;
-}
-
-// Puts |value| into the |digits| of |code|, its lowest digit last, as a
-// choice in the emulator's window would; false if it has more digits.
-bool putChosenValue(std::uint32_t value, const ChosenDigits& digits,
-                    CodeWords* code) {
-  if (digits.count < 8 && (value >> (4 * digits.count)) != 0) return false;
-  constexpr std::string_view kHex = "0123456789ABCDEF";
-  for (std::size_t i = digits.count; i-- > 0;) {
-    const std::size_t at = digits.first + i;
-    char& digit =
-        at < sizeof code->value ? code->value[at] : code->valueRest[at - 4];
-    digit = kHex[value & 0xF];
-    value >>= 4;
-  }
-  return true;
-}
-
 }  // namespace
 
 const CheatDetails& CheatDetailsBox::get() const {
@@ -120,18 +84,6 @@ std::string cheatName(const Cheat& cheat) {
   const std::string shown = displayText(group);
   if (shown.empty()) return cheatOwnName(cheat);
   return shown + ": " + cheatOwnName(cheat);
-}
-
-ChosenDigits chosenDigits(const CodeWords& code) {
-  const std::string value = valueText(code);
-  ChosenDigits chosen;
-  const std::size_t first = value.find(kChosenDigit);
-  if (first == std::string::npos) return chosen;
-  const std::size_t last = value.rfind(kChosenDigit);
-  chosen.first = first;
-  chosen.count = last - first + 1;
-  chosen.oneRun = value.find_first_not_of(kChosenDigit, first) > last;
-  return chosen;
 }
 
 std::string unnamedCheat(std::uint64_t number) {
@@ -335,7 +287,7 @@ void CheatExport::ignoredLine(std::uint64_t lineNumber,
 
 void CheatExport::closeGame() {
   if (!gameOpen_) return;
-  expandChoices(&game_);
+  if (format_->choices() == Choices::NotOffered) expandChoices(&game_, notes_);
   writeGame(game_);
   game_ = Game();
   gameOpen_ = false;
@@ -344,46 +296,8 @@ void CheatExport::closeGame() {
 
 void CheatExport::exportGame(Game* game) {
   otherFile_ = true;
-  expandChoices(game);
+  if (format_->choices() == Choices::NotOffered) expandChoices(game, notes_);
   writeGame(*game);
-}
-
-void CheatExport::expandChoices(Game* game) {
-  if (format_->choices() == Choices::Offered) return;
-  const auto expands = [](const Cheat& cheat) {
-    return !cheat.details.get().options.empty();
-  };
-  // A code list's cheats have no options: its games pass as they are.
-  if (std::none_of(game->cheats.begin(), game->cheats.end(), expands)) return;
-  std::vector<Cheat> cheats;
-  for (Cheat& cheat : game->cheats) {
-    ChosenDigits digits;
-    const CodeWords* line = chosenLine(cheat.codes, &digits);
-    if (!expands(cheat) || line == nullptr || cheat.badCodeLine != 0) {
-      cheats.push_back(std::move(cheat));
-      continue;
-    }
-    const std::size_t index = static_cast<std::size_t>(line - &cheat.codes[0]);
-    for (const CheatDetails::Option& option : cheat.details.get().options) {
-      std::string shown = displayText(option.name);
-      if (shown.empty()) shown = std::to_string(option.value);
-      Cheat one;
-      one.line = cheat.line;
-      one.number = cheat.number;
-      one.description = cheatOwnName(cheat) + " (" + shown + ")";
-      one.codes = cheat.codes;
-      one.details = cheat.details;
-      CheatDetails& details = one.details.edit();
-      details.options.clear();
-      details.hasOptionRange = false;
-      if (!putChosenValue(option.value, digits, &one.codes[index])) {
-        notes_->cheatLeftOut(cheat.line, cheatName(one), kOptionTooLarge);
-        continue;
-      }
-      cheats.push_back(std::move(one));
-    }
-  }
-  game->cheats = std::move(cheats);
 }
 
 void CheatExport::writeGame(const Game& game) {

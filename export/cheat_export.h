@@ -25,6 +25,9 @@
 
 namespace merivane {
 
+// The value digit that the user chooses.
+constexpr char kChosenDigit = '?';
+
 // A code line as the files hold it: an 8-digit address word and a 4-digit
 // value word, hex digits in upper case (both emulators read either case),
 // the value's digits '?' where the user chooses them.
@@ -64,15 +67,6 @@ inline bool hasLongValue(const std::vector<CodeWords>& codes) {
   }
   return false;
 }
-
-// Where the digits for the user to choose ('?') stand in a value word:
-// |count| of them from its digit |first| on, and whether they are one run.
-struct ChosenDigits {
-  std::size_t first = 0;
-  std::size_t count = 0;
-  bool oneRun = true;
-};
-ChosenDigits chosenDigits(const CodeWords& code);
 
 // What the other emulators' files carry of a cheat besides its name and
 // codes (cheat_file_reader.h).
@@ -321,9 +315,6 @@ class CheatExport final : public LineObserver {
   void openGame(std::uint64_t line);
   void openCheat(std::uint64_t line);
   void closeGame();
-  // A cheat for each option of each cheat whose value has options to
-  // choose from, for a format that offers no choice.
-  void expandChoices(Game* game);
   void writeGame(const Game& game);
   void writeFile(std::string_view name, const std::string& file,
                  std::size_t cheats);

@@ -35,6 +35,7 @@
 #include <set>
 #include <string>
 
+#include "export/cheat_choices.h"
 #include "export/export_formats.h"
 
 namespace merivane {

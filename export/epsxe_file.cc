@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "export/cheat_choices.h"
 #include "export/export_formats.h"
 
 namespace merivane {
@@ -34,8 +35,7 @@ class EpsxeFile final : public CheatFileFormat {
 
 LeftOut EpsxeFile::check(const Cheat& cheat) const {
   for (const CodeWords& code : cheat.codes) {
-    if (std::string_view(code.value, sizeof code.value).find('?') !=
-        std::string_view::npos) {
+    if (chosenDigits(code).count > 0) {
       return {"a value to choose (?) is not read by ePSXe", code.line};
     }
     if (code.valueDigits != 4) {

@@ -20,6 +20,7 @@
 
 #include <string>
 
+#include "export/cheat_choices.h"
 #include "export/export_formats.h"
 
 namespace merivane {
@@ -47,8 +48,7 @@ std::string nameInFile(const Cheat& cheat) {
 
 LeftOut PcsxrFile::check(const Cheat& cheat) const {
   for (const CodeWords& code : cheat.codes) {
-    if (std::string_view(code.value, sizeof code.value).find('?') !=
-        std::string_view::npos) {
+    if (chosenDigits(code).count > 0) {
       return {"a value to choose (?) is not read by PCSX-R", code.line};
     }
     if (code.valueDigits != 4) {

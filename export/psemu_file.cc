@@ -21,6 +21,7 @@
 #include <string>
 
 #include "convert/line_grammar.h"
+#include "export/cheat_choices.h"
 #include "export/export_formats.h"
 #include "textfile/text_line_writer.h"
 

@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <string>
 
+#include "export/cheat_choices.h"
 #include "export/export_formats.h"
 
 namespace merivane {
@@ -47,8 +48,7 @@ class RetroArchFile final : public CheatFileFormat {
 
 LeftOut RetroArchFile::check(const Cheat& cheat) const {
   for (const CodeWords& code : cheat.codes) {
-    if (std::string_view(code.value, sizeof code.value).find('?') !=
-        std::string_view::npos) {
+    if (chosenDigits(code).count > 0) {
       return {"a value to choose (?) is not read by RetroArch's cores",
               code.line};
     }
