@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ using testing_support::InMemoryExport;
 using testing_support::ReadCheat;
 using testing_support::readDuckStation;
 using testing_support::readRetroArch;
+using testing_support::writerNamed;
 
 const CheatFileFormat& kRetroArch = retroArchFormat();
 const CheatFileFormat& kDuckStation = duckStationFormat();
@@ -281,6 +283,121 @@ TEST(InputExportTest, EachCodeTypeForEachEngine) {
       const bool noted = holds && (row.targets & ~type.runs) != 0;
       EXPECT_EQ(out.readNotes.size(), noted ? 1u : 0u) << row.name;
     }
+  }
+}
+
+// One DuckStation file, with a group, options, a range, a description, an
+// 8-digit value, and what each format keeps of it.
+TEST(InputExportTest, WhatEachFormatKeeps) {
+  const std::string file =
+      "; [ Test Game (USA) (1999) (Maker) {SLUS-01234} <TG> ]\n"
+      "[Weapons\\Max Ammo]\nType = Gameshark\nActivation = Manual\n"
+      "Description = Every \"weapon\" full\nAuthor = Me\n"
+      "Option = Full:255\nOption = Half:0x7F\n800A1B3C 00??\n"
+      "[Level]\nOptionRange = 1:20\n800A1B40 00??\n"
+      "[Invincibility]\nA7012345 0000FFFF\n"
+      "[Plain]\n80000000 0002\n";
+  const std::string madeBy = "made by merivane from in.cht\n";
+  const std::string level =
+      "12: cheat \"Level\" left out: a value to choose (?) is not read by ";
+  const struct {
+    const char* format;
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"retroarch",
+       "Test Game (USA).cht",
+       "# " + madeBy +
+           "cheats = 3\n\n"
+           "cheat0_desc = \"Weapons: Max Ammo (Full)\"\n"
+           "cheat0_code = \"800A1B3C 00FF\"\ncheat0_enable = false\n\n"
+           "cheat1_desc = \"Weapons: Max Ammo (Half)\"\n"
+           "cheat1_code = \"800A1B3C 007F\"\ncheat1_enable = false\n\n"
+           "cheat2_desc = \"Plain\"\n"
+           "cheat2_code = \"80000000 0002\"\ncheat2_enable = false\n",
+       {level + "RetroArch's cores",
+        "14: cheat \"Invincibility\" left out: a value of 8 digits, which "
+        "Beetle PSX and PCSX-ReARMed do not read"}},
+      {"duckstation",
+       "Test Game (USA).cht",
+       "# " + madeBy +
+           "\n[Weapons\\Max Ammo]\nType = Gameshark\nActivation = Manual\n"
+           "Description = Every \"weapon\" full\nAuthor = Me\n"
+           "Option = Full:255\nOption = Half:127\n800A1B3C 00??\n"
+           "\n[Level]\nType = Gameshark\nActivation = EndFrame\n"
+           "OptionRange = 1:20\n800A1B40 00??\n"
+           "\n[Invincibility]\nType = Gameshark\nActivation = EndFrame\n"
+           "A7012345 0000FFFF\n"
+           "\n[Plain]\nType = Gameshark\nActivation = EndFrame\n"
+           "80000000 0002\n",
+       {}},
+      {"pcsxr",
+       "Test Game (USA).cht",
+       "[Weapons: Max Ammo (Full)]\n800A1B3C 00FF\n"
+       "[Weapons: Max Ammo (Half)]\n800A1B3C 007F\n[Plain]\n80000000 0002\n",
+       {level + "PCSX-R",
+        "14: cheat \"Invincibility\" left out: a value of 8 digits, which "
+        "PCSX-R does not read"}},
+      {"epsxe",
+       "Test Game (USA).txt",
+       "; " + madeBy +
+           "#Weapons: Max Ammo (Full)\n800A1B3C 00FF\n"
+           "#Weapons: Max Ammo (Half)\n800A1B3C 007F\n#Plain\n80000000 0002\n",
+       {level + "ePSXe",
+        "14: cheat \"Invincibility\" left out: a value of 8 digits, which "
+        "ePSXe does not read"}},
+      {"psemu",
+       "Test Game (USA).cht",
+       "# cheat codes coverted from Action Replay format to PSEMU format by "
+       "merivane Quillet\r\n*S????????|Test Game (USA)\r\n"
+       "-Weapons: Max Ammo (Full)\r\n800A1B3C 00FF\r\n--\r\n"
+       "-Weapons: Max Ammo (Half)\r\n800A1B3C 007F\r\n--\r\n"
+       "-Plain\r\n80000000 0002\r\n--\r\n**\r\n\r\n",
+       {level + "PSEMU",
+        "14: cheat \"Invincibility\" left out: a value of 8 digits, which "
+        "PSEMU does not read"}},
+  };
+  InputRequest request;
+  request.fromGiven = true;
+  request.from = InputFormat::DuckStation;
+  for (const auto& c : cases) {
+    const CheatFileFormat& format = writerNamed(c.format);
+    Exported out = exportText(file, format, "in.cht", request);
+    EXPECT_EQ(out.out.order, std::vector<std::string>{c.name}) << c.format;
+    EXPECT_EQ(out.out.files[c.name], c.bytes) << c.format;
+    EXPECT_EQ(out.out.notes, c.notes) << c.format;
+    const testing_support::ReadFile read =
+        testing_support::testFormatOf(*exportFormatNamed(c.format))
+            ->read(out.out.files[c.name]);
+    EXPECT_TRUE(read.problems.empty()) << c.format << ": " << read.problems[0];
+  }
+}
+
+// Which cheats are on is kept where the format has a place for it.
+TEST(InputExportTest, CheatsThatAreOn) {
+  const std::string retroArch =
+      "cheats = 2\ncheat0_desc = \"On\"\ncheat0_code = \"80000000 0001\"\n"
+      "cheat0_enable = true\ncheat1_desc = \"Off\"\n"
+      "cheat1_code = \"80000000 0002\"\ncheat1_enable = false\n";
+  const struct {
+    const char* format;
+    const char* bytes;  // after the line that names the input, if any
+  } cases[] = {
+      {"retroarch",
+       "cheats = 2\n\ncheat0_desc = \"On\"\ncheat0_code = \"80000000 0001\"\n"
+       "cheat0_enable = true\n\ncheat1_desc = \"Off\"\n"
+       "cheat1_code = \"80000000 0002\"\ncheat1_enable = false\n"},
+      {"pcsxr", "[*On]\n80000000 0001\n[Off]\n80000000 0002\n"},
+      {"epsxe", "#On\n80000000 0001\n#Off\n80000000 0002\n"},
+  };
+  for (const auto& c : cases) {
+    const CheatFileFormat& format = writerNamed(c.format);
+    const Exported out = exportText(retroArch, format);
+    const std::string& bytes = out.out.files.begin()->second;
+    ASSERT_GE(bytes.size(), std::strlen(c.bytes)) << c.format;
+    EXPECT_EQ(bytes.substr(bytes.size() - std::strlen(c.bytes)), c.bytes)
+        << c.format;
   }
 }
 
