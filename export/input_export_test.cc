@@ -401,6 +401,219 @@ TEST(InputExportTest, CheatsThatAreOn) {
   }
 }
 
+// Edge cases of names and text, in every format: the names each
+// emulator reads, and no rule broken.
+TEST(InputExportTest, EdgeCasesInEveryFormat) {
+  const std::string lf =
+      "[\\Empty Group]\n80000000 0001\n[a]b]\n80000000 0002\n"
+      "[G\\Dup]\n80000000 0003\n[H\\Dup]\n80000000 0004\n"
+      "[Quote]\nDescription = Say \"hi\"\n80000000 0005\n"
+      "[Caf\xE9]\n80000000 0006\n";
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::vector<std::string> shown = {
+      "Empty Group", "a]b", "G: Dup", "H: Dup", "Quote", "Caf\xC3\xA9"};
+  const struct {
+    const char* format;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"retroarch", shown},
+      {"duckstation",
+       {"Empty Group", "a]b", "G\\Dup", "H\\Dup", "Quote", "Caf\xC3\xA9"}},
+      {"pcsxr",
+       {"Empty Group", "a)b", "G: Dup", "H: Dup", "Quote", "Caf\xC3\xA9"}},
+      {"epsxe", shown},
+      {"psemu", shown},
+  };
+  InputRequest request;
+  request.fromGiven = true;
+  request.from = InputFormat::DuckStation;
+  for (const std::string& input : {lf, crlf, "\xEF\xBB\xBF" + lf}) {
+    for (const auto& c : cases) {
+      const Exported out =
+          exportText(input, writerNamed(c.format), "in.cht", request);
+      ASSERT_EQ(out.out.files.size(), 1u) << c.format;
+      const testing_support::ReadFile read =
+          testing_support::testFormatOf(*exportFormatNamed(c.format))
+              ->read(out.out.files.begin()->second);
+      EXPECT_TRUE(read.problems.empty())
+          << c.format << ": " << read.problems[0];
+      std::vector<std::string> names;
+      for (const ReadCheat& cheat : read.cheats) names.push_back(cheat.name);
+      EXPECT_EQ(names, c.names) << c.format;
+      EXPECT_TRUE(out.readNotes.empty()) << c.format << out.readNotes[0];
+    }
+  }
+  // Two cheats of one name in a format without groups: DuckStation would
+  // keep only the later, so the second is told apart.
+  const Exported twice = exportText(
+      "cheats = 2\ncheat0_desc = \"X\"\ncheat0_code = \"80000000 0001\"\n"
+      "cheat1_desc = \"X\"\ncheat1_code = \"80000000 0002\"\n",
+      kDuckStation);
+  const testing_support::ReadFile read =
+      readDuckStation(twice.out.files.at("in.cht"));
+  EXPECT_TRUE(read.problems.empty());
+  EXPECT_EQ(read.cheats,
+            (std::vector<ReadCheat>{{"X", {"80000000 0001"}, ""},
+                                    {"X (2)", {"80000000 0002"}, ""}}));
+  // The description's quote stays where DuckStation has a place for it.
+  const Exported quote = exportText(lf, kDuckStation, "in.cht", request);
+  EXPECT_NE(quote.out.files.at("in.cht").find("\nDescription = Say \"hi\"\n"),
+            std::string::npos);
+}
+
+// A random DuckStation file: cheats in groups, with options or a range to
+// choose a value from, 8-digit values, long names and names of the bytes
+// the formats treat apart.
+std::string randomDuckStationFile(std::mt19937& rng) {
+  const char* const names[] = {"Max HP", "a]b",   "Say \"x\"", "Caf\xE9",
+                               "x;y#z",  "*Star", "[Tag]",     "Max HP"};
+  const char* const groups[] = {"", "", "Weapons", "Items\\Rare", " "};
+  std::string file = "; [ Random (USA) (2001) (Maker) {SLUS-00001} <R> ]\n";
+  const int cheats = 1 + static_cast<int>(rng() % 8);
+  for (int k = 0; k < cheats; ++k) {
+    std::string name = names[rng() % 8];
+    if (rng() % 10 == 0) name = std::string(300, 'L') + name;
+    const std::string group = groups[rng() % 5];
+    file += "[" + (group.empty() ? "" : group + "\\") + name + "]\n";
+    file += "Type = Gameshark\n";
+    if (rng() % 4 == 0) file += "Description = Hold L1 and \"Select\"\n";
+    const unsigned lines = rng() % 12 == 0 ? 33 + rng() % 4 : 1 + rng() % 3;
+    const unsigned chosen = rng() % 3 == 0 ? rng() % lines : lines;
+    if (chosen != lines) {
+      if (rng() % 3 == 0) {
+        file += "OptionRange = 0:200\n";
+      } else {
+        for (unsigned o = 0, n = 1 + rng() % 3; o < n; ++o) {
+          file += "Option = Pick " + std::to_string(o) + ":" +
+                  std::to_string(rng() % 256) + "\n";
+        }
+      }
+    }
+    for (unsigned i = 0; i < lines; ++i) {
+      const bool wide = rng() % 6 == 0;
+      char line[32];
+      std::snprintf(line, sizeof line, "%s%06X %s", wide ? "90" : "80",
+                    static_cast<unsigned>(rng() % 0x1000000),
+                    i == chosen ? (wide ? "000000??" : "00??")
+                    : wide      ? "0000FFFF"
+                                : "0063");
+      file += std::string(line) + "\n";
+    }
+  }
+  return file;
+}
+
+// The code lines of each cheat of |read|.
+std::vector<std::vector<std::string>> codesOf(
+    const testing_support::ReadFile& read) {
+  std::vector<std::vector<std::string>> codes;
+  for (const ReadCheat& cheat : read.cheats) codes.push_back(cheat.codes);
+  return codes;
+}
+
+// Whether |written| is |source| with its '?' digits, if any, chosen.
+bool sameCodes(const std::vector<std::string>& written,
+               const std::vector<std::string>& source) {
+  if (written.size() != source.size()) return false;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i].size() != source[i].size()) return false;
+    for (std::size_t j = 0; j < written[i].size(); ++j) {
+      if (written[i][j] != source[i][j] && source[i][j] != '?') return false;
+    }
+  }
+  return true;
+}
+
+// How many cheats the format |to| makes of |cheat|, by the emulators'
+// rules (formats.md): none of one it cannot hold, one of each option of a
+// value to choose where it offers no choice.
+std::size_t cheatsHeld(const ReadCheat& cheat, std::string_view to) {
+  const bool duck = to == "duckstation";
+  std::size_t made = 1;
+  for (const std::string& code : cheat.codes) {
+    if (code.size() != 13 && !duck) return 0;
+    if (code.find('?') != std::string::npos && !duck) {
+      made = cheat.options.size();
+    }
+  }
+  if (cheat.codes.size() > 32 && to == "retroarch") return 0;
+  return made;
+}
+
+// Every readable format to every other and back: each cheat that both
+// hold comes back with its code lines byte for byte; a format read and
+// written again gives its own bytes.
+TEST(InputExportTest, RoundTripsOfRandomFilesBetweenEveryFormat) {
+  const struct {
+    const char* name;
+    InputFormat from;
+  } formats[] = {{"retroarch", InputFormat::RetroArch},
+                 {"duckstation", InputFormat::DuckStation},
+                 {"pcsxr", InputFormat::Pcsxr},
+                 {"epsxe", InputFormat::Epsxe}};
+  std::mt19937 rng(1312027);
+  std::size_t kept = 0;
+  for (int round = 0; round < 150; ++round) {
+    const std::string source = randomDuckStationFile(rng);
+    for (const auto& a : formats) {
+      InputRequest fromSource;
+      fromSource.fromGiven = true;
+      fromSource.from = InputFormat::DuckStation;
+      InputRequest fromA;
+      fromA.fromGiven = true;
+      fromA.from = a.from;
+      const CheatFileFormat& writerA = writerNamed(a.name);
+      const auto& readA =
+          testing_support::testFormatOf(*exportFormatNamed(a.name))->read;
+      const Exported first = exportText(source, writerA, "in.cht", fromSource);
+      if (first.out.files.empty()) continue;
+      const std::string fileA = first.out.files.begin()->second;
+      const testing_support::ReadFile a1 = readA(fileA);
+      ASSERT_TRUE(a1.problems.empty()) << source << fileA << a1.problems[0];
+      // The same format again: the same bytes.
+      const Exported same = exportText(fileA, writerA, "in.cht", fromA);
+      ASSERT_EQ(same.out.files.size(), 1u) << fileA;
+      EXPECT_EQ(same.out.files.begin()->second, fileA) << a.name;
+      for (const auto& b : formats) {
+        InputRequest fromB;
+        fromB.fromGiven = true;
+        fromB.from = b.from;
+        const Exported toB =
+            exportText(fileA, writerNamed(b.name), "in.cht", fromA);
+        if (toB.out.files.empty()) continue;
+        const testing_support::ReadFile b1 =
+            testing_support::testFormatOf(*exportFormatNamed(b.name))
+                ->read(toB.out.files.begin()->second);
+        ASSERT_TRUE(b1.problems.empty()) << fileA << b1.problems[0];
+        std::size_t held = 0;
+        for (const ReadCheat& cheat : a1.cheats) {
+          held += cheatsHeld(cheat, b.name);
+        }
+        EXPECT_EQ(b1.cheats.size(), held) << a.name << " to " << b.name;
+        // Each cheat of B is one of A's, its choice made.
+        std::size_t at = 0;
+        for (const ReadCheat& cheat : b1.cheats) {
+          while (at < a1.cheats.size() &&
+                 !sameCodes(cheat.codes, a1.cheats[at].codes)) {
+            ++at;
+          }
+          ASSERT_LT(at, a1.cheats.size()) << a.name << " to " << b.name;
+        }
+        const Exported back =
+            exportText(toB.out.files.begin()->second, writerA, "in.cht", fromB);
+        ASSERT_EQ(back.out.files.size(), 1u);
+        const testing_support::ReadFile a2 =
+            readA(back.out.files.begin()->second);
+        EXPECT_TRUE(a2.problems.empty()) << a2.problems[0];
+        EXPECT_EQ(codesOf(a2), codesOf(b1)) << a.name << " to " << b.name;
+        kept += b1.cheats.size();
+      }
+    }
+  }
+  EXPECT_GT(kept, 3000u);
+}
+
 // Random lines of every format's kinds, and random bytes among them: every
 // reader, and the detection, gives a status, and files that the emulators
 // read.
