@@ -614,6 +614,20 @@ TEST(InputExportTest, RoundTripsOfRandomFilesBetweenEveryFormat) {
   EXPECT_GT(kept, 3000u);
 }
 
+// PSEMU's file of a game from another emulator's file: a name that would
+// make the line that ends a cheat is the cheat's number instead.
+TEST(InputExportTest, PsemuNamesThatWouldEndACheat) {
+  const Exported out = exportText("#-\n80000000 0001\n#--\n80000000 0002\n",
+                                  writerNamed("psemu"), "SLUS_005.51.txt");
+  ASSERT_EQ(out.out.order, std::vector<std::string>{"SLUS_005.51.cht"});
+  const testing_support::ReadFile read =
+      testing_support::readPsemu(out.out.files.begin()->second);
+  EXPECT_TRUE(read.problems.empty()) << read.problems[0];
+  EXPECT_EQ(read.cheats,
+            (std::vector<ReadCheat>{{"Cheat 1", {"80000000 0001"}, ""},
+                                    {"--", {"80000000 0002"}, ""}}));
+}
+
 // Random lines of every format's kinds, and random bytes among them: every
 // reader, and the detection, gives a status, and files that the emulators
 // read.
