@@ -13,6 +13,7 @@
 
 #include "export/cheat_export.h"
 #include "export/code_types.h"
+#include "export/output_names.h"
 
 namespace merivane {
 
@@ -31,6 +32,9 @@ struct ExportFormatRow {
   // The engines that run its files' codes: each cheat written with a code
   // type that one of them does not run is noted (input_export.h).
   Engines targets;
+  // How the emulator finds a game's file: by its title, or by its serial
+  // (output_names.h).
+  SerialNaming naming;
   // The reader of the format's files as code lists comes here, last, so
   // that a row without one leaves it out.
 };
@@ -39,16 +43,16 @@ struct ExportFormatRow {
 inline constexpr ExportFormatRow kExportFormats[] = {
     {"retroarch", "RetroArch",
      "RetroArch, for Beetle PSX, PCSX-ReARMed, SwanStation", retroArchFormat,
-     kRetroArchCores},
+     kRetroArchCores, SerialNaming::ByTitle},
     {"duckstation", "DuckStation", "DuckStation, for its cheat window's Import",
-     duckStationFormat, kDuckStationEngine},
+     duckStationFormat, kDuckStationEngine, SerialNaming::DuckStation},
     // PCSX-R's engine is PCSX-ReARMed's.
     {"pcsxr", "PCSX-R", "PCSX-R, and PCSX-ReARMed's own menu", pcsxrFormat,
-     kPcsxRearmedEngine},
+     kPcsxRearmedEngine, SerialNaming::ByTitle},
     // Which types ePSXe and PSEMU's plugins run is not known: none is noted.
-    {"epsxe", "ePSXe", "ePSXe", epsxeFormat, 0},
+    {"epsxe", "ePSXe", "ePSXe", epsxeFormat, 0, SerialNaming::Epsxe},
     {"psemu", "PSEMU", "PSEMU, one file for each list, as merivane's",
-     psemuFormat, 0},
+     psemuFormat, 0, SerialNaming::ByTitle},
 };
 
 // The row whose name is |name| (NUL-ended) in any case of its ASCII

@@ -87,7 +87,9 @@ InputStatus exportInput(ByteSource* source, std::string_view inputName,
       LinesStatus::ReadError) {
     return InputStatus::ReadError;
   }
-  game.title = outputTitle(request.nameOption, game, inputName, request.naming);
+  game.title =
+      outputTitle(request.nameOption, game, inputName,
+                  row != nullptr ? row->naming : SerialNaming::ByTitle);
   exporter.exportGame(&game);
   return statusOf(exporter.finish());
 }

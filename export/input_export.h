@@ -2,10 +2,11 @@
 // format told from its content (input_format.h) or given (--from); a code
 // list exported as ever (CheatExport), another emulator's file read into
 // one game (cheat_file_reader.h) and exported under the name that
-// output_names.h gives; and for the engines the files are meant for, the
-// cheats with a code type one of them does not run noted (code_types.h):
-// written, for the engines of the format's row (kExportFormats), which
-// run them, or left out, for the engines the user chose (--core).
+// output_names.h gives, by the naming of the format's row; and for the engines
+// the files are meant for, the cheats with a code type one of them does not run
+// noted (code_types.h): written, for the engines of the format's row
+// (kExportFormats), which run them, or left out, for the engines the user chose
+// (--core).
 
 #ifndef MERIVANE_EXPORT_INPUT_EXPORT_H_
 #define MERIVANE_EXPORT_INPUT_EXPORT_H_
@@ -46,8 +47,7 @@ struct InputRequest {
   // them does not run is left out.  With none, the engines of the
   // format's row are checked, and such a cheat is written with its note.
   Engines targets = 0;
-  std::string_view nameOption;                  // --name, or empty
-  SerialNaming naming = SerialNaming::ByTitle;  // the output format's
+  std::string_view nameOption;  // --name, or empty
 };
 
 enum class InputStatus { Exported, NoFormat, ReadError, CantCreate, CantWrite };

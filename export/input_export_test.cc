@@ -130,23 +130,30 @@ TEST(InputExportTest, TheNameOfTheFile) {
       "<RE> ]\n[a]\nType = Gameshark\n80000000 0001\n";
   InputRequest named;
   named.nameOption = "Mine";
-  InputRequest bySerial;
-  bySerial.naming = SerialNaming::DuckStation;
+  // Each format finds a game's file as its row says: by its title, or
+  // by the serial the input is named after.
   const struct {
     std::string_view input;
+    const char* format;
     const InputRequest* request;
     const char* file;
   } cases[] = {
-      {"codes.cht", nullptr, "Resident Evil - Director's Cut (USA).cht"},
-      {"codes.cht", &named, "Mine.cht"},
-      {"SLUS-00594_E0562CA25BF7F417.cht", &bySerial,
+      {"codes.cht", "duckstation", nullptr,
+       "Resident Evil - Director's Cut (USA).cht"},
+      {"codes.cht", "duckstation", &named, "Mine.cht"},
+      {"SLUS-00594_E0562CA25BF7F417.cht", "duckstation", &named,
        "SLUS-00594_E0562CA25BF7F417.cht"},
+      {"SLUS-00551.cht", "epsxe", nullptr, "SLUS_005.51.txt"},
+      {"SLUS-00551.cht", "retroarch", nullptr,
+       "Resident Evil - Director's Cut (USA).cht"},
+      {"SLUS-00551.cht", "pcsxr", &named, "Mine.cht"},
   };
   for (const auto& c : cases) {
     const Exported out =
-        exportText(database, kDuckStation, c.input,
+        exportText(database, writerNamed(c.format), c.input,
                    c.request != nullptr ? *c.request : InputRequest());
-    EXPECT_EQ(out.out.order, std::vector<std::string>{c.file}) << c.input;
+    EXPECT_EQ(out.out.order, std::vector<std::string>{c.file})
+        << c.input << " " << c.format;
   }
 }
 
