@@ -51,6 +51,7 @@ constexpr std::string_view kNoCodeLine = "it has no code line";
 constexpr std::string_view kIgnoredCodeLine =
     "a line meant as one of its codes is ignored, and without it the cheat "
     "would do something else";
+
 }  // namespace
 
 const CheatDetails& CheatDetailsBox::get() const {

@@ -56,16 +56,9 @@ inline void appendCode(const CodeWords& code, std::string* file) {
   file->append(code.address, sizeof code.address);
   *file += ' ';
   file->append(code.value, sizeof code.value);
-  if (code.valueDigits == 8)
+  if (code.valueDigits == 8) {
     file->append(code.valueRest, sizeof code.valueRest);
-}
-
-// Whether a value word is longer than 4 digits.
-inline bool hasLongValue(const std::vector<CodeWords>& codes) {
-  for (const CodeWords& code : codes) {
-    if (code.valueDigits != 4) return true;
   }
-  return false;
 }
 
 // What the other emulators' files carry of a cheat besides its name and
