@@ -385,7 +385,7 @@ int run(int argc, PathChar** argv) {
   CheatFolder folder(
       &outputFolder, options.format->name,
       options.force ? Replacing::Everything : Replacing::OwnFilesOnly,
-      &outputFolder);
+      &outputFolder, options.format->writer().extension());
   // One set of names for the folder, so that no game's file of this run
   // is written over by another's.
   FileNames names;

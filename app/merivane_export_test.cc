@@ -171,12 +171,16 @@ TEST_F(MerivaneExportTest, TheBundledExampleInEveryFormat) {
           readFile(fs::path(MERIVANE_SOURCE_DIR) / "examples" / "example.cht"));
       continue;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Harbour Racer 2 (PAL).cht",
-                                               "Starfall Knights.cht",
-                                               "Tiny Tanks Deluxe.cht"}))
+    const auto named = [&f](const char* title) {
+      return merivane::testing_support::fileNamed(*f.format, title);
+    };
+    EXPECT_EQ(names, (std::vector<std::string>{named("Harbour Racer 2 (PAL)"),
+                                               named("Starfall Knights"),
+                                               named("Tiny Tanks Deluxe")}))
         << f.option;
     EXPECT_EQ(
-        f.read(readFile(dir_ / "cheats/psx/Harbour Racer 2 (PAL).cht")).cheats,
+        f.read(readFile(dir_ / "cheats/psx" / named("Harbour Racer 2 (PAL)")))
+            .cheats,
         (std::vector<ReadCheat>{
             {"Infinite Credits", {"8009C4A8 0063"}, ""},
             {"Always First Place", {"800A1B3C 0001", "800A1B3E 0000"}, ""},
@@ -184,7 +188,7 @@ TEST_F(MerivaneExportTest, TheBundledExampleInEveryFormat) {
              {"D00B2210 0000", "800B2214 FFFF", "800B2216 00FF"},
              ""}}))
         << f.option;
-    EXPECT_EQ(f.read(readFile(dir_ / "cheats/psx/Tiny Tanks Deluxe.cht"))
+    EXPECT_EQ(f.read(readFile(dir_ / "cheats/psx" / named("Tiny Tanks Deluxe")))
                   .cheats.size(),
               2u);
   }

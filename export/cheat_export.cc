@@ -1,5 +1,8 @@
 #include "export/cheat_export.h"
 
+#include <algorithm>
+
+#include "export/cheat_choices.h"
 #include "export/file_lines.h"
 #include "export/text_encoding.h"
 #include "textfile/text_line_writer.h"
@@ -16,8 +19,6 @@ char hexDigit(char c) {
   if (c >= 'a' && c <= 'f') return static_cast<char>(c - 'a' + 'A');
   return 0;
 }
-
-constexpr char kChosenDigit = '?';
 
 // Whether a line ignored for |why|, whose first piece is |firstPiece|, was
 // meant as a code line, as the grammar says (lostCodeLine).
@@ -46,10 +47,18 @@ std::string displayText(std::string_view listText) {
                              kMaxTextBytes));
 }
 
-std::string cheatName(const Cheat& cheat) {
+std::string cheatOwnName(const Cheat& cheat) {
   std::string name = displayText(cheat.description);
   if (name.empty()) name = unnamedCheat(cheat.number);
   return name;
+}
+
+std::string cheatName(const Cheat& cheat) {
+  const std::string& group = cheat.details.get().group;
+  if (group.empty()) return cheatOwnName(cheat);
+  const std::string shown = displayText(group);
+  if (shown.empty()) return cheatOwnName(cheat);
+  return shown + ": " + cheatOwnName(cheat);
 }
 
 std::string unnamedCheat(std::uint64_t number) {
@@ -253,19 +262,21 @@ void CheatExport::ignoredLine(std::uint64_t lineNumber,
 
 void CheatExport::closeGame() {
   if (!gameOpen_) return;
-  exportGame(&game_);
+  if (format_->choices() == Choices::NotOffered) expandChoices(&game_, notes_);
+  writeGame(game_);
   game_ = Game();
   gameOpen_ = false;
   cheatOpen_ = false;
 }
 
 void CheatExport::exportGame(Game* game) {
-  if (filter_ != nullptr) filter_->filter(game);
+  otherFile_ = true;
+  if (format_->choices() == Choices::NotOffered) expandChoices(game, notes_);
   writeGame(*game);
 }
 
 void CheatExport::writeGame(const Game& game) {
-  if (format_->filesOf() == FilesOf::WholeList) {
+  if (format_->filesOf() == FilesOf::WholeList && !otherFile_) {
     listCheats_ += game.cheats.size();
     return;
   }
@@ -284,7 +295,7 @@ void CheatExport::writeGame(const Game& game) {
       out = format_->check(cheat);
     }
     if (out.why.empty()) {
-      kept.push_back(&cheat);
+      if (check_ == nullptr || check_->keep(cheat)) kept.push_back(&cheat);
     } else {
       notes_->cheatLeftOut(out.line != 0 ? out.line : cheat.line,
                            cheatName(cheat), out.why);
@@ -296,8 +307,9 @@ void CheatExport::writeGame(const Game& game) {
     return;
   }
   std::string file;
-  format_->write(listName_, kept, &file);
-  writeFile(names_->claim(title, untitledGame_), file, kept.size());
+  format_->write(listName_, title, kept, &file);
+  writeFile(names_->claim(title, untitledGame_, format_->extension()), file,
+            kept.size());
 }
 
 void CheatExport::writeFile(std::string_view name, const std::string& file,
@@ -317,11 +329,12 @@ void CheatExport::keepConverted(const char* data, std::size_t length) {
 FileStatus CheatExport::finish() {
   endLine();
   closeGame();
-  if (format_->filesOf() == FilesOf::WholeList) {
+  if (format_->filesOf() == FilesOf::WholeList && !otherFile_) {
     // The file is named after the list, as its untitled game is.
     std::string file;
     format_->writeList(converted_, &file);
-    writeFile(names_->claim(untitledGame_, untitledGame_), file, listCheats_);
+    writeFile(names_->claim(untitledGame_, untitledGame_, format_->extension()),
+              file, listCheats_);
   }
   return status_;
 }

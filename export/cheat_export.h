@@ -26,6 +26,9 @@
 
 namespace merivane {
 
+// The value digit that the user chooses.
+constexpr char kChosenDigit = '?';
+
 // A code line as the files hold it: an 8-digit address word and a 4-digit
 // value word, hex digits in upper case (both emulators read either case),
 // the value's digits '?' where the user chooses them.
@@ -46,6 +49,17 @@ inline std::string valueText(const CodeWords& code) {
     value.append(code.valueRest, sizeof code.valueRest);
   }
   return value;
+}
+
+// Appends the code line |code| to |file| as every format writes it: its
+// address word, one blank and its value word.
+inline void appendCode(const CodeWords& code, std::string* file) {
+  file->append(code.address, sizeof code.address);
+  *file += ' ';
+  file->append(code.value, sizeof code.value);
+  if (code.valueDigits == 8) {
+    file->append(code.valueRest, sizeof code.valueRest);
+  }
 }
 
 // What the other emulators' files carry of a cheat besides its name and
@@ -141,8 +155,12 @@ constexpr std::string_view kIgnoredCodeLine = "a line meant as one of its codes 
 // The text of a title or a description as the formats hold it: UTF-8
 // (text_encoding.h), each control byte a blank, no blanks at either end.
 std::string displayText(std::string_view listText);
-// A cheat's name: its description's display text, or unnamedCheat() for a
-// cheat whose description leaves nothing.
+// A cheat's own name: its description's display text, or unnamedCheat()
+// for a cheat whose description leaves nothing.
+std::string cheatOwnName(const Cheat& cheat);
+// A cheat's name as a format without groups writes it, and as the notes
+// give it: its own name, after its group's and ": " if it has a group
+// ("Weapons: Max Ammo").
 std::string cheatName(const Cheat& cheat);
 // The name of the cheat numbered |number| in its game that has none:
 // "Cheat K".
@@ -154,18 +172,28 @@ enum class FilesOf {
   WholeList,  // one for the list, from its conversion to PSEMU's file
 };
 
+// Whether a format offers the user a choice of a value ('?' digits): if it
+// does not, a cheat whose value has options to choose from becomes a cheat
+// for each option, its value put into the '?' digits.
+enum class Choices { NotOffered, Offered };
+
 // One format of cheat file: its rules, in a file of its own, and its row in
 // the table of formats (export_formats.h).
 class CheatFileFormat {
  public:
   virtual FilesOf filesOf() const { return FilesOf::EachGame; }
+  virtual Choices choices() const { return Choices::NotOffered; }
+  // What its files' names end with.
+  virtual std::string_view extension() const { return FileNames::kExtension; }
 
-  // Of a format of each game: whether |cheat|, which has code lines and
-  // all of them CodeWords, can be written in it.
+  // Of a format of each game, and of any for a game of another emulator's
+  // file: whether |cheat|, which has code lines and all of them CodeWords,
+  // can be written in it.
   virtual LeftOut check(const Cheat& cheat) const = 0;
-  // Of a format of each game: appends to |file| the file of a game with
-  // the cheats |kept|, made from the list |listName|.
-  virtual void write(std::string_view listName,
+  // Of a format of each game, and of any format for a game of another
+  // emulator's file: appends to |file| the file of the game |title|
+  // (display text) with the cheats |kept|, made from the list |listName|.
+  virtual void write(std::string_view listName, std::string_view title,
                      const std::vector<const Cheat*>& kept,
                      std::string* file) const = 0;
 
@@ -222,14 +250,15 @@ class ExportNotes {
   ~ExportNotes() = default;
 };
 
-// What a game passes before its cheats are judged and written: a check of
-// the code types an engine runs (input_export.h), for one.
-class GameFilter {
+// What each cheat that a format holds passes before it is written: a check
+// of the code types the engines run (input_export.h), for one.  It may note
+// the cheat, and it says whether the cheat is written.
+class WrittenCheatCheck {
  public:
-  virtual void filter(Game* game) = 0;
+  virtual bool keep(const Cheat& cheat) = 0;
 
  protected:
-  ~GameFilter() = default;
+  ~WrittenCheatCheck() = default;
 };
 
 // The export of one list, as an observer of its conversion.  Every pointer
@@ -258,12 +287,12 @@ class CheatExport final : public LineObserver {
   // the list, or Ok.
   FileStatus finish();
 
-  // Each game passes |filter|, if it is not null, which must outlive the
-  // export, before it is judged and written.
-  void setFilter(GameFilter* filter) { filter_ = filter; }
-  // Judges and writes |game| as one of the list's: a game read from
-  // another emulator's file (cheat_file_reader.h), its title the one its
-  // file is named by.
+  // Each cheat that the format holds passes |check|, if it is not null,
+  // which must outlive the export, before it is written.
+  void setCheck(WrittenCheatCheck* check) { check_ = check; }
+  // Judges and writes |game|, a game read from another emulator's file
+  // (cheat_file_reader.h), its title the one its file is named by, into a
+  // file of its own, whatever files the format makes of a list.
   void exportGame(Game* game);
 
  private:
@@ -309,7 +338,10 @@ class CheatExport final : public LineObserver {
   CodeLineReader code_;
   // The start of a code line read with no cheat open, to judge its shape.
   std::string shapeText_;
-  GameFilter* filter_ = nullptr;
+  WrittenCheatCheck* check_ = nullptr;
+  // Whether a game of another emulator's file was exported: then no file
+  // of the whole list is made.
+  bool otherFile_ = false;
   // Of a format of the whole list: the list's conversion, and its cheats.
   std::string converted_;
   std::size_t listCheats_ = 0;

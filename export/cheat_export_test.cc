@@ -18,6 +18,7 @@ namespace merivane {
 namespace {
 
 using testing_support::exportInMemory;
+using testing_support::fileNamed;
 using testing_support::InMemoryExport;
 using testing_support::MadeCheat;
 using testing_support::ReadCheat;
@@ -202,7 +203,8 @@ TEST(CheatExportTest, LeavesOutACheatThatLosesALineMeantAsCode) {
       const bool noted = std::find(out.notes.begin(), out.notes.end(),
                                    leftOut) != out.notes.end();
       EXPECT_EQ(noted, c.leftOut) << c.name;
-      const ReadFile read = readBack(*format, out.files["Game.cht"]);
+      const ReadFile read =
+          readBack(*format, out.files[fileNamed(*format, "Game")]);
       EXPECT_TRUE(read.problems.empty()) << c.name;
       std::vector<std::string> names;
       for (const ReadCheat& cheat : read.cheats) names.push_back(cheat.name);
@@ -329,11 +331,12 @@ TEST(CheatExportTest, TheBundledExample) {
     ASSERT_EQ(exportInMemory(list, *format, &out, 4096, "example.txt"),
               ExportStatus::Ok);
     EXPECT_TRUE(out.notes.empty());
-    EXPECT_EQ(out.order, (std::vector<std::string>{"Harbour Racer 2 (PAL).cht",
-                                                   "Starfall Knights.cht",
-                                                   "Tiny Tanks Deluxe.cht"}));
-    const ReadFile racer =
-        readBack(*format, out.files["Harbour Racer 2 (PAL).cht"]);
+    EXPECT_EQ(out.order, (std::vector<std::string>{
+                             fileNamed(*format, "Harbour Racer 2 (PAL)"),
+                             fileNamed(*format, "Starfall Knights"),
+                             fileNamed(*format, "Tiny Tanks Deluxe")}));
+    const ReadFile racer = readBack(
+        *format, out.files[fileNamed(*format, "Harbour Racer 2 (PAL)")]);
     EXPECT_TRUE(racer.problems.empty());
     EXPECT_EQ(
         racer.cheats,
@@ -348,7 +351,7 @@ TEST(CheatExportTest, TheBundledExample) {
       EXPECT_TRUE(read.problems.empty()) << name << ": " << read.problems[0];
     }
     const ReadFile knights =
-        readBack(*format, out.files["Starfall Knights.cht"]);
+        readBack(*format, out.files[fileNamed(*format, "Starfall Knights")]);
     ASSERT_EQ(knights.cheats.size(), 4u);
     EXPECT_EQ(knights.cheats[3].name,
               "Walk Through Walls and Skip Every Random Battle While the "

@@ -33,8 +33,6 @@ std::string readNoteText(ReadNote why, std::string_view cheat) {
       return leftOut + "its type is not Gameshark";
     case ReadNote::NoCheatCount:
       return "no cheat is read: the file has no \"cheats = N\"";
-    case ReadNote::LongValue:
-      return leftOut + "a value of 8 digits, which is not written yet";
   }
   return "";
 }

@@ -38,8 +38,6 @@ enum class ReadNote {
   ReplacedByLater,     // cheat: a later one of the same name replaces it
   NotGameshark,        // cheat: a "Type" other than Gameshark
   NoCheatCount,        // file: RetroArch's "cheats = N" is missing
-  // cheat: a value of 8 digits, which the writers do not write yet
-  LongValue,
 };
 
 // The note's text after "LIST:LINE: ", with the cheat's name |cheat| for

@@ -39,8 +39,13 @@ bool endsWith(std::string_view text, std::string_view end) {
 }  // namespace
 
 CheatFolder::CheatFolder(FolderAccess* access, std::string_view format,
-                         Replacing replacing, FolderNotes* notes)
-    : access_(access), format_(format), replacing_(replacing), notes_(notes) {}
+                         Replacing replacing, FolderNotes* notes,
+                         std::string_view extension)
+    : access_(access),
+      format_(format),
+      extension_(extension),
+      replacing_(replacing),
+      notes_(notes) {}
 
 void CheatFolder::startList(std::string_view listName,
                             std::string_view oneName) {
@@ -48,7 +53,9 @@ void CheatFolder::startList(std::string_view listName,
   lists_.insert(displayText(listName));
   oneName_.clear();
   // The name the user chose is made safe, as any title is.
-  if (!oneName.empty()) oneName_ = FileNames().claim(oneName, "");
+  if (!oneName.empty()) {
+    oneName_ = FileNames().claim(oneName, "", extension_);
+  }
   pendingBytes_.clear();
   pendingFiles_ = 0;
   nameRefused_ = false;
@@ -218,7 +225,7 @@ void CheatFolder::noteFilesLeft() {
   }
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
-    if (!endsWith(name, FileNames::kExtension) || name[0] == '.' ||
+    if (!endsWith(name, extension_) || name[0] == '.' ||
         seen_.count(FileNames::asCompared(name)) != 0 ||
         access_->kindOf(name) != EntryKind::RegularFile) {
       continue;

@@ -89,10 +89,12 @@ enum class Replacing { OwnFilesOnly, Everything };
 
 class CheatFolder final : public CheatFiles {
  public:
-  // |format| is the format's name, as --to gives it.  Every pointer must
-  // outlive the folder.
+  // |format| is the format's name, as --to gives it, and |extension| the
+  // ending of its files' names (CheatFileFormat::extension).  Every
+  // pointer must outlive the folder.
   CheatFolder(FolderAccess* access, std::string_view format,
-              Replacing replacing, FolderNotes* notes);
+              Replacing replacing, FolderNotes* notes,
+              std::string_view extension = FileNames::kExtension);
 
   // The list whose games come next, by its name in the files' first line.
   // With |oneName| not empty, the list's one file is named after it
@@ -128,6 +130,7 @@ class CheatFolder final : public CheatFiles {
 
   FolderAccess* access_;
   std::string format_;
+  std::string extension_;
   Replacing replacing_;
   FolderNotes* notes_;
   std::string listName_;

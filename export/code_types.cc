@@ -70,15 +70,37 @@ bool engineNamed(std::string_view name, Engine* engine) {
   return false;
 }
 
+namespace {
+
+constexpr unsigned char kNoRow = 0xFF;
+static_assert(sizeof kCodeTypes / sizeof kCodeTypes[0] < kNoRow,
+              "a row's index fits in a byte, below kNoRow");
+
+// For each type, the index of its row in kCodeTypes, or kNoRow: made when
+// the program is compiled, so that each code line of a list costs a look
+// at one byte.
+struct RowOfType {
+  unsigned char row[256];
+  constexpr RowOfType() : row() {
+    for (unsigned char& r : row) r = kNoRow;
+    for (std::size_t i = 0; i < sizeof kCodeTypes / sizeof kCodeTypes[0]; ++i) {
+      for (unsigned type = kCodeTypes[i].first; type <= kCodeTypes[i].last;
+           ++type) {
+        if (row[type] == kNoRow) row[type] = static_cast<unsigned char>(i);
+      }
+    }
+  }
+};
+constexpr RowOfType kRowOfType;
+
+}  // namespace
+
 const CodeType* codeTypeOf(char high, char low) {
   const int h = hexValue(high);
   const int l = hexValue(low);
   if (h < 0 || l < 0) return nullptr;
-  const int type = h * 16 + l;
-  for (const CodeType& row : kCodeTypes) {
-    if (type >= row.first && type <= row.last) return &row;
-  }
-  return nullptr;
+  const unsigned char row = kRowOfType.row[h * 16 + l];
+  return row == kNoRow ? nullptr : &kCodeTypes[row];
 }
 
 const CodeWords* firstUnrunCode(const Cheat& cheat, Engine engine) {
@@ -88,15 +110,17 @@ const CodeWords* firstUnrunCode(const Cheat& cheat, Engine engine) {
   return nullptr;
 }
 
-std::string unrunTypeNote(const Cheat& cheat, Engines targets) {
+std::string unrunTypeNote(const Cheat& cheat, Engines targets,
+                          UnrunCheat becomes) {
   for (const CodeWords& code : cheat.codes) {
     const Engines runners = runnersOf(code);
     const Engines notRun = targets & ~runners;
     if (notRun == 0) continue;
     const CodeType* type = codeTypeOf(code.address[0], code.address[1]);
     std::string note =
-        "cheat \"" + cheatName(cheat) + "\": code type " +
-        std::string(code.address, 2) + " (" +
+        "cheat \"" + cheatName(cheat) +
+        (becomes == UnrunCheat::LeftOut ? "\" left out" : "\"") +
+        ": code type " + std::string(code.address, 2) + " (" +
         std::string(type != nullptr ? type->does : "a type no engine runs") +
         ") is not run by " + enginesInWords(notRun, " or ");
     Engines others = targets & runners;

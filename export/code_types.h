@@ -32,16 +32,16 @@ constexpr Engines kSwanStationEngine = engineBit(Engine::SwanStation);
 constexpr Engines kRetroArchCores =
     kBeetlePsxEngine | kPcsxRearmedEngine | kSwanStationEngine;
 
-// The engines by the names a command line gives them (--core), and by
-// their own.
+// The engines by the names a command line gives them (--core=beetle,
+// rearmed, swanstation or duckstation), and by their own.
 struct EngineName {
   std::string_view name;
   std::string_view shown;
   Engine engine;
 };
 constexpr EngineName kEngineNames[] = {
-    {"beetle-psx", "Beetle PSX", Engine::BeetlePsx},
-    {"pcsx-rearmed", "PCSX-ReARMed", Engine::PcsxRearmed},
+    {"beetle", "Beetle PSX", Engine::BeetlePsx},
+    {"rearmed", "PCSX-ReARMed", Engine::PcsxRearmed},
     {"duckstation", "DuckStation", Engine::DuckStation},
     {"swanstation", "SwanStation", Engine::SwanStation},
 };
@@ -112,14 +112,22 @@ const CodeType* codeTypeOf(char high, char low);
 // null if it runs them all.
 const CodeWords* firstUnrunCode(const Cheat& cheat, Engine engine);
 
+// What becomes of a cheat with a code type that an engine does not run:
+// written for the engines that run it, or, for a file meant for the
+// engines chosen, left out.
+enum class UnrunCheat { Written, LeftOut };
+
 // For a file meant for |targets|: a note on the first code line of
 // |cheat| whose type one of them does not run, or "" if they run them
 // all:
 //   cheat "Invincibility": code type A7 (write with restore) is not run
 //   by Beetle PSX or PCSX-ReARMed; SwanStation runs it
+//   cheat "Joker" left out: code type D4 (button joker) is not run by
+//   Beetle PSX; PCSX-ReARMed, DuckStation and SwanStation run it
 // The engines that run it are those of |targets|, or if none of them
 // does, the others.
-std::string unrunTypeNote(const Cheat& cheat, Engines targets);
+std::string unrunTypeNote(const Cheat& cheat, Engines targets,
+                          UnrunCheat becomes = UnrunCheat::Written);
 
 // How the words of a code line are parted: by blanks or tabs, or, as
 // DuckStation reads them, by any bytes that are no hex digits.

@@ -167,6 +167,18 @@ TEST(CodeTypesTest, EnginesByName) {
   }
   Engine engine;
   EXPECT_FALSE(engineNamed("epsxe", &engine));
+  // The names --core takes.
+  const struct {
+    const char* name;
+    Engine engine;
+  } cores[] = {{"beetle", Engine::BeetlePsx},
+               {"rearmed", Engine::PcsxRearmed},
+               {"swanstation", Engine::SwanStation},
+               {"duckstation", Engine::DuckStation}};
+  for (const auto& core : cores) {
+    ASSERT_TRUE(engineNamed(core.name, &engine)) << core.name;
+    EXPECT_EQ(engine, core.engine) << core.name;
+  }
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 //
 // "#Name" opens a cheat and its code lines follow, two hex words each;
 // ";" starts a comment wherever it stands, so a ";" in a name is written as
-// ",".  No line is blank.  Lines end in LF.  A cheat with a value to
-// choose (?) is left out: ePSXe has no way to choose it.
+// ",".  No line is blank.  Lines end in LF.  A cheat's group goes before
+// its name (cheatName).  A cheat with a value to choose (?) is left out:
+// ePSXe has no way to choose it; and one with a value of 8 digits, since
+// the format is known only as two words of 8 and 4 digits.  The files are
+// named as ePSXe names them, "SLUS_005.51.txt" (output_names.h).
 
 #include <string>
 
+#include "export/cheat_choices.h"
 #include "export/export_formats.h"
 
 namespace merivane {
@@ -22,22 +26,26 @@ namespace {
 
 class EpsxeFile final : public CheatFileFormat {
  public:
+  std::string_view extension() const override { return ".txt"; }
   LeftOut check(const Cheat& cheat) const override;
-  void write(std::string_view listName, const std::vector<const Cheat*>& kept,
+  void write(std::string_view listName, std::string_view title,
+             const std::vector<const Cheat*>& kept,
              std::string* file) const override;
 };
 
 LeftOut EpsxeFile::check(const Cheat& cheat) const {
   for (const CodeWords& code : cheat.codes) {
-    if (std::string_view(code.value, sizeof code.value).find('?') !=
-        std::string_view::npos) {
+    if (chosenDigits(code).count > 0) {
       return {"a value to choose (?) is not read by ePSXe", code.line};
+    }
+    if (code.valueDigits != 4) {
+      return {"a value of 8 digits, which ePSXe does not read", code.line};
     }
   }
   return {};
 }
 
-void EpsxeFile::write(std::string_view listName,
+void EpsxeFile::write(std::string_view listName, std::string_view,
                       const std::vector<const Cheat*>& kept,
                       std::string* file) const {
   *file += madeByLine(";", listName);
@@ -48,9 +56,7 @@ void EpsxeFile::write(std::string_view listName,
     }
     *file += "#" + name + "\n";
     for (const CodeWords& code : cheat->codes) {
-      file->append(code.address, sizeof code.address);
-      *file += ' ';
-      file->append(code.value, sizeof code.value);
+      appendCode(code, file);
       *file += '\n';
     }
   }

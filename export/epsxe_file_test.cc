@@ -22,7 +22,7 @@ TEST(EpsxeFileTest, WritesTheFormatsOwnExample) {
                      epsxeFormat(), &out),
       ExportStatus::Ok);
   ASSERT_EQ(out.files.size(), 1u);
-  EXPECT_EQ(out.files["Harbour Racer 2 (PAL).cht"],
+  EXPECT_EQ(out.files["Harbour Racer 2 (PAL).txt"],
             "; made by merivane from codes.txt\n"
             "#Infinite Credits\n"
             "8009C4A8 0063\n"
@@ -53,7 +53,7 @@ TEST(EpsxeFileTest, NamesTheImporterReadsAsWritten) {
                   "\"G\"\n\"" + c.description + "\"\n80012345 0001\n.end\n",
                   epsxeFormat(), &out, 4096, "a;b.txt"),
               ExportStatus::Ok);
-    const auto read = readEpsxe(out.files["G.cht"]);
+    const auto read = readEpsxe(out.files["G.txt"]);
     EXPECT_TRUE(read.problems.empty())
         << c.description << ": " << read.problems[0];
     EXPECT_EQ(read.cheats,
@@ -71,7 +71,7 @@ TEST(EpsxeFileTest, LeavesOutAValueToChoose) {
   EXPECT_EQ(out.notes, std::vector<std::string>{
                            "3: cheat \"Pick\" left out: a value to choose (?) "
                            "is not read by ePSXe"});
-  const auto read = readEpsxe(out.files["G.cht"]);
+  const auto read = readEpsxe(out.files["G.txt"]);
   EXPECT_TRUE(read.problems.empty()) << read.problems[0];
   EXPECT_EQ(read.cheats,
             (std::vector<ReadCheat>{{"Kept", {"80012345 0001"}, ""}}));

@@ -2,6 +2,13 @@
 
 namespace merivane {
 
+const ExportFormatRow* exportFormatOf(const CheatFileFormat* format) {
+  for (const ExportFormatRow& row : kExportFormats) {
+    if (&row.writer() == format) return &row;
+  }
+  return nullptr;
+}
+
 std::string exportFormatChoices() {
   std::string text = "the formats are ";
   for (const ExportFormatRow& row : kExportFormats) {

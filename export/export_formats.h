@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "export/cheat_export.h"
+#include "export/code_types.h"
+#include "export/output_names.h"
 
 namespace merivane {
 
@@ -27,6 +29,12 @@ struct ExportFormatRow {
   std::string_view title;  // as the emulator calls itself
   std::string_view about;  // --help's words for it, after its name
   const CheatFileFormat& (*writer)();
+  // The engines that run its files' codes: each cheat written with a code
+  // type that one of them does not run is noted (input_export.h).
+  Engines targets;
+  // How the emulator finds a game's file: by its title, or by its serial
+  // (output_names.h).
+  SerialNaming naming;
   // The reader of the format's files as code lists comes here, last, so
   // that a row without one leaves it out.
 };
@@ -34,13 +42,17 @@ struct ExportFormatRow {
 // In the order --help and the page show them.
 inline constexpr ExportFormatRow kExportFormats[] = {
     {"retroarch", "RetroArch",
-     "RetroArch, for Beetle PSX, PCSX-ReARMed, SwanStation", retroArchFormat},
+     "RetroArch, for Beetle PSX, PCSX-ReARMed, SwanStation", retroArchFormat,
+     kRetroArchCores, SerialNaming::ByTitle},
     {"duckstation", "DuckStation", "DuckStation, for its cheat window's Import",
-     duckStationFormat},
-    {"pcsxr", "PCSX-R", "PCSX-R, and PCSX-ReARMed's own menu", pcsxrFormat},
-    {"epsxe", "ePSXe", "ePSXe", epsxeFormat},
+     duckStationFormat, kDuckStationEngine, SerialNaming::DuckStation},
+    // PCSX-R's engine is PCSX-ReARMed's.
+    {"pcsxr", "PCSX-R", "PCSX-R, and PCSX-ReARMed's own menu", pcsxrFormat,
+     kPcsxRearmedEngine, SerialNaming::ByTitle},
+    // Which types ePSXe and PSEMU's plugins run is not known: none is noted.
+    {"epsxe", "ePSXe", "ePSXe", epsxeFormat, 0, SerialNaming::Epsxe},
     {"psemu", "PSEMU", "PSEMU, one file for each list, as merivane's",
-     psemuFormat},
+     psemuFormat, 0, SerialNaming::ByTitle},
 };
 
 // The row whose name is |name| (NUL-ended) in any case of its ASCII
@@ -60,6 +72,9 @@ const ExportFormatRow* exportFormatNamed(const Char* name) {
   }
   return nullptr;
 }
+
+// The row whose writer is |format|, or null.
+const ExportFormatRow* exportFormatOf(const CheatFileFormat* format);
 
 // The formats' names, as a usage error lists them: "the formats are
 // retroarch, duckstation, ...".

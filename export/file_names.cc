@@ -40,7 +40,7 @@ std::string safeTitle(std::string_view text) {
 }
 
 // Whether Windows takes a file of this name for a device: its part before
-// the first dot, blanks behind it not counted, is a device's name.
+// the first dot, blanks after it not counted, is a device's name.
 bool deviceName(std::string_view title) {
   std::string_view stem = title.substr(0, title.find('.'));
   while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
@@ -63,17 +63,17 @@ std::string FileNames::asCompared(std::string_view name) {
   return lowerCase(name);
 }
 
-std::string FileNames::claim(std::string_view title,
-                             std::string_view fallback) {
+std::string FileNames::claim(std::string_view title, std::string_view fallback,
+                             std::string_view extension) {
   std::string base = safeTitle(title);
   if (base.empty()) base = safeTitle(fallback);
   if (base.empty()) base = std::string(kLastResort);
   if (deviceName(base)) base.insert(0, "_");
-  std::string name = base + std::string(kExtension);
+  std::string name = base + std::string(extension);
   if (taken_.insert(lowerCase(name)).second) return name;
   int& copy = nextCopy_.emplace(lowerCase(base), 2).first->second;
   do {
-    name = base + " (" + std::to_string(copy++) + ")" + std::string(kExtension);
+    name = base + " (" + std::to_string(copy++) + ")" + std::string(extension);
   } while (!taken_.insert(lowerCase(name)).second);
   return name;
 }

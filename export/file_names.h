@@ -12,7 +12,7 @@
 namespace merivane {
 
 // The names of the files written into one folder.  A name is the title
-// with ".cht" behind it, made safe:
+// with the format's extension (".cht", ePSXe's ".txt") after it, made safe:
 //   - a path separator, a byte Windows refuses in a name (< > : " / \ | ? *),
 //     a control byte (0x00 to 0x1F) and DEL become "_", so that no title
 //     reaches outside the folder;
@@ -25,14 +25,16 @@ namespace merivane {
 //     leaves nothing too, "cheats";
 //   - a name already given, compared without regard to the case of ASCII
 //     letters as Windows and macOS file systems compare, gets " (2)",
-//     " (3)"... behind the title.
+//     " (3)"... after the title.
 // Titles are UTF-8.  The names given are kept, to tell the next ones apart.
 class FileNames {
  public:
   static constexpr std::size_t kMaxTitleBytes = 200;
   static constexpr std::string_view kExtension = ".cht";
 
-  std::string claim(std::string_view title, std::string_view fallback);
+  // |extension| is a dot and letters, digits or "_".
+  std::string claim(std::string_view title, std::string_view fallback,
+                    std::string_view extension = kExtension);
   // |name| as names are compared: ASCII letters in lower case.
   static std::string asCompared(std::string_view name);
 

@@ -81,6 +81,16 @@ TEST(FileNamesTest, OneTitleTwiceInAnyCase) {
   EXPECT_EQ(names.claim("..", "codes"), "codes (2).cht");
 }
 
+// ePSXe's names: a serial with a dot, and the format's own extension.
+TEST(FileNamesTest, TheFormatsExtension) {
+  FileNames names;
+  EXPECT_EQ(names.claim("SLUS_005.51", "codes", ".txt"), "SLUS_005.51.txt");
+  EXPECT_EQ(names.claim("slus_005.51", "codes", ".txt"), "slus_005.51 (2).txt");
+  EXPECT_EQ(names.claim("SLUS_005.51", "codes"), "SLUS_005.51.cht");
+  EXPECT_EQ(names.claim("CON.txt", "codes", ".txt"), "_CON.txt.txt");
+  EXPECT_EQ(names.claim("../x", "codes", ".txt"), "_x.txt");
+}
+
 // A copy's number skips those that titles of their own have taken, before
 // and after, and many copies of one title each get the next number.
 TEST(FileNamesTest, ManyCopiesOfOneTitle) {

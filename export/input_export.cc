@@ -1,22 +1,15 @@
 #include "export/input_export.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "export/export_formats.h"
 #include "export/file_lines.h"
 #include "textfile/text_line_reader.h"
 
 namespace merivane {
 
 namespace {
-
-bool hasLongValue(const Cheat& cheat) {
-  for (const CodeWords& code : cheat.codes) {
-    if (code.valueDigits != 4) return true;
-  }
-  return false;
-}
 
 InputStatus statusOf(ExportStatus status) {
   switch (status) {
@@ -47,24 +40,11 @@ InputStatus statusOf(FileStatus status) {
 
 }  // namespace
 
-void CodeTypeFilter::filter(Game* game) {
-  const auto leftOut = [this](const Cheat& cheat) {
-    if (cheat.badCodeLine != 0 || cheat.ignoredCodeLine != 0) return false;
-    const std::string note = unrunTypeNote(cheat, targets_);
-    if (!note.empty()) {
-      notes_->noted(cheat.line, note);
-      return true;
-    }
-    if (hasLongValue(cheat)) {
-      notes_->noted(cheat.line,
-                    readNoteText(ReadNote::LongValue, cheatName(cheat)));
-      return true;
-    }
-    return false;
-  };
-  game->cheats.erase(
-      std::remove_if(game->cheats.begin(), game->cheats.end(), leftOut),
-      game->cheats.end());
+bool CodeTypeCheck::keep(const Cheat& cheat) {
+  const std::string note = unrunTypeNote(cheat, targets_, becomes_);
+  if (note.empty()) return true;
+  notes_->noted(cheat.line, note);
+  return becomes_ == UnrunCheat::Written;
 }
 
 InputStatus exportInput(ByteSource* source, std::string_view inputName,
@@ -92,12 +72,14 @@ InputStatus exportInput(ByteSource* source, std::string_view inputName,
   TextLineReader reader(&replay, storage, storageSize);
   const std::string stem(stemOf(inputName));
   CheatExport exporter(format, inputName, stem, names, files, exportNotes);
-  CodeTypeFilter filter(request.targets, readNotes);
-  // A code list holds no 8-digit value: with no engine to check for, it
-  // passes the filter as it is.
-  if (request.targets != 0 || from != InputFormat::CodeList) {
-    exporter.setFilter(&filter);
-  }
+  const ExportFormatRow* row = exportFormatOf(format);
+  const Engines targets = request.targets != 0 ? request.targets
+                          : row != nullptr     ? row->targets
+                                               : 0;
+  CodeTypeCheck check(
+      targets, request.targets != 0 ? UnrunCheat::LeftOut : UnrunCheat::Written,
+      readNotes);
+  if (targets != 0) exporter.setCheck(&check);
   if (from == InputFormat::CodeList) {
     return statusOf(exportList(&reader, &exporter, converted));
   }
@@ -106,7 +88,9 @@ InputStatus exportInput(ByteSource* source, std::string_view inputName,
       LinesStatus::ReadError) {
     return InputStatus::ReadError;
   }
-  game.title = outputTitle(request.nameOption, game, inputName, request.naming);
+  game.title =
+      outputTitle(request.nameOption, game, inputName,
+                  row != nullptr ? row->naming : SerialNaming::ByTitle);
   exporter.exportGame(&game);
   return statusOf(exporter.finish());
 }

@@ -2,9 +2,11 @@
 // format told from its content (input_format.h) or given (--from); a code
 // list exported as ever (CheatExport), another emulator's file read into
 // one game (cheat_file_reader.h) and exported under the name that
-// output_names.h gives; and for the engines the files are meant for, the
-// cheats with a code type one of them does not run left out and noted
-// (code_types.h).
+// output_names.h gives, by the naming of the format's row; and for the engines
+// the files are meant for, the cheats with a code type one of them does not run
+// noted (code_types.h): written, for the engines of the format's row
+// (kExportFormats), which run them, or left out, for the engines the user chose
+// (--core).
 
 #ifndef MERIVANE_EXPORT_INPUT_EXPORT_H_
 #define MERIVANE_EXPORT_INPUT_EXPORT_H_
@@ -21,19 +23,19 @@
 
 namespace merivane {
 
-// Leaves out of a game each cheat with a code line of a type that one of
-// |targets| does not run, with the note unrunTypeNote gives; and, until
-// the writers write them, each with a value of 8 digits.  Cheats that the
-// export leaves out for their lines are left to it.
-class CodeTypeFilter final : public GameFilter {
+// Notes each cheat written with a code line of a type that one of
+// |targets| does not run, as unrunTypeNote words it, and writes it or
+// leaves it out as |becomes| says.
+class CodeTypeCheck final : public WrittenCheatCheck {
  public:
-  // |notes| must outlive the filter.
-  CodeTypeFilter(Engines targets, ReadNotes* notes)
-      : targets_(targets), notes_(notes) {}
-  void filter(Game* game) override;
+  // |notes| must outlive the check.
+  CodeTypeCheck(Engines targets, UnrunCheat becomes, ReadNotes* notes)
+      : targets_(targets), becomes_(becomes), notes_(notes) {}
+  bool keep(const Cheat& cheat) override;
 
  private:
   Engines targets_;
+  UnrunCheat becomes_;
   ReadNotes* notes_;
 };
 
@@ -41,11 +43,11 @@ class CodeTypeFilter final : public GameFilter {
 struct InputRequest {
   bool fromGiven = false;  // --from: |from| is not told from the content
   InputFormat from = InputFormat::CodeList;
-  // The engines the files are for (--core, or the format's cores); 0
-  // checks no code type.
+  // The engines the user chose (--core): a cheat with a code type one of
+  // them does not run is left out.  With none, the engines of the
+  // format's row are checked, and such a cheat is written with its note.
   Engines targets = 0;
-  std::string_view nameOption;                  // --name, or empty
-  SerialNaming naming = SerialNaming::ByTitle;  // the output format's
+  std::string_view nameOption;  // --name, or empty
 };
 
 enum class InputStatus { Exported, NoFormat, ReadError, CantCreate, CantWrite };

@@ -15,12 +15,20 @@
 // Lines end in LF.  Code lines are joined by "+", each with one blank
 // inside: the one form every core and DuckStation's importer read.  A value
 // cannot hold a double quote, which would end it: a description's double
-// quotes are written as single quotes.  A cheat with a value to choose (?)
-// or with more code lines than Beetle PSX reads is left out.
+// quotes are written as single quotes.  A cheat that is on in the file it
+// comes from is on here too ("_enable = true"); RetroArch turns it on when
+// the game loads only if the user asks it to.  A cheat's group goes before
+// its name (cheatName), and its other details have no place here.  Left
+// out: a cheat with a value to choose (?), with more code lines than
+// Beetle PSX reads, or with a value of 8 digits: Beetle PSX counts only
+// tokens of 12 digits, an address and a 4-digit value, and PCSX-ReARMed
+// reads two words of 8 and 4 digits, so that under RetroArch a cheat it
+// fails to read would turn off every cheat after it.
 
 #include <cstddef>
 #include <string>
 
+#include "export/cheat_choices.h"
 #include "export/export_formats.h"
 
 namespace merivane {
@@ -33,14 +41,14 @@ class RetroArchFile final : public CheatFileFormat {
   static constexpr std::size_t kMaxCodeLines = 32;
 
   LeftOut check(const Cheat& cheat) const override;
-  void write(std::string_view listName, const std::vector<const Cheat*>& kept,
+  void write(std::string_view listName, std::string_view title,
+             const std::vector<const Cheat*>& kept,
              std::string* file) const override;
 };
 
 LeftOut RetroArchFile::check(const Cheat& cheat) const {
   for (const CodeWords& code : cheat.codes) {
-    if (std::string_view(code.value, sizeof code.value).find('?') !=
-        std::string_view::npos) {
+    if (chosenDigits(code).count > 0) {
       return {"a value to choose (?) is not read by RetroArch's cores",
               code.line};
     }
@@ -48,10 +56,18 @@ LeftOut RetroArchFile::check(const Cheat& cheat) const {
   if (cheat.codes.size() > kMaxCodeLines) {
     return {"more than 32 code lines, which Beetle PSX does not read", 0};
   }
+  for (const CodeWords& code : cheat.codes) {
+    if (code.valueDigits != 4) {
+      return {
+          "a value of 8 digits, which Beetle PSX and PCSX-ReARMed do not "
+          "read",
+          code.line};
+    }
+  }
   return {};
 }
 
-void RetroArchFile::write(std::string_view listName,
+void RetroArchFile::write(std::string_view listName, std::string_view,
                           const std::vector<const Cheat*>& kept,
                           std::string* file) const {
   *file += madeByLine("#", listName);
@@ -66,13 +82,11 @@ void RetroArchFile::write(std::string_view listName,
     *file += "\n" + key + "_desc = \"" + desc + "\"\n";
     *file += key + "_code = \"";
     for (std::size_t i = 0; i < cheat.codes.size(); ++i) {
-      const CodeWords& code = cheat.codes[i];
       if (i > 0) *file += '+';
-      file->append(code.address, sizeof code.address);
-      *file += ' ';
-      file->append(code.value, sizeof code.value);
+      appendCode(cheat.codes[i], file);
     }
-    *file += "\"\n" + key + "_enable = false\n";
+    *file +=
+        "\"\n" + key + "_enable = " + (cheat.enabled ? "true" : "false") + "\n";
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,14 +26,29 @@ namespace testing_support {
 // A cheat as an emulator reads it: its name and its code lines, each as
 // "AAAAAAAA VVVV" in upper case.
 struct ReadCheat {
-  std::string name;
+  std::string name;  // DuckStation's "Group\Name" as it stands
   std::vector<std::string> codes;
   std::string optionRange;  // DuckStation's "min:max", if any
+  bool enabled = false;     // on at the start
+  // DuckStation's "Option = Name:Value" lines, as "Name:Value", and its
+  // other metadata as "Key = value".
+  std::vector<std::string> options = {};
+  std::vector<std::string> metadata = {};
   bool operator==(const ReadCheat& other) const {
     return name == other.name && codes == other.codes &&
-           optionRange == other.optionRange;
+           optionRange == other.optionRange && enabled == other.enabled &&
+           options == other.options && metadata == other.metadata;
   }
 };
+
+inline std::ostream& operator<<(std::ostream& out, const ReadCheat& cheat) {
+  out << (cheat.enabled ? "[on] " : "") << cheat.name << " =";
+  for (const std::string& code : cheat.codes) out << " " << code;
+  if (!cheat.optionRange.empty()) out << " range " << cheat.optionRange;
+  for (const std::string& option : cheat.options) out << " option " << option;
+  for (const std::string& line : cheat.metadata) out << " {" << line << "}";
+  return out;
+}
 
 // What a reader made of a file: the cheats, and each rule the file breaks.
 struct ReadFile {
@@ -215,11 +231,12 @@ inline ReadFile readRetroArch(std::string_view file) {
       read.problems.push_back(key + ": a key missing");
       continue;
     }
-    if (enable->second != "false") {
-      read.problems.push_back(key + ": on at the start");
+    if (enable->second != "false" && enable->second != "true") {
+      read.problems.push_back(key + ": neither on nor off");
     }
     ReadCheat cheat;
     cheat.name = desc->second;
+    cheat.enabled = enable->second == "true";
     std::vector<std::string> rearmed, swan;
     std::string problem;
     if (!readBeetle(code->second, &cheat.codes, &problem) ||
@@ -253,12 +270,15 @@ inline std::string stripped(std::string_view text) {
 }
 
 // DuckStation's parser: stripped lines, "#" and ";" comment lines, "[Name]"
-// opening a code, "\" in a name filing it under a group, the later of two
-// codes of one name replacing the earlier; on other lines the text from the
-// last "#" or ";" cut off, "=" making metadata, body lines a hex address,
-// non-hex bytes, a value with at most one run of "?"; a code with no body
-// line rejected.  The first line that is neither blank nor a comment must be
-// a "[" for the importer to take the file for one of this format.
+// opening a code, "\" in a name filing it under a group (neither may be
+// empty), the later of two codes of one name replacing the earlier; on
+// other lines the text from the last "#" or ";" cut off, "=" making
+// metadata, which must come before the body lines, body lines a hex
+// address, non-hex bytes, a value of 4 or 8 digits with at most one run of
+// "?", which needs options or a range no wider than its digits; a code
+// with no body line rejected.  The first line that is neither blank nor a
+// comment must be a "[" for the importer to take the file for one of this
+// format.
 inline ReadFile readDuckStation(std::string_view file) {
   ReadFile read;
   std::set<std::string> names;
@@ -271,8 +291,9 @@ inline ReadFile readDuckStation(std::string_view file) {
       read.problems.push_back("a code with no body line: " +
                               read.cheats.back().name);
     }
-    if (chosenLines > 0 && read.cheats.back().optionRange.empty()) {
-      read.problems.push_back("a value to choose with no range");
+    if (chosenLines > 0 && read.cheats.back().optionRange.empty() &&
+        read.cheats.back().options.empty()) {
+      read.problems.push_back("a value to choose with no range or options");
     }
     open = false;
   };
@@ -291,8 +312,11 @@ inline ReadFile readDuckStation(std::string_view file) {
       }
       const std::string name = stripped(line.substr(1, line.size() - 2));
       if (name.empty()) read.problems.push_back("an empty name");
-      if (name.find('\\') != std::string::npos) {
-        read.problems.push_back("a name in a group: " + name);
+      const std::size_t slash = name.rfind('\\');
+      if (slash != std::string::npos &&
+          (stripped(name.substr(0, slash)).empty() ||
+           stripped(name.substr(slash + 1)).empty())) {
+        read.problems.push_back("an empty group or name: " + name);
       }
       if (!names.insert(name).second) {
         read.problems.push_back("a name twice, the first lost: " + name);
@@ -314,10 +338,28 @@ inline ReadFile readDuckStation(std::string_view file) {
     if (equals != std::string::npos) {
       const std::string key = stripped(line.substr(0, equals));
       const std::string value = stripped(line.substr(equals + 1));
+      if (!cheat.codes.empty()) {
+        read.problems.push_back("metadata after a body line: " + line);
+      }
       if (key == "Type") {
         if (value != "Gameshark") read.problems.push_back("type " + value);
       } else if (key == "Activation") {
-        if (value != "EndFrame") read.problems.push_back("activation " + value);
+        if (value == "Manual") {
+          cheat.metadata.push_back(key + " = " + value);
+        } else if (value != "EndFrame") {
+          read.problems.push_back("activation " + value);
+        }
+      } else if (key == "Description" || key == "Author") {
+        cheat.metadata.push_back(key + " = " + value);
+      } else if (key == "Option") {
+        const std::size_t colon = value.rfind(':');
+        if (colon == std::string::npos ||
+            stripped(value.substr(colon + 1)).empty() ||
+            value.find_first_not_of("0123456789", colon + 1) !=
+                std::string::npos) {
+          read.problems.push_back("an option that does not read: " + value);
+        }
+        cheat.options.push_back(value);
       } else if (key == "OptionRange") {
         const std::size_t colon = value.find(':');
         const std::string low = value.substr(0, colon);
@@ -346,7 +388,8 @@ inline ReadFile readDuckStation(std::string_view file) {
     const std::size_t valueStart = at;
     while (at < line.size() && (isHex(line[at]) || line[at] == '?')) ++at;
     const std::string value = line.substr(valueStart, at - valueStart);
-    if (address.size() != 8 || value.size() != 4 || at != line.size()) {
+    if (address.size() != 8 || (value.size() != 4 && value.size() != 8) ||
+        at != line.size()) {
       read.problems.push_back("a body line that does not parse: " + line);
       continue;
     }
@@ -356,8 +399,13 @@ inline ReadFile readDuckStation(std::string_view file) {
         read.problems.push_back("? in more than one run: " + line);
       }
       const std::size_t width = value.rfind('?') - q + 1;
-      if (cheat.optionRange != "0:" + std::to_string((1ul << 4 * width) - 1)) {
-        read.problems.push_back("a range not of the value's width: " + line);
+      const unsigned long largest =
+          width >= 4 ? 65535ul : (1ul << 4 * width) - 1;
+      const std::size_t colon = cheat.optionRange.find(':');
+      if (!cheat.optionRange.empty() &&
+          (colon == std::string::npos ||
+           std::stoul(cheat.optionRange.substr(colon + 1)) > largest)) {
+        read.problems.push_back("a range wider than the value: " + line);
       }
       ++chosenLines;
       if (chosenLines > 1) {
@@ -414,10 +462,9 @@ inline bool isTwoHexWords(std::string_view line) {
 
 // What PCSX-R's loader reads: "[Name]" opens a cheat that is off,
 // "[*Name]" one that is on, and the code lines follow, two hex words each.
-// The file holds nothing else; a cheat on at the start, a "]" inside a
-// name (where the name ends is then unsure), an empty name, a code line
-// outside a cheat, a cheat with no code line and a "?" in a value, which
-// PCSX-R runs as it stands, are problems too.
+// The file holds nothing else; a "]" inside a name (where the name ends is then
+// unsure), an empty name, a code line outside a cheat, a cheat with no code
+// line and a "?" in a value, which PCSX-R runs as it stands, are problems too.
 inline ReadFile readPcsxr(std::string_view file) {
   ReadFile read;
   for (const std::string& line : splitLines(file)) {
@@ -430,15 +477,14 @@ inline ReadFile readPcsxr(std::string_view file) {
         continue;
       }
       std::string name = line.substr(1, line.size() - 2);
-      if (!name.empty() && name[0] == '*') {
-        read.problems.push_back("a cheat on at the start: " + name);
-        name.erase(0, 1);
-      }
+      const bool on = !name.empty() && name[0] == '*';
+      if (on) name.erase(0, 1);
       if (name.empty()) read.problems.push_back("an empty name");
       if (name.find(']') != std::string::npos) {
         read.problems.push_back("a ] inside a name: " + name);
       }
       read.cheats.push_back({name, {}, ""});
+      read.cheats.back().enabled = on;
     } else if (!isTwoHexWords(line)) {
       read.problems.push_back("a line that is no code line: " + line);
     } else if (read.cheats.empty()) {
@@ -584,6 +630,13 @@ inline const TestFormat* testFormatOf(const ExportFormatRow& row) {
     if (format.name == row.name) return &format;
   }
   return nullptr;
+}
+
+// The name of the file of |format| for the title |title|, as FileNames
+// gives it the first time.
+inline std::string fileNamed(const CheatFileFormat& format,
+                             std::string_view title) {
+  return std::string(title) + std::string(format.extension());
 }
 
 // The writer of the row named |name|, which must be there.

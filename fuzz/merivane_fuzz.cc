@@ -5,8 +5,9 @@
 // for any input; the roles of the lines against the reference model's
 // counts, and the
 // exports, in every format of export/export_formats.h, against the
-// emulators' rules, and their files, written into a folder, against its
-// names and marks.
+// emulators' rules: of the input as a code list, and as each other
+// emulator's file that merivane-export reads; and their files, written
+// into a folder, against its names and marks.
 //
 //   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMERIVANE_FUZZ=ON
 //   cmake --build build-fuzz --target merivane_fuzz
@@ -28,8 +29,10 @@
 #include "convert/test_reference_model.h"
 #include "export/export_formats.h"
 #include "export/file_mark.h"
+#include "export/input_export.h"
 #include "export/test_cheat_file_readers.h"
 #include "export/test_memory_folder.h"
+#include "export/test_read_support.h"
 #include "textfile/memory_stream.h"
 #include "textfile/test_support.h"
 #include "textfile/text_file.h"
@@ -108,6 +111,25 @@ class Roles : public merivane::LineObserver {
   bool cheatWithoutCode_ = false;
 };
 
+// Whether the file |name| of |format| stays in its folder and is safe on
+// every system: no path separator or byte Windows refuses, no control
+// byte, no dot or blank first, the format's extension last.
+void checkName(const std::string& name,
+               const merivane::CheatFileFormat& format) {
+  const std::string_view extension = format.extension();
+  check(name.size() > extension.size() &&
+            name.compare(name.size() - extension.size(), extension.size(),
+                         extension) == 0,
+        "a file name without the format's extension");
+  check(name.find_first_of("<>:\"/\\|?*") == std::string::npos,
+        "a file named unsafely");
+  for (char c : name) {
+    check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f,
+          "a control byte in a file name");
+  }
+  check(name[0] != '.' && name[0] != ' ', "a name that begins with a dot");
+}
+
 // Exports |input| in |format|: every file is named safely and reads back
 // by the emulator's rules, and a file of the whole list is |converted|,
 // the list's conversion.
@@ -120,14 +142,7 @@ void checkExport(std::string_view input,
             merivane::ExportStatus::Ok,
         "export in memory failed");
   for (const auto& [name, file] : out.files) {
-    check(name.size() > 4 &&
-              name.find_first_of("<>:\"/\\|?*") == std::string::npos,
-          "a file named unsafely");
-    for (char c : name) {
-      check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f,
-            "a control byte in a file name");
-    }
-    check(name[0] != '.' && name[0] != ' ', "a name that begins with a dot");
+    checkName(name, format);
     check(read(file).problems.empty(), "an exported file breaks a rule");
     check(format.filesOf() != merivane::FilesOf::WholeList || file == converted,
           "a file of the whole list is not its conversion");
@@ -179,6 +194,41 @@ void checkFolder(std::string_view input,
                         file.rfind("; made by merivane from ", 0) == 0;
     check(!marked || merivane::readFileMark(file).unchanged,
           "a file without its mark");
+  }
+}
+
+// Reads |input| as each format that merivane-export reads, and as the
+// detection finds it, into |format|: every file is named safely and reads
+// back by the emulator's rules.
+void checkInputExport(
+    std::string_view input, const merivane::CheatFileFormat& format,
+    merivane::testing_support::ReadFile (*read)(std::string_view)) {
+  std::vector<merivane::InputRequest> requests(1);  // told from the content
+  for (const merivane::InputFormatName& entry : merivane::kInputFormatNames) {
+    merivane::InputRequest given;
+    given.fromGiven = true;
+    given.from = entry.format;
+    requests.push_back(given);
+  }
+  for (merivane::InputRequest& request : requests) {
+    // Half the inputs for the engines chosen, half for the format's own.
+    request.targets = input.size() % 2 ? merivane::kBeetlePsxEngine : 0;
+    merivane::StringSource source(input);
+    std::vector<char> storage(merivane::TextLineReader::storageFor(4096));
+    merivane::FileNames names;
+    merivane::testing_support::InMemoryExport out;
+    merivane::testing_support::CollectedNotes notes;
+    const merivane::InputStatus status = merivane::exportInput(
+        &source, "in.cht", request, &format, storage.data(), storage.size(),
+        &names, &out, &out, &notes);
+    check(status == merivane::InputStatus::Exported ||
+              status == merivane::InputStatus::NoFormat,
+          "an input in memory failed to export");
+    for (const auto& [name, file] : out.files) {
+      checkName(name, format);
+      check(read(file).problems.empty(),
+            "a file exported from another emulator's breaks a rule");
+    }
   }
 }
 
@@ -310,6 +360,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     check(format != nullptr, "a format with no reader in the tests");
     checkExport(input, row.writer(), format->read, expected);
     checkFolder(input, row.writer(), row.name);
+    checkInputExport(input, row.writer(), format->read);
   }
 
   std::string header(merivane::FileHeader);
