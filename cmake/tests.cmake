@@ -98,6 +98,15 @@ if(UNIX AND CMAKE_CROSSCOMPILING)
 endif()
 
 if(UNIX AND NOT CMAKE_CROSSCOMPILING AND NOT MERIVANE_SANITIZE AND NOT MERIVANE_FUZZ)
+  # Each program needs the C library alone, which is what makes it start
+  # as fast as a C program (doc/design.md, "Start-up").
+  find_program(READELF readelf)
+  if(READELF AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    foreach(program merivane merivane-export)
+      add_test(NAME ${program}_needs_the_c_library_alone
+        COMMAND bash ${PROJECT_SOURCE_DIR}/.ci/check_needed.sh $<TARGET_FILE:${program}>)
+    endforeach()
+  endif()
   find_program(GROFF groff)
   if(GROFF)
     # The man pages render without a single warning.
