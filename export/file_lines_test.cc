@@ -47,7 +47,8 @@ TEST(FileLinesTest, WholeLinesInOrder) {
        {"1:" + longLine.substr(0, LineListener::kMaxLineBytes), "2:b"}},
   };
   for (const auto& c : cases) {
-    for (std::size_t window : {std::size_t{1}, std::size_t{7}, 64 * 1024ul}) {
+    for (std::size_t window :
+         {std::size_t{1}, std::size_t{7}, std::size_t{64 * 1024}}) {
       EXPECT_EQ(linesOf(c.text, window), c.lines)
           << c.text.substr(0, 20) << " " << window;
     }
