@@ -177,17 +177,20 @@ row samesize "standard output's size, elsewhere" 'example.txt sub\samesize.log' 
   "example.txt sub/samesize.log" sub/samesize.log
 # How ID.log is opened: > unless said here.
 declare -A redirect=([append]='>>')
-# Why a file failed, on the screen before the message.  DOSBox takes no
-# read-only attribute, from ATTRIB or a disk image, and creates the file.
+# Why a file failed, on the screen before the message: DOS's words, in
+# place of the system's words that end the native run's note.  DOSBox takes
+# no read-only attribute, from ATTRIB or a disk image, and creates the
+# file.
 declare -A reason=(
-  [missing]='merivane: nofile.txt: File not found'
-  [dash]='merivane: -n: File not found'
-  [dirin]='merivane: sub: Access denied'
-  [nodir]='merivane: nodir\nd.cht: Path not found'
-  [dirout]='merivane: sub: File not found'
-  [full]='merivane: a:full.cht: Disk full'
-  [fixture]=$(cat testdata/notes.stderr)
+  [missing]='File not found'
+  [dash]='File not found'
+  [dirin]='Access denied'
+  [nodir]='Path not found'
+  [dirout]='File not found'
+  [full]='Disk full'
 )
+# What the screen shows where a file of testdata/ says it.
+declare -A screen_file=([fixture]=testdata/notes.stderr)
 
 cp -r "$in/." "$dosc/"
 cp -r "$in/." "$ref/"
@@ -359,14 +362,11 @@ for id in "${ids[@]}"; do
   done
   got=$(cat "$(dosfile "$id.log")" 2>/dev/null || true)
   [[ $got == "$expected" ]] || problems+=("console: $(printf %q "$got") for $(printf %q "$expected")")
-  if [[ -n ${reason[$id]:-} ]]; then
-    expected=${reason[$id]}
-  else
-    expected=$(cat "$ref/$id.err")
-    for ((i = ${#nargs[@]} - 1; i >= 0; --i)); do
-      [[ ${nargs[$i]} == "${dargs[$i]}" ]] || expected=${expected//"${nargs[$i]}"/"${dargs[$i]}"}
-    done
-  fi
+  expected=$(cat "${screen_file[$id]:-$ref/$id.err}")
+  for ((i = ${#nargs[@]} - 1; i >= 0; --i)); do
+    [[ ${nargs[$i]} == "${dargs[$i]}" ]] || expected=${expected//"${nargs[$i]}"/"${dargs[$i]}"}
+  done
+  [[ -z ${reason[$id]:-} ]] || expected="${expected%: *}: ${reason[$id]}"
   screen=$(dosfile "$id.scr")
   if [[ -z $screen ]]; then
     problems+=("no screen")
