@@ -19,7 +19,8 @@
 #                              (cmake/page_test.sh)
 #   windows_smoke              both .exe cross-built with mingw-w64 and run
 #                              under wine by app/windows_smoke_test.sh
-#                              (cmake/windows_test.sh)
+#                              (cmake/windows_test.sh), beside the native
+#                              programs, and the Windows readme's samples
 #
 # The last four entries belong to a native build for this machine, and not
 # to one under the sanitizers, which would run them a second time.  page
