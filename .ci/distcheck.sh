@@ -144,8 +144,8 @@ for program in "${windows_zip_files[@]:0:2}"; do
 done
 grep -q "^merivane $version for Windows" "$windows/README.txt" || { echo "README.txt has not the version"; exit 1; }
 wine=$(command -v wine)
-bash app/windows_smoke_test.sh "$wine" "$windows/merivane.exe" "$unpacked/examples" "$version" \
-  "$windows/merivane-export.exe"
+bash app/windows_smoke_test.sh "$wine" "$windows/merivane.exe" "$unpacked" "$version" \
+  "$windows/merivane-export.exe" "$unpacked/build"
 # The README's commands, typed as it shows them, in the unzipped folder.
 export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all
 convert=$(readme_command "$windows/README.txt" '^ +merivane\.exe example')

@@ -94,7 +94,10 @@ printf '"G"\r\n\xef\xbb\xbf"c"\r\n' >"$in/bommid.txt"
   printf '"G"\r\n'
   for n in $(seq 1 14); do printf '"c%s"\r\nd00%s 0001\r\n' "$n" "$n"; done
   printf '.END\r\n'
-} >"$in/notes.txt"
+} >"$in/tennotes.txt"
+# The list with a note of every kind, whose notes the tests of the core
+# compare with testdata/notes.stderr, as the screen must show them.
+cp testdata/notes.txt "$in/notes.txt"
 printf '\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR' >"$in/png.txt"
 # A realistic list of about 450 KB: more than the floppy holds.
 awk 'BEGIN {
@@ -141,7 +144,8 @@ row bom "byte-order mark" "bom.txt bom.cht" "bom.txt bom.cht" bom.cht
 row bomcode "byte-order mark, code" "bomcode.txt bomcode.cht" "bomcode.txt bomcode.cht" bomcode.cht
 row bommid "byte-order mark inside" "bommid.txt bommid.cht" "bommid.txt bommid.cht" bommid.cht
 row empty "empty input" "empty.txt empty.cht" "empty.txt empty.cht" empty.cht
-row notes "notes on standard error" "notes.txt notes.cht" "notes.txt notes.cht" notes.cht
+row notes "notes on standard error" "tennotes.txt notes.cht" "tennotes.txt notes.cht" notes.cht
+row fixture "a note of every kind" "notes.txt fixture.cht" "notes.txt fixture.cht" fixture.cht
 row png "a picture" "png.txt png.cht" "png.txt png.cht" png.cht
 row big "450 KB list" "big.txt big.cht" "big.txt big.cht" big.cht
 row over "existing output" "crlf.txt old.cht" "crlf.txt old.cht" old.cht
@@ -173,16 +177,20 @@ row samesize "standard output's size, elsewhere" 'example.txt sub\samesize.log' 
   "example.txt sub/samesize.log" sub/samesize.log
 # How ID.log is opened: > unless said here.
 declare -A redirect=([append]='>>')
-# Why a file failed, on the screen before the message.  DOSBox takes no
-# read-only attribute, from ATTRIB or a disk image, and creates the file.
+# Why a file failed, on the screen before the message: DOS's words, in
+# place of the system's words that end the native run's note.  DOSBox takes
+# no read-only attribute, from ATTRIB or a disk image, and creates the
+# file.
 declare -A reason=(
-  [missing]='merivane: nofile.txt: File not found'
-  [dash]='merivane: -n: File not found'
-  [dirin]='merivane: sub: Access denied'
-  [nodir]='merivane: nodir\nd.cht: Path not found'
-  [dirout]='merivane: sub: File not found'
-  [full]='merivane: a:full.cht: Disk full'
+  [missing]='File not found'
+  [dash]='File not found'
+  [dirin]='Access denied'
+  [nodir]='Path not found'
+  [dirout]='File not found'
+  [full]='Disk full'
 )
+# What the screen shows where a file of testdata/ says it.
+declare -A screen_file=([fixture]=testdata/notes.stderr)
 
 cp -r "$in/." "$dosc/"
 cp -r "$in/." "$ref/"
@@ -354,14 +362,11 @@ for id in "${ids[@]}"; do
   done
   got=$(cat "$(dosfile "$id.log")" 2>/dev/null || true)
   [[ $got == "$expected" ]] || problems+=("console: $(printf %q "$got") for $(printf %q "$expected")")
-  if [[ -n ${reason[$id]:-} ]]; then
-    expected=${reason[$id]}
-  else
-    expected=$(cat "$ref/$id.err")
-    for ((i = ${#nargs[@]} - 1; i >= 0; --i)); do
-      [[ ${nargs[$i]} == "${dargs[$i]}" ]] || expected=${expected//"${nargs[$i]}"/"${dargs[$i]}"}
-    done
-  fi
+  expected=$(cat "${screen_file[$id]:-$ref/$id.err}")
+  for ((i = ${#nargs[@]} - 1; i >= 0; --i)); do
+    [[ ${nargs[$i]} == "${dargs[$i]}" ]] || expected=${expected//"${nargs[$i]}"/"${dargs[$i]}"}
+  done
+  [[ -z ${reason[$id]:-} ]] || expected="${expected%: *}: ${reason[$id]}"
   screen=$(dosfile "$id.scr")
   if [[ -z $screen ]]; then
     problems+=("no screen")
@@ -418,7 +423,22 @@ for k in "${!readme_commands[@]}"; do
       "$(printf %q "$(fold -w 80 <<<"${got:0:rows*80}" | sed 's/ *$//')") for $(printf %q "$sample")"
   fi
 done
-echo "$((${#ids[@]} + ${#readme_commands[@]})) cases, $failures failed; MERIVANE.COM is $size bytes"
+# The notes the readme shows are notes that the runs above printed, in
+# their words, whatever the numbers in them.
+words_of() { sed -n 's/^ *merivane: [^: ]*\(:[0-9]*\)\{0,1\}: //p' | sed 's/[0-9][0-9]*/N/g'; }
+cat "$ref"/*.err | words_of | sort -u >"$work/printed_notes"
+shown_notes=0
+while IFS= read -r words; do
+  shown_notes=$((shown_notes + 1))
+  if grep -qxF "$words" "$work/printed_notes"; then
+    printf 'ok   %-9s %s\n' "note" "the readme's note: $words"
+  else
+    failures=$((failures + 1))
+    printf 'FAIL %-9s %s\n' "note" "the readme's note '$words' is none that merivane printed"
+  fi
+done < <(grep '^    merivane: CODES\.TXT' dos/README.TXT.in | words_of)
+((shown_notes > 0)) || { failures=$((failures + 1)); echo "FAIL the readme shows no note"; }
+echo "$((${#ids[@]} + ${#readme_commands[@]} + shown_notes)) cases, $failures failed; MERIVANE.COM is $size bytes"
 if ((failures)); then
   keep_work=true
   echo "inputs, logs and outputs kept in $work"

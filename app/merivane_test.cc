@@ -24,17 +24,51 @@
 #include <vector>
 
 #include "app/process_test_support.h"
+#include "convert/line_grammar.h"
 #include "convert/test_reference_model.h"
+#include "run/ignored_reason.h"
+#include "run/run.h"
+#include "run/run_notes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBanner = "\nmerivane v" MERIVANE_VERSION "\n";
-const std::string kDone = "completed sucessfully... bye!\n";
-const std::string kHeader =
-    "# cheat codes coverted from Action Replay format to PSEMU format by "
-    "merivane Quillet\r\n";
+using merivane::IgnoredBecause;
+using merivane::RunStatus;
+
+// What the program prints, in the core's words (run/run.h, run/run_notes.h,
+// run/ignored_reason.h): its banner, the message of a run that converted,
+// and the cheat file's header, with CR LF.
+const std::string kBanner(merivane::kBanner);
+const std::string kDone(merivane::outcomeOf(RunStatus::Converted).text);
+const std::string kHeader = std::string(merivane::FileHeader.substr(
+                                0, merivane::FileHeader.size() - 1)) +
+                            "\r\n";
+
+// The message of |status|, which names |path|.
+std::string messageOf(RunStatus status, const std::string& path) {
+  const merivane::Outcome outcome = merivane::outcomeOf(status);
+  return std::string(outcome.text) + path + std::string(outcome.after);
+}
+
+// A note on |infile|: on line |line| with |words|, or on the whole list.
+std::string noteOn(const std::string& infile, int line,
+                   std::string_view words) {
+  return std::string(merivane::kNotePrefix) + infile + ":" +
+         std::to_string(line) + ": " + std::string(words) + "\n";
+}
+std::string noteOn(const std::string& infile, std::string_view words) {
+  return std::string(merivane::kNotePrefix) + infile + ": " +
+         std::string(words) + "\n";
+}
+// The words of a note on a line ignored for |why|, and what its cheat
+// |loses|.
+std::string ignoredFor(merivane::IgnoredBecause why,
+                       std::string_view loses = {}) {
+  return std::string(merivane::kNoteLineIgnored) + ": " +
+         std::string(merivane::reasonInBrief(why)) + std::string(loses);
+}
 
 using merivane::testing_support::kSanitized;
 using merivane::testing_support::readFile;
@@ -79,10 +113,17 @@ TEST_F(MerivaneTest, WrongNumberOfArgumentsIsUsage) {
   writeFile(dir_ / "in.txt", "\"G\"\n");
   for (const auto& args : calls) {
     Result r = run(dir_, args);
-    EXPECT_EQ(r.out, kBanner + " usage : merivane infile outfile\n\n");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, kBanner + std::string(merivane::kUsage));
+    EXPECT_EQ(r.status, merivane::kUsageStatus);
     EXPECT_EQ(entries(), std::vector<std::string>{"in.txt"});
   }
+}
+
+// The banner the core gives names the version of this build.
+TEST_F(MerivaneTest, TheBannerNamesTheVersion) {
+  EXPECT_EQ(kBanner, "\nmerivane v" MERIVANE_VERSION "\n");
+  Result r = run(dir_, {});
+  EXPECT_EQ(r.out.substr(0, kBanner.size()), kBanner);
 }
 
 TEST_F(MerivaneTest, InputThatCannotBeOpened) {
@@ -91,7 +132,7 @@ TEST_F(MerivaneTest, InputThatCannotBeOpened) {
   for (std::string infile : {"missing.txt", "adir", "-n"}) {
     for (std::string outfile : {"new.cht", "keep.cht"}) {
       Result r = run(dir_, {infile, outfile});
-      EXPECT_EQ(r.out, kBanner + "cant open " + infile + " exiting\n");
+      EXPECT_EQ(r.out, kBanner + messageOf(RunStatus::CantOpen, infile));
       EXPECT_EQ(r.status, 2);
       EXPECT_FALSE(fs::exists(dir_ / "new.cht"));
       EXPECT_EQ(readFile(dir_ / "keep.cht"), "old");
@@ -112,7 +153,7 @@ TEST_F(MerivaneTest, OutputThatCannotBeCreated) {
   }
   for (const std::string& outfile : outfiles) {
     Result r = run(dir_, {"in.txt", outfile});
-    EXPECT_EQ(r.out, kBanner + "cant create " + outfile + " exiting\n");
+    EXPECT_EQ(r.out, kBanner + messageOf(RunStatus::CantCreate, outfile));
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(readFile(dir_ / "in.txt"), "\"G\"\n");
   }
@@ -121,8 +162,9 @@ TEST_F(MerivaneTest, OutputThatCannotBeCreated) {
 }
 
 // Every failure says why, as the system put it, on standard error before
-// the last message, which stays as it was: "merivane: ro/out.cht:
-// Permission denied".  A refusal of the program's own has no such reason.
+// the last message, which stays as it was, as in
+// "merivane: ro/out.cht: Permission denied".  A refusal of the program's
+// own has no such reason.
 TEST_F(MerivaneTest, FailuresSayWhy) {
   writeFile(dir_ / "in.txt", "\"G\"\n\"c\"\n80012345 0063\n.end\n");
   fs::create_directory(dir_ / "adir");
@@ -135,46 +177,46 @@ TEST_F(MerivaneTest, FailuresSayWhy) {
   };
   std::vector<Case> cases = {
       {{"missing.txt", "out.cht"},
-       "cant open missing.txt exiting\n",
+       messageOf(RunStatus::CantOpen, "missing.txt"),
        "missing.txt: " + std::string(strerror(ENOENT)),
        2,
        RLIM_INFINITY},
       {{"adir", "out.cht"},
-       "cant open adir exiting\n",
+       messageOf(RunStatus::CantOpen, "adir"),
        "adir: " + std::string(strerror(EISDIR)),
        2,
        RLIM_INFINITY},
       {{"in.txt", "nodir/out.cht"},
-       "cant create nodir/out.cht exiting\n",
+       messageOf(RunStatus::CantCreate, "nodir/out.cht"),
        "nodir/out.cht: " + std::string(strerror(ENOENT)),
        3,
        RLIM_INFINITY},
       {{"in.txt", "adir"},
-       "cant create adir exiting\n",
+       messageOf(RunStatus::CantCreate, "adir"),
        "adir: " + std::string(strerror(EISDIR)),
        3,
        RLIM_INFINITY},
       {{"in.txt", "in.txt"},
-       "cant create in.txt same file as infile exiting\n",
+       messageOf(RunStatus::SameFile, "in.txt"),
        "",
        3,
        RLIM_INFINITY},
       {{"in.txt", "out.cht"},
-       "cant write out.cht exiting\n",
+       messageOf(RunStatus::CantWrite, "out.cht"),
        "out.cht: " + std::string(strerror(EFBIG)),
        5,
        10},
   };
   if (fs::exists("/dev/full")) {
     cases.push_back({{"in.txt", "/dev/full"},
-                     "cant write /dev/full exiting\n",
+                     messageOf(RunStatus::CantWrite, "/dev/full"),
                      "/dev/full: " + std::string(strerror(ENOSPC)),
                      5,
                      RLIM_INFINITY});
   }
   if (fs::exists("/proc/self/mem")) {
     cases.push_back({{"/proc/self/mem", "out.cht"},
-                     "cant read /proc/self/mem exiting\n",
+                     messageOf(RunStatus::CantRead, "/proc/self/mem"),
                      "/proc/self/mem: " + std::string(strerror(EIO)),
                      4,
                      RLIM_INFINITY});
@@ -184,7 +226,7 @@ TEST_F(MerivaneTest, FailuresSayWhy) {
   fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
   if (access((dir_ / "ro").c_str(), W_OK) != 0) {
     cases.push_back({{"in.txt", "ro/out.cht"},
-                     "cant create ro/out.cht exiting\n",
+                     messageOf(RunStatus::CantCreate, "ro/out.cht"),
                      "ro/out.cht: " + std::string(strerror(EACCES)),
                      3,
                      RLIM_INFINITY});
@@ -192,7 +234,9 @@ TEST_F(MerivaneTest, FailuresSayWhy) {
   for (const Case& c : cases) {
     Result r = run(dir_, c.args, c.fileLimit);
     EXPECT_EQ(r.out, kBanner + c.message) << c.message;
-    EXPECT_EQ(r.err, c.reason.empty() ? "" : "merivane: " + c.reason + "\n")
+    EXPECT_EQ(r.err, c.reason.empty()
+                         ? ""
+                         : std::string(merivane::kNotePrefix) + c.reason + "\n")
         << c.message;
     EXPECT_EQ(r.status, c.status) << c.message;
   }
@@ -254,8 +298,7 @@ TEST_F(MerivaneTest, OutputNamingTheInputIsRefused) {
        std::vector<std::string>{"in.txt", "./in.txt", "sub/../in.txt",
                                 "link.txt", "hard.txt", absolute}) {
     Result r = run(dir_, {"in.txt", outfile});
-    EXPECT_EQ(r.out, kBanner + "cant create " + outfile +
-                         " same file as infile exiting\n");
+    EXPECT_EQ(r.out, kBanner + messageOf(RunStatus::SameFile, outfile));
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(readFile(dir_ / "in.txt"), input) << outfile;
   }
@@ -276,8 +319,7 @@ TEST_F(MerivaneTest, OutputThatIsStandardOutputIsRefused) {
     Result r = run(dir_, {"in.txt", outfile}, RLIM_INFINITY, dir_ / "both.out");
     EXPECT_EQ(r.status, 3) << outfile;
     EXPECT_EQ(readFile(dir_ / "both.out"),
-              kBanner + "cant create " + outfile +
-                  " same file as standard output exiting\n")
+              kBanner + messageOf(RunStatus::SameAsMessages, outfile))
         << outfile;
   }
   EXPECT_EQ(readFile(dir_ / "in.txt"), input);
@@ -331,24 +373,22 @@ TEST_F(MerivaneTest, NotesGoToStandardError) {
       {"lines ignored and a cheat with no code line",
        "\"Moon jump\"\r\n\"On\"\r\nd0012345 0010\r\n80012346 0200\r\n"
        "\"Off\"\r\n  80012346 0000\r\n.END\r\n",
-       "merivane: codes.txt:3: line ignored: a code in lower-case hex; the "
-       "cheat is written without this condition and now runs always\n"
-       "merivane: codes.txt:5: cheat with no code line\n"
-       "merivane: codes.txt:6: line ignored: an indented line; the cheat is "
-       "written without it\n"
-       "merivane: codes.txt:7: line ignored: .end not in lower case\n"},
+       noteOn("codes.txt", 3,
+              ignoredFor(IgnoredBecause::LowerCaseCode,
+                         merivane::kNoteLosesCondition)) +
+           noteOn("codes.txt", 5, merivane::kNoteCheatWithoutCode) +
+           noteOn(
+               "codes.txt", 6,
+               ignoredFor(IgnoredBecause::Indented, merivane::kNoteLosesCode)) +
+           noteOn("codes.txt", 7, ignoredFor(IgnoredBecause::EndNotLowerCase))},
       {"a value to choose", "\"G\"\n\"Lives\"\n80069E20 00??\n",
-       "merivane: codes.txt:3: code line holds a value to choose (?): copied "
-       "as it stands; set it before use\n"},
-      {"empty", "",
-       "merivane: codes.txt: nothing to convert: the list is empty\n"},
+       noteOn("codes.txt", 3, merivane::kNoteValueToChoose)},
+      {"empty", "", noteOn("codes.txt", merivane::kNoteEmpty)},
       {"only ignored lines", "hello\n",
-       "merivane: codes.txt:1: line ignored: none of the four kinds\n"
-       "merivane: codes.txt: nothing to convert: no line is a title, a "
-       "description, a code, a comment or .end\n"},
+       noteOn("codes.txt", 1, ignoredFor(IgnoredBecause::NoKind)) +
+           noteOn("codes.txt", merivane::kNoteNothingConverted)},
       {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
-       "merivane: codes.txt: this looks like a picture or other binary file, "
-       "not a code list\n"},
+       noteOn("codes.txt", merivane::kNoteLooksBinary)},
   };
   for (const Case& c : cases) {
     writeFile(dir_ / "codes.txt", c.input);
@@ -366,11 +406,11 @@ TEST_F(MerivaneTest, NotesGoToStandardError) {
   for (int i = 1; i <= 25; ++i) {
     many += "x\n";
     if (i <= 10) {
-      notes += "merivane: codes.txt:" + std::to_string(i) +
-               ": line ignored: none of the four kinds\n";
+      notes += noteOn("codes.txt", i, ignoredFor(IgnoredBecause::NoKind));
     }
   }
-  notes += "merivane: codes.txt: 15 more lines ignored\n";
+  notes +=
+      noteOn("codes.txt", "15 " + std::string(merivane::kNoteMoreIgnored.many));
   many += "# a comment converts\n";
   writeFile(dir_ / "codes.txt", many);
   Result r = run(dir_, {"codes.txt", "codes.cht"});
@@ -378,12 +418,25 @@ TEST_F(MerivaneTest, NotesGoToStandardError) {
   EXPECT_EQ(r.err, notes);
   // No notes where the list is not converted, but the system's reason.
   r = run(dir_, {"missing.txt", "codes.cht"});
-  EXPECT_EQ(r.err,
-            "merivane: missing.txt: " + std::string(strerror(ENOENT)) + "\n");
+  EXPECT_EQ(r.err, noteOn("missing.txt", strerror(ENOENT)));
   EXPECT_EQ(r.status, 2);
   r = run(dir_, {"codes.txt", "codes.txt"});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 3);
+}
+
+// The list with a note of every kind (testdata/): what the program prints
+// for it on standard error is notes.stderr, byte for byte.
+TEST_F(MerivaneTest, TheListWithANoteOfEveryKind) {
+  const fs::path testdata = fs::path(MERIVANE_SOURCE_DIR) / "testdata";
+  const std::string list = readFile(testdata / "notes.txt");
+  writeFile(dir_ / "notes.txt", list);
+  Result r = run(dir_, {"notes.txt", "notes.cht"});
+  EXPECT_EQ(r.out, kBanner + kDone);
+  EXPECT_EQ(r.err, readFile(testdata / "notes.stderr"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(readFile(dir_ / "notes.cht"),
+            merivane::testing_support::referenceConvert(list));
 }
 
 // Every list of the fuzz corpus converts as it did before the notes: the
@@ -405,7 +458,9 @@ TEST_F(MerivaneTest, EveryCorpusListKeepsItsOutputAndStatus) {
     std::istringstream notes(r.err);
     int count = 0;
     for (std::string line; std::getline(notes, line); ++count) {
-      EXPECT_EQ(line.rfind("merivane: in.txt", 0), 0u) << name << ": " << line;
+      EXPECT_EQ(line.rfind(std::string(merivane::kNotePrefix) + "in.txt", 0),
+                0u)
+          << name << ": " << line;
     }
     // Ten of each kind, two counts and a word on the whole list at most.
     EXPECT_LE(count, 23) << name;
@@ -418,7 +473,7 @@ TEST_F(MerivaneTest, ReadErrorIsReported) {
   // /proc/self/mem opens, and reading it at offset 0 fails with EIO.
   if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
   Result r = run(dir_, {"/proc/self/mem", "out.cht"});
-  EXPECT_EQ(r.out, kBanner + "cant read /proc/self/mem exiting\n");
+  EXPECT_EQ(r.out, kBanner + messageOf(RunStatus::CantRead, "/proc/self/mem"));
   EXPECT_EQ(r.status, 4);
 }
 
@@ -426,7 +481,7 @@ TEST_F(MerivaneTest, FullDeviceIsReported) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   writeFile(dir_ / "in.txt", "\"G\"\n\"c\"\n80012345 0063\n.end\n");
   Result r = run(dir_, {"in.txt", "/dev/full"});
-  EXPECT_EQ(r.out, kBanner + "cant write /dev/full exiting\n");
+  EXPECT_EQ(r.out, kBanner + messageOf(RunStatus::CantWrite, "/dev/full"));
   EXPECT_EQ(r.status, 5);
 }
 
@@ -444,7 +499,7 @@ class WriteFaultTest : public MerivaneTest {
       Result r = run(dir_, {"in.txt", "out.cht"}, limit);
       std::string written = readFile(dir_ / "out.cht");
       if (limit < expected.size()) {
-        ASSERT_EQ(r.out, kBanner + "cant write out.cht exiting\n")
+        ASSERT_EQ(r.out, kBanner + messageOf(RunStatus::CantWrite, "out.cht"))
             << "limit " << limit;
         ASSERT_EQ(r.status, 5) << "limit " << limit;
         // What was written is the output so far, uncorrupted.

@@ -1,22 +1,37 @@
 #!/usr/bin/env bash
 # Smoke tests of the Windows build, merivane.exe and merivane-export.exe,
-# under wine.
+# under wine, and of what the Windows readme shows them print.
 #
-#   app/windows_smoke_test.sh WINE MERIVANE_EXE EXAMPLES_DIR VERSION EXPORT_EXE
+#   app/windows_smoke_test.sh WINE MERIVANE_EXE SOURCE_DIR VERSION EXPORT_EXE NATIVE_DIR
 #
-# Runs in a fresh wine prefix of its own, one run at a time.  If wine cannot
-# start, that is a failure, never a skip.
+# Every message, note and file is compared with what the native programs
+# in NATIVE_DIR (merivane and merivane-export, whose words the end-to-end
+# tests check) print and write for the same run, with the paths spelt as
+# Windows spells them and each line ended with CR LF; the notes on the
+# list with a note of every kind with SOURCE_DIR/testdata/notes.stderr.
+# Runs in a fresh wine prefix of its own, one run at a time.  If wine
+# cannot start, that is a failure, never a skip.
 set -u
 
 wine=$1
-exe=$2
-examples=$3
+exe=$(realpath "$2")
+source_dir=$(realpath "$3")
 version=$4
-export_exe=$5
+export_exe=$(realpath "$5")
+native_dir=$(realpath "$6")
+examples=$source_dir/examples
+testdata=$source_dir/testdata
+native=$native_dir/merivane
+native_export=$native_dir/merivane-export
 export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$work"' EXIT
 export WINEPREFIX=$work/prefix
+# The Windows runs' folder, and the native runs' beside it, with the same
+# files in each.
+win=$work/win
+nat=$work/native
+mkdir "$win" "$nat"
 
 passed=0
 failed=0
@@ -31,271 +46,299 @@ if ! wineboot --init >"$work/wineboot.log" 2>&1 ||
   exit 1
 fi
 
+# in_both FILE NAME: copies FILE into both folders as NAME.
+in_both() {
+  cp "$1" "$win/$2" && cp "$1" "$nat/$2"
+}
 
-# check NAME STATUS MESSAGE ARGS...: runs the program in the work folder on
-# ARGS and compares its exit status, and what it printed: the banner, then
-# MESSAGE, each line ended with CR LF.  What it printed on standard error
-# is left in $work/stderr.
+# hex FILE: FILE's bytes in hex, on one line.
+hex() { od -An -tx1 "$1" | tr -d ' \n'; }
+
+# windows_text FILE OUT NATIVE_ARG... -- WINDOWS_ARG...: OUT is FILE, what
+# a native run printed, as the Windows run prints it: each native argument
+# that Windows spells otherwise in the other's spelling, the last first,
+# and each line ended with CR LF.
+windows_text() {
+  local file=$1 out=$2 text i
+  shift 2
+  local -a n=() w=()
+  while [ "$1" != -- ]; do n+=("$1"); shift; done
+  shift
+  w=("$@")
+  text=$(cat "$file"; echo .)
+  for ((i = ${#n[@]} - 1; i >= 0; --i)); do
+    [[ ${n[i]} == "${w[i]}" ]] || text=${text//"${n[i]}"/"${w[i]}"}
+  done
+  printf '%s' "${text%.}" | sed 's/$/\r/' >"$out"
+}
+
+# native_args ARG...: the arguments of the native run that the next check
+# compares with, where Windows spells them otherwise; by default the
+# Windows run's own.
+next_native=()
+native_args() { next_native=("$@"); }
+
+# check NAME STATUS ARGS...: runs merivane.exe in the Windows folder on
+# ARGS, and merivane in the native one, and compares their exit statuses
+# with STATUS, and what each printed on standard output.  What merivane.exe
+# printed on standard error is left in $work/stderr, what the native one
+# did, as Windows would print it, in $work/want_stderr.
 check() {
-  local name=$1 status=$2 message=$3
-  shift 3
-  local out rc
-  (cd "$work" && "$wine" "$exe" "$@" >"$work/stdout" 2>"$work/stderr")
+  local name=$1 status=$2
+  shift 2
+  local -a args=("$@") nargs=("$@")
+  ((${#next_native[@]})) && nargs=("${next_native[@]}")
+  next_native=()
+  local rc nrc
+  (cd "$win" && "$wine" "$exe" "${args[@]}" >"$work/stdout" 2>"$work/stderr")
   rc=$?
-  out=$(od -An -tx1 "$work/stdout" | tr -d ' \n')
-  local want
-  want=$(printf '\r\nmerivane v%s\r\n%s\r\n' "$version" "$message" | od -An -tx1 | tr -d ' \n')
-  if [ "$rc" != "$status" ]; then
-    fail "$name: status $rc, not $status"
-  elif [ "$out" != "$want" ]; then
-    fail "$name: printed $out, not $want"
+  (cd "$nat" && "$native" "${nargs[@]}" >"$work/native_stdout" 2>"$work/native_stderr")
+  nrc=$?
+  # The message after the banner, for the readme's table.
+  printf '%s\t%s\n' "$nrc" "$(sed -n 3p "$work/native_stdout")" >>"$work/messages"
+  windows_text "$work/native_stdout" "$work/want_stdout" "${nargs[@]}" -- "${args[@]}"
+  windows_text "$work/native_stderr" "$work/want_stderr" "${nargs[@]}" -- "${args[@]}"
+  if [ "$rc" != "$status" ] || [ "$nrc" != "$status" ]; then
+    fail "$name: status $rc, and natively $nrc, not $status"
+  elif [ "$(hex "$work/stdout")" != "$(hex "$work/want_stdout")" ]; then
+    fail "$name: printed $(hex "$work/stdout"), not $(hex "$work/want_stdout")"
   else
     pass "$name"
   fi
 }
 
-# check_reason NAME START: what the last run printed on standard error is
-# one line, START and the system's words for the failure.
+# check_reason NAME: what the last run printed on standard error is one
+# line: the native run's, up to the system's words for the failure, and
+# the system's words.
 check_reason() {
-  local line
+  local line want
   line=$(cat "$work/stderr")
-  if [[ "$line" == "$2"?*$'\r' && "$line" != *$'\n'* ]]; then
+  want=$(head -n 1 "$work/want_stderr")
+  want=${want%: *}
+  if [[ -n $want && "$line" == "$want: "?*$'\r' && "$line" != *$'\n'* ]]; then
     pass "$1"
   else
-    fail "$1: printed '$line' on standard error"
+    fail "$1: printed '$line' on standard error, not '$want: ' and a reason"
   fi
 }
 
-# check_notes NAME NOTE...: what the last run printed on standard error is
-# the NOTEs, each line ended with CR LF, or nothing for no NOTE.
+# check_notes NAME [FILE]: what the last run printed on standard error is
+# what the native run printed, or FILE, each line ended with CR LF.
 check_notes() {
-  local name=$1
-  shift
-  local want=
-  (($#)) && want=$(printf '%s\r\n' "$@" | od -An -tx1 | tr -d ' \n')
-  local got
-  got=$(od -An -tx1 "$work/stderr" | tr -d ' \n')
-  if [ "$got" != "$want" ]; then
-    fail "$name: printed $got on standard error, not $want"
+  local want=$work/want_stderr
+  if [ -n "${2:-}" ]; then
+    want=$work/want_file
+    sed 's/$/\r/' "$2" >"$want"
+  fi
+  if [ "$(hex "$work/stderr")" != "$(hex "$want")" ]; then
+    fail "$1: printed $(hex "$work/stderr") on standard error, not $(hex "$want")"
   else
-    pass "$name"
+    pass "$1"
   fi
 }
 
-cp "$examples/example.txt" "$work/in.txt"
-check "example" 0 "completed sucessfully... bye!" in.txt out.cht
+in_both "$examples/example.txt" in.txt
+check "example" 0 in.txt out.cht
 check_notes "no notes on the example"
-if cmp -s "$work/out.cht" "$examples/example.cht"; then
+if cmp -s "$win/out.cht" "$examples/example.cht"; then
   pass "example output is byte-identical to the Linux build's"
 else
   fail "example output differs from the Linux build's"
 fi
 
-cp "$examples/example.txt" "$work/other.cht"
-check "existing other file overwritten" 0 "completed sucessfully... bye!" in.txt other.cht
-if cmp -s "$work/other.cht" "$examples/example.cht"; then
+in_both "$examples/example.txt" other.cht
+check "existing other file overwritten" 0 in.txt other.cht
+if cmp -s "$win/other.cht" "$examples/example.cht"; then
   pass "other file rewritten"
 else
   fail "other file not rewritten"
 fi
 
-check "usage" 1 $' usage : merivane infile outfile\r\n' 
-check "cant open" 2 "cant open missing.txt exiting" missing.txt out2.cht
-if [ -e "$work/out2.cht" ]; then
+check "usage" 1
+check "cant open" 2 missing.txt out2.cht
+check_reason "why it cannot open"
+if [ -e "$win/out2.cht" ]; then
   fail "outfile created after cant open"
 else
   pass "no outfile after cant open"
 fi
-mkdir "$work/adir"
-check "directory as infile" 2 "cant open adir exiting" adir out2.cht
-check "cant create" 3 "cant create nodir\\out.cht exiting" in.txt 'nodir\out.cht'
-check_reason "why it cannot create" "merivane: nodir\\out.cht: "
-check "same file" 3 "cant create .\\in.txt same file as infile exiting" in.txt '.\in.txt'
-check "same file in other case" 3 "cant create IN.TXT same file as infile exiting" in.txt IN.TXT
-if cmp -s "$work/in.txt" "$examples/example.txt"; then
+mkdir "$win/adir" "$nat/adir"
+check "directory as infile" 2 adir out2.cht
+native_args in.txt nodir/out.cht
+check "cant create" 3 in.txt 'nodir\out.cht'
+check_reason "why it cannot create"
+native_args in.txt ./in.txt
+check "same file" 3 in.txt '.\in.txt'
+check_notes "no reason for the same file"
+native_args in.txt in.txt
+check "same file in other case" 3 in.txt IN.TXT
+if cmp -s "$win/in.txt" "$examples/example.txt"; then
   pass "infile intact"
 else
   fail "infile changed"
 fi
 
 # The file of standard output, which cmd's > holds open sharing no writes.
-cp "$exe" "$work/merivane.exe"
-(cd "$work" && "$wine" cmd /c merivane.exe in.txt both.cht '>' both.cht)
+cp "$exe" "$win/merivane.exe"
+(cd "$win" && "$wine" cmd /c merivane.exe in.txt both.cht '>' both.cht)
 rc=$?
-want=$(printf '\r\nmerivane v%s\r\ncant create both.cht same file as standard output exiting\r\n' "$version" | od -An -tx1 | tr -d ' \n')
-got=$(od -An -tx1 "$work/both.cht" | tr -d ' \n')
-if [ "$rc" = 3 ] && [ "$got" = "$want" ]; then
+# shellcheck disable=SC2094 # the output named as the file > writes to, on purpose
+(cd "$nat" && "$native" in.txt both.cht >both.cht)
+nrc=$?
+windows_text "$nat/both.cht" "$work/want_stdout" --
+if [ "$rc" = 3 ] && [ "$nrc" = 3 ] && [ "$(hex "$win/both.cht")" = "$(hex "$work/want_stdout")" ]; then
   pass "standard output's file, by cmd's >"
 else
-  fail "standard output's file, by cmd's >: status $rc, printed $got, not $want"
+  fail "standard output's file, by cmd's >: status $rc, printed $(hex "$win/both.cht"), not $(hex "$work/want_stdout")"
 fi
 
-cp "$examples/example.txt" "$work/коды.txt"
-check "Cyrillic and Japanese names" 0 "completed sucessfully... bye!" коды.txt ポケモン.cht
-if cmp -s "$work/ポケモン.cht" "$examples/example.cht"; then
+in_both "$examples/example.txt" коды.txt
+check "Cyrillic and Japanese names" 0 коды.txt ポケモン.cht
+if cmp -s "$win/ポケモン.cht" "$examples/example.cht"; then
   pass "output under a Japanese name"
 else
   fail "no output under a Japanese name"
 fi
 # On a pipe the name comes back in UTF-8.
-check "missing Cyrillic name" 2 "cant open нет.txt exiting" нет.txt out3.cht
+check "missing Cyrillic name" 2 нет.txt out3.cht
 
-printf '"G"\r\n"c"\r\nd0012345 0001\r\n"d"\r\n1\r\n' >"$work/заметки.txt"
-check "notes" 0 "completed sucessfully... bye!" заметки.txt notes.cht
-check_notes "notes on standard error" \
-  "merivane: заметки.txt:2: cheat with no code line" \
-  "merivane: заметки.txt:3: line ignored: a code in lower-case hex; the cheat is written without this condition and now runs always"
+printf '"G"\r\n"c"\r\nd0012345 0001\r\n"d"\r\n1\r\n' >"$work/notes"
+in_both "$work/notes" заметки.txt
+check "notes" 0 заметки.txt notes.cht
+check_notes "notes on standard error, under a Cyrillic name"
+# The list with a note of every kind, as the tests of the core have it.
+in_both "$testdata/notes.txt" notes.txt
+check "the list with a note of every kind" 0 notes.txt notes.cht
+check_notes "its notes, as testdata/notes.stderr has them" "$testdata/notes.stderr"
+if cmp -s "$win/notes.cht" "$nat/notes.cht"; then
+  pass "its cheat file, as the Linux build's"
+else
+  fail "its cheat file differs from the Linux build's"
+fi
 
-# check_export NAME STATUS STDOUT STDERR ARGS...: runs merivane-export in
-# the work folder on ARGS and compares its exit status and what it printed
-# on each stream, each line ended with CR LF.
+# check_export NAME STATUS ARGS...: runs merivane-export.exe in the
+# Windows folder on ARGS, and merivane-export in the native one, and
+# compares their exit statuses with STATUS, and what each printed on each
+# stream, with the native run's / in the paths it prints as \.  Leaves
+# what the Windows run printed on standard error in $work/stderr, and the
+# native one's first line, as Windows would print it, in
+# $work/want_stderr.
 check_export() {
-  local name=$1 status=$2 stdout=$3 stderr=$4
-  shift 4
-  local rc
-  (cd "$work" && "$wine" "$export_exe" "$@" >"$work/stdout" 2>"$work/stderr")
+  local name=$1 status=$2
+  shift 2
+  local -a args=("$@") nargs=("$@")
+  ((${#next_native[@]})) && nargs=("${next_native[@]}")
+  next_native=()
+  local rc nrc
+  (cd "$win" && "$wine" "$export_exe" "${args[@]}" >"$work/stdout" 2>"$work/stderr" </dev/null)
   rc=$?
-  local out err want_out want_err
-  out=$(od -An -tx1 "$work/stdout" | tr -d ' \n')
-  err=$(od -An -tx1 "$work/stderr" | tr -d ' \n')
-  want_out=$(printf '%s\n' "$stdout" | sed 's/$/\r/' | od -An -tx1 | tr -d ' \n')
-  want_err=$(printf '%s\n' "$stderr" | sed 's/$/\r/' | od -An -tx1 | tr -d ' \n')
-  [ -n "$stdout" ] || want_out=
-  [ -n "$stderr" ] || want_err=
-  if [ "$rc" != "$status" ]; then
-    fail "$name: status $rc, not $status"
-  elif [ "$out" != "$want_out" ]; then
-    fail "$name: printed $out, not $want_out"
-  elif [ "$err" != "$want_err" ]; then
-    fail "$name: noted $err, not $want_err"
+  (cd "$nat" && "$native_export" "${nargs[@]}" >"$work/native_stdout" 2>"$work/native_stderr" </dev/null)
+  nrc=$?
+  local stream
+  for stream in stdout stderr; do
+    windows_text "$work/native_$stream" "$work/want_$stream" "${nargs[@]}" -- "${args[@]}"
+    sed -i 's|/|\\|g' "$work/want_$stream"
+  done
+  if [ "$rc" != "$status" ] || [ "$nrc" != "$status" ]; then
+    fail "$name: status $rc, and natively $nrc, not $status"
+  elif [ "$(hex "$work/stdout")" != "$(hex "$work/want_stdout")" ]; then
+    fail "$name: printed $(hex "$work/stdout"), not $(hex "$work/want_stdout")"
+  elif [ "$(hex "$work/stderr")" != "$(hex "$work/want_stderr")" ]; then
+    fail "$name: noted $(hex "$work/stderr"), not $(hex "$work/want_stderr")"
   else
     pass "$name"
   fi
+  head -n 1 "$work/stderr" >"$work/first"
+  mv "$work/first" "$work/stderr"
 }
 
-# same_file NAME FILE TEXT: FILE holds TEXT, byte for byte.
-same_file() {
-  if [ -f "$2" ] && [ "$(od -An -tx1 "$2")" = "$(printf '%s' "$3" | od -An -tx1)" ]; then
+# same_files NAME FOLDER: FOLDER holds the same files in both runs' folders,
+# byte for byte.
+same_files() {
+  if [ -d "$win/$2" ] && diff -r "$win/$2" "$nat/$2" >"$work/diff" 2>&1; then
     pass "$1"
   else
-    fail "$1"
+    fail "$1: $(cat "$work/diff")"
   fi
 }
 
-check_export "export --version" 0 "merivane-export (merivane) $version" "" --version
+check_export "export --version" 0 --version
 # The formats, as the program lists them from its table: a name, a tab and
 # a title a line.
-mapfile -t formats < <(cd "$work" && "$wine" "$export_exe" --list-formats </dev/null |
+mapfile -t formats < <(cd "$win" && "$wine" "$export_exe" --list-formats </dev/null |
   tr -d '\r' | cut -f1)
 if [ "${#formats[@]}" -gt 0 ]; then
   pass "the formats listed: ${formats[*]}"
 else
   fail "no format listed"
 fi
-choices=$(printf '%s, ' "${formats[@]}")
-check_export "export usage error" 1 "" "merivane-export: no such format 'foo'; the formats are ${choices%, }
-Try 'merivane-export --help' for more information." --to=foo in.txt
+check_export "export usage error" 1 --to=foo in.txt
 
-# games FOLDER: the lines that writing the example into FOLDER prints.
-games() {
-  printf '%s\\%s\n' "$1" "Harbour Racer 2 (PAL).cht" "$1" "Starfall Knights.cht" \
-    "$1" "Tiny Tanks Deluxe.cht"
-}
-check_export "example to RetroArch" 0 "$(games ra)" "" \
-  --to=retroarch -o ra in.txt
-same_file "RetroArch file of the example" "$work/ra/Tiny Tanks Deluxe.cht" \
-  '# made by merivane from in.txt [retroarch 32460445]
-cheats = 2
-
-cheat0_desc = "Infinite Shells"
-cheat0_code = "300F2A11 0009"
-cheat0_enable = false
-
-cheat1_desc = "Stop Timer"
-cheat1_code = "800E77B0 0000"
-cheat1_enable = false
-'
-check_export "example to DuckStation" 0 "$(games ds)" "" \
-  --to=duckstation -o ds in.txt
-same_file "DuckStation file of the example" "$work/ds/Tiny Tanks Deluxe.cht" \
-  '# made by merivane from in.txt [duckstation b35c21a9]
-
-[Infinite Shells]
-Type = Gameshark
-Activation = EndFrame
-300F2A11 0009
-
-[Stop Timer]
-Type = Gameshark
-Activation = EndFrame
-800E77B0 0000
-'
+check_export "example to RetroArch" 0 --to=retroarch -o ra in.txt
+same_files "RetroArch files of the example" ra
+check_export "example to DuckStation" 0 --to=duckstation -o ds in.txt
+same_files "DuckStation files of the example" ds
 # Every format, its name in upper case as well, writes the example.
 for format in "${formats[@]}"; do
-  rm -rf "$work/all"
-  if (cd "$work" && "$wine" "$export_exe" --to="${format^^}" -o all in.txt >/dev/null 2>&1) &&
-    [ -n "$(ls -A "$work/all")" ]; then
-    pass "example in $format"
-  else
-    fail "example in $format"
-  fi
+  check_export "example in $format" 0 --to="${format^^}" -o "all-$format" in.txt
+  same_files "files of the example in $format" "all-$format"
 done
-check_export "example to PSEMU" 0 "pe\\in.cht" "" --to=psemu -o pe in.txt
-if cmp -s "$work/pe/in.cht" "$examples/example.cht"; then
+check_export "example to PSEMU" 0 --to=psemu -o pe in.txt
+if cmp -s "$win/pe/in.cht" "$examples/example.cht"; then
   pass "PSEMU file of the example is merivane's"
 else
   fail "PSEMU file of the example is not merivane's"
 fi
-for game in "Harbour Racer 2 (PAL).cht" "Starfall Knights.cht"; do
-  if [ -s "$work/ra/$game" ] && [ -s "$work/ds/$game" ]; then
-    pass "both files of $game"
-  else
-    fail "both files of $game"
-  fi
-done
 
 # Titles in UTF-8 and in Windows-1252 become UTF-8 file names on disk, and
 # the names come back in UTF-8 on a pipe; so does a list's name.
 printf '"ポケモン"\n"c"\n80012345 0063\n.end\n"Caf\351"\n"c"\n80012345 0063\n.end\n' \
-  >"$work/ゲーム.txt"
-check_export "non-ASCII titles" 0 "ja\\ポケモン.cht
-ja\\Café.cht" "" --to=retroarch -o ja ゲーム.txt
-if [ -f "$work/ja/ポケモン.cht" ] && [ -f "$work/ja/Café.cht" ]; then
+  >"$work/titles"
+in_both "$work/titles" ゲーム.txt
+check_export "non-ASCII titles" 0 --to=retroarch -o ja ゲーム.txt
+if [ -f "$win/ja/ポケモン.cht" ] && [ -f "$win/ja/Café.cht" ]; then
   pass "UTF-8 file names on disk"
 else
-  fail "UTF-8 file names on disk: $(find "$work/ja" -type f | tr '\n' ' ')"
+  fail "UTF-8 file names on disk: $(find "$win/ja" -type f | tr '\n' ' ')"
 fi
-(cd "$work" && "$wine" "$export_exe" --to=duckstation -o more нет.txt ゲーム.txt \
+same_files "files of non-ASCII titles" ja
+(cd "$win" && "$wine" "$export_exe" --to=duckstation -o more нет.txt ゲーム.txt \
   >"$work/stdout" 2>"$work/stderr")
 rc=$?
-if [ "$rc" = 2 ] && [ -s "$work/more/ポケモン.cht" ] && [ -s "$work/more/Café.cht" ]; then
+if [ "$rc" = 2 ] && [ -s "$win/more/ポケモン.cht" ] && [ -s "$win/more/Café.cht" ]; then
   pass "missing list, the others exported"
 else
   fail "missing list, the others exported: status $rc"
 fi
+(cd "$nat" && "$native_export" --to=duckstation -o more нет.txt ゲーム.txt \
+  >"$work/native_stdout" 2>"$work/native_stderr")
 head -n 1 "$work/stderr" >"$work/first"
 mv "$work/first" "$work/stderr"
-check_reason "why a list cannot be opened" \
-  "merivane-export: нет.txt: cannot open the list: "
+head -n 1 "$work/native_stderr" >"$work/want_stderr"
+check_reason "why a list cannot be opened"
 
 # A file of the user's is kept; --force replaces it.
-printf 'mine\r\n' >"$work/ra/Tiny Tanks Deluxe.cht"
-check_export "a file of the user's kept" 0 "ra\\Harbour Racer 2 (PAL).cht
-ra\\Starfall Knights.cht" "merivane-export: ra\\Tiny Tanks Deluxe.cht: kept: merivane-export did not make it (--force replaces it)
-merivane-export: 2 files written; 1 file kept; 0 cheats left out; 0 lines ignored" \
-  --to=retroarch -o ra in.txt
-same_file "the user's file unchanged" "$work/ra/Tiny Tanks Deluxe.cht" $'mine\r\n'
-check_export "--force replaces it" 0 "$(games ra)" "" --to=retroarch -f -o ra in.txt
-if [ -z "$(find "$work/ra" -name '.*')" ]; then
+printf 'mine\r\n' >"$work/mine"
+in_both "$work/mine" "ra/Tiny Tanks Deluxe.cht"
+check_export "a file of the user's kept" 0 --to=retroarch -o ra in.txt
+if [ "$(hex "$win/ra/Tiny Tanks Deluxe.cht")" = "$(printf 'mine\r\n' | od -An -tx1 | tr -d ' \n')" ]; then
+  pass "the user's file unchanged"
+else
+  fail "the user's file changed"
+fi
+check_export "--force replaces it" 0 --to=retroarch -f -o ra in.txt
+same_files "the files replaced" ra
+if [ -z "$(find "$win/ra" -name '.*')" ]; then
   pass "no temporary left"
 else
-  fail "temporaries left: $(find "$work/ra" -name '.*' | tr '\n' ' ')"
+  fail "temporaries left: $(find "$win/ra" -name '.*' | tr '\n' ' ')"
 fi
 
 # A folder that is a file, and one whose files cannot be made: told once,
 # with the system's reason.
-printf 'x' >"$work/plain"
-(cd "$work" && "$wine" "$export_exe" --to=retroarch -o 'plain\sub' in.txt \
+printf x >"$work/plain"
+in_both "$work/plain" plain
+(cd "$win" && "$wine" "$export_exe" --to=retroarch -o 'plain\sub' in.txt \
   >"$work/stdout" 2>"$work/stderr")
 rc=$?
 if [ "$rc" = 3 ]; then
@@ -303,10 +346,90 @@ if [ "$rc" = 3 ]; then
 else
   fail "a folder under a file: status $rc"
 fi
+(cd "$nat" && "$native_export" --to=retroarch -o plain/sub in.txt \
+  >"$work/native_stdout" 2>"$work/native_stderr")
 head -n 1 "$work/stderr" >"$work/first"
 mv "$work/first" "$work/stderr"
-check_reason "why the folder cannot be made" \
-  "merivane-export: plain\\sub: cannot create the folder: "
+head -n 1 "$work/native_stderr" | sed 's|plain/sub|plain\\sub|' >"$work/want_stderr"
+check_reason "why the folder cannot be made"
+
+# ---- The readme of the Windows zip (packaging/README-windows.txt.in):
+# what it shows the programs print is what they print.
+readme=$work/README.txt
+sed "s/@MERIVANE_VERSION@/$version/g" "$source_dir/packaging/README-windows.txt.in" >"$readme"
+mkdir "$work/zip"
+cp "$examples/example.txt" "$work/zip/"
+# The conversion of the example, typed as the readme shows it, prints an
+# empty line, then the lines it shows.
+convert=$(sed -n 's/^ *\(merivane\.exe example\.txt .*\)$/\1/p' "$readme" | head -n 1)
+awk '/It prints an empty line, then/ { on = 1; next }
+  on && /^ *$/ && seen { exit } on && !/^ *$/ { seen = 1; sub(/^ +/, ""); print }' "$readme" >"$work/shown"
+{ printf '\r\n'; sed 's/$/\r/' "$work/shown"; } >"$work/want_stdout"
+# shellcheck disable=SC2086 # the readme's command, split into its words
+(cd "$work/zip" && "$wine" ${convert/merivane.exe/$exe} >"$work/stdout" 2>"$work/stderr")
+rc=$?
+if [ -n "$convert" ] && [ -s "$work/shown" ] && [ "$rc" = 0 ] &&
+  [ "$(hex "$work/stdout")" = "$(hex "$work/want_stdout")" ] && [ ! -s "$work/stderr" ]; then
+  pass "the readme's conversion of the example prints what it shows"
+else
+  fail "the readme's conversion '$convert': status $rc, printed $(hex "$work/stdout"), not $(hex "$work/want_stdout")"
+fi
+# Each export command it shows writes, and names, the file it names in
+# the folder of the first, in its own folder.
+first=
+while IFS= read -r command; do
+  format=${command#*--to=}
+  format=${format%% *}
+  [ -n "$first" ] || first=$format
+  named=$(grep -o "$first\\\\[^:]*\\.cht" "$readme" | head -n 1)
+  named=${named/#$first/$format}
+  # shellcheck disable=SC2086 # the readme's command, split into its words
+  (cd "$work/zip" && "$wine" ${command/merivane-export.exe/$export_exe} >"$work/stdout" 2>"$work/stderr")
+  rc=$?
+  if [ "$rc" = 0 ] && [ -n "$named" ] && grep -qxF "$named"$'\r' "$work/stdout" &&
+    [ -f "$work/zip/${named//\\//}" ]; then
+    pass "the readme's '$command' writes and names $named"
+  else
+    fail "the readme's '$command': status $rc, printed $(tr -d '\r' <"$work/stdout" | tr '\n' ' '), not $named"
+  fi
+done < <(sed -n 's/^ *\(merivane-export\.exe --to=[a-z]* .*\)$/\1/p' "$readme")
+# The notes it shows are notes of the list with a note of every kind, in
+# their words.
+mapfile -t shown_notes < <(sed -n 's/^ *merivane: codes\.txt:[0-9]*: //p' "$readme")
+for words in "${shown_notes[@]}"; do
+  if sed 's/^merivane: notes\.txt:[0-9]*: //' "$testdata/notes.stderr" | grep -qxF "$words"; then
+    pass "the readme's note: $words"
+  else
+    fail "the readme's note '$words' is none that merivane prints"
+  fi
+done
+((${#shown_notes[@]})) || fail "the readme shows no note"
+# Each message of its table, with its status, is one that a run above
+# printed, or that one of the native program's that Windows cannot bring
+# about prints: a read that fails, a full disk.
+if [ -e /proc/self/mem ]; then
+  printf '%s\t%s\n' "$(cd "$nat" && "$native" /proc/self/mem out.cht 2>/dev/null >"$work/native_stdout"; echo $?)" \
+    "$(sed -n 3p "$work/native_stdout")" >>"$work/messages"
+fi
+if [ -e /dev/full ]; then
+  printf '%s\t%s\n' "$(cd "$nat" && "$native" in.txt /dev/full 2>/dev/null >"$work/native_stdout"; echo $?)" \
+    "$(sed -n 3p "$work/native_stdout")" >>"$work/messages"
+fi
+rows=0
+while IFS= read -r row; do
+  rows=$((rows + 1))
+  [[ $row =~ ^\ *([0-9]+)\ \ (.*)$ ]] || continue
+  status=${BASH_REMATCH[1]}
+  message=${BASH_REMATCH[2]}
+  # The table's INFILE and OUTFILE stand for any path.
+  pattern=$(printf '%s' "$message" | sed 's/[][\.*^$]/\\&/g; s/INFILE\|OUTFILE/.\\+/g')
+  if grep -q "^$status	$pattern\$" "$work/messages"; then
+    pass "the readme's message, status $status: $message"
+  else
+    fail "the readme's message '$message', status $status, is none that merivane prints"
+  fi
+done < <(sed -n '/^MESSAGES AND EXIT STATUS/,/^merivane-export\.exe uses/p' "$readme" | grep '^ *[0-9][0-9]*  ')
+((rows >= 7)) || fail "the readme's table holds $rows messages"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

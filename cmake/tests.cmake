@@ -19,7 +19,8 @@
 #                              (cmake/page_test.sh)
 #   windows_smoke              both .exe cross-built with mingw-w64 and run
 #                              under wine by app/windows_smoke_test.sh
-#                              (cmake/windows_test.sh)
+#                              (cmake/windows_test.sh), beside the native
+#                              programs, and the Windows readme's samples
 #
 # The last four entries belong to a native build for this machine, and not
 # to one under the sanitizers, which would run them a second time.  page
@@ -52,15 +53,24 @@ include(GoogleTest)
 
 add_executable(merivane_unit_tests ${MERIVANE_UNIT_TEST_SOURCES})
 target_link_libraries(merivane_unit_tests PRIVATE merivane_core GTest::gtest_main)
-# The bundled example, built into the unit tests as a string, so that they
-# need no file of the source tree where they run (under wine, for one).
-set(MERIVANE_EXAMPLE ${PROJECT_SOURCE_DIR}/examples/example.txt)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MERIVANE_EXAMPLE})
-file(READ ${MERIVANE_EXAMPLE} MERIVANE_EXAMPLE_HEX HEX)
-string(REGEX REPLACE "(..)" "\\\\x\\1" MERIVANE_EXAMPLE_ESCAPED "${MERIVANE_EXAMPLE_HEX}")
-file(WRITE ${PROJECT_BINARY_DIR}/example_list.h
-  "// Made by cmake/tests.cmake from examples/example.txt.\n"
-  "constexpr char kExampleList[] = \"${MERIVANE_EXAMPLE_ESCAPED}\";\n")
+# Files of the source tree built into the unit tests as strings, so that
+# they need no file of it where they run (under wine, for one): the bundled
+# example, and the list with a note of every kind, what a run prints for
+# it and the page's words for each line it ignores (testdata/).
+# embed_file(HEADER NAME FILE): HEADER in the build folder holds the bytes
+# of FILE, a path in the source tree, as the array NAME.
+function(embed_file header name file)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${file})
+  file(READ ${PROJECT_SOURCE_DIR}/${file} hex HEX)
+  string(REGEX REPLACE "(..)" "\\\\x\\1" escaped "${hex}")
+  file(WRITE ${PROJECT_BINARY_DIR}/${header}
+    "// Made by cmake/tests.cmake from ${file}.\n"
+    "constexpr char ${name}[] = \"${escaped}\";\n")
+endfunction()
+embed_file(example_list.h kExampleList examples/example.txt)
+embed_file(notes_list.h kNotesList testdata/notes.txt)
+embed_file(notes_stderr.h kNotesStderr testdata/notes.stderr)
+embed_file(notes_reasons.h kNotesReasons testdata/notes.reasons)
 target_include_directories(merivane_unit_tests PRIVATE ${PROJECT_BINARY_DIR})
 
 if(CMAKE_CROSSCOMPILING)
@@ -128,6 +138,7 @@ if(UNIX AND NOT CMAKE_CROSSCOMPILING AND NOT MERIVANE_SANITIZE AND NOT MERIVANE_
   add_test(NAME page COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/page_test.sh
     ${PROJECT_SOURCE_DIR} ${MERIVANE_PAGE_BUILD_DIR} $<TARGET_FILE:merivane>)
   add_test(NAME windows_smoke COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/windows_test.sh
-    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/windows ${PROJECT_VERSION} ${MERIVANE_WERROR})
+    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/windows ${PROJECT_VERSION} ${MERIVANE_WERROR}
+    $<TARGET_FILE_DIR:merivane>)
   set_tests_properties(page windows_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 endif()

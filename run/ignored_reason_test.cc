@@ -9,32 +9,36 @@
 namespace merivane {
 namespace {
 
-// The words for each reason a line is reported for, and none for the lines
-// that are not reported.
+// Each line reported is reported for its reason, whose words are what
+// was wrong, ": " and how to mend it; the lines that are not reported have
+// none.  The words themselves stand in testdata/notes.reasons, which
+// run_notes_test.cc compares with them.
 TEST(IgnoredReasonTest, EachReasonReportedHasWordsOfItsOwn) {
   struct Case {
     std::string line;
-    std::string_view words;
+    IgnoredBecause why;
   } cases[] = {
-      {"# note", ""},
-      {"  ", ""},
-      {"d00a1b42 0001",
-       "a code in lower-case hex: a code line begins with 0-9 or A-F in "
-       "capitals"},
-      {"???????? 0001",
-       "a placeholder to fill in: put the value you want in place of the "
-       "question marks"},
-      {"  80012345 0063",
-       "an indented line: take away the spaces or tabs in front of it"},
-      {".END",
-       ".end not in lower case: this game is not closed, so the next title "
-       "becomes a cheat of this game"},
-      {"enable at the title screen",
-       "none of the four kinds: not a # comment, a \"quoted\" title or "
-       "description, a code or .end"},
+      {"# note", IgnoredBecause::NotIgnored},
+      {"  ", IgnoredBecause::Blank},
+      {"d00a1b42 0001", IgnoredBecause::LowerCaseCode},
+      {"???????? 0001", IgnoredBecause::Placeholder},
+      {"  80012345 0063", IgnoredBecause::Indented},
+      {".END", IgnoredBecause::EndNotLowerCase},
+      {"enable at the title screen", IgnoredBecause::NoKind},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(reasonInWords(whyIgnored(c.line)), c.words) << c.line;
+    EXPECT_EQ(whyIgnored(c.line), c.why) << c.line;
+    const std::string_view words = reasonInWords(c.why);
+    const std::string_view brief = reasonInBrief(c.why);
+    const bool reported =
+        c.why != IgnoredBecause::NotIgnored && c.why != IgnoredBecause::Blank;
+    EXPECT_EQ(words.empty(), !reported) << c.line;
+    if (!reported) continue;
+    // Both parts say something.
+    EXPECT_FALSE(brief.empty()) << c.line;
+    EXPECT_EQ(words.substr(0, brief.size() + 2), std::string(brief) + ": ")
+        << c.line;
+    EXPECT_GT(words.size(), brief.size() + 2) << c.line;
   }
 }
 
@@ -47,6 +51,9 @@ TEST(IgnoredReasonTest, WordsAreOneLineAndTellTheReasonsApart) {
     const std::string_view words = reasonInWords(why);
     EXPECT_FALSE(words.empty()) << static_cast<int>(why);
     EXPECT_EQ(words.find_first_of("\r\n"), std::string_view::npos) << words;
+    for (char c : words) {
+      EXPECT_TRUE(c >= 0x20 && c < 0x7F) << words;
+    }
     EXPECT_TRUE(seen.insert(words).second) << words;
   }
 }

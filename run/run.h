@@ -152,8 +152,8 @@ RunStatus failedAt(RunStatus status, const File& file, RunFailure* failure) {
 }
 
 // Prints, through |printer| as reportNotes does, the system's reason for a
-// run's failure, when it gave one: "merivane: ro/out.cht: Permission
-// denied".
+// run's failure, when it gave one, as in
+// "merivane: ro/out.cht: Permission denied".
 template <typename File, typename Printer, typename Path>
 void reportFailureReason(const RunFailure& failure, const Path& infile,
                          const Path& outfile, Printer* printer) {

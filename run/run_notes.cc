@@ -13,25 +13,6 @@ namespace {
 // not ignored writes something behind it.
 constexpr std::size_t kHeaderInFile = dosTextLength(FileHeader);
 
-constexpr std::string_view kLineIgnored = ": line ignored: ";
-constexpr std::string_view kCheatWithoutCode = ": cheat with no code line\n";
-constexpr std::string_view kLostCode = "; the cheat is written without it";
-constexpr std::string_view kLostCondition =
-    "; the cheat is written without this condition and now runs always";
-constexpr std::string_view kValueToChooseNote =
-    ": code line holds a value to choose (?): copied as it stands; set it "
-    "before use\n";
-constexpr std::string_view kEmpty = ": nothing to convert: the list is empty\n";
-constexpr std::string_view kNothingConverted =
-    ": nothing to convert: no line is a title, a description, a code, a "
-    "comment or .end\n";
-constexpr std::string_view kBinary =
-    ": this looks like a picture or other binary file, not a code list\n";
-constexpr std::string_view kTextBehindEnd =
-    ": the list ends early, at an end-of-file mark (Ctrl-Z) at byte ";
-constexpr std::string_view kTextBehindEndAfter =
-    ": the text behind it is not converted\n";
-
 // Whether no text file holds |c|: NUL and the control bytes but tab, CR
 // and LF (TextFileCheck's rule), behind the Ctrl-Z that ends the input.
 bool binaryByte(char c) {
@@ -54,6 +35,12 @@ void NoteText::add(std::string_view text) {
   for (char c : text) {
     if (length_ < sizeof bytes_) bytes_[length_++] = c;
   }
+}
+
+void NoteText::addWords(std::string_view words) {
+  add(": ");
+  add(words);
+  add("\n");
 }
 
 namespace {
@@ -188,19 +175,21 @@ void RunNotes::addLineNote(const LineNote& note, NoteText* text,
   switch (kind) {
     case LineNoteKind::Ignored:
       text->kind_ = NoteKind::IgnoredLine;
-      text->add(kLineIgnored);
+      text->add(": ");
+      text->add(kNoteLineIgnored);
+      text->add(": ");
       text->add(reasonInBrief(note.why));
-      if (note.lost == LostCodeLine::Code) text->add(kLostCode);
-      if (note.lost == LostCodeLine::Condition) text->add(kLostCondition);
+      if (note.lost == LostCodeLine::Code) text->add(kNoteLosesCode);
+      if (note.lost == LostCodeLine::Condition) text->add(kNoteLosesCondition);
       text->add("\n");
       return;
     case LineNoteKind::CheatWithoutCode:
       text->kind_ = NoteKind::CheatWithoutCode;
-      text->add(kCheatWithoutCode);
+      text->addWords(kNoteCheatWithoutCode);
       return;
     case LineNoteKind::ValueToChoose:
       text->kind_ = NoteKind::ValueToChoose;
-      text->add(kValueToChooseNote);
+      text->addWords(kNoteValueToChoose);
       return;
   }
 }
@@ -216,7 +205,7 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
   NoteText text;
   if (notAList()) {
     if (index > 0) return false;
-    text.add(bytesRead_ == 0 ? kEmpty : kBinary);
+    text.addWords(bytesRead_ == 0 ? kNoteEmpty : kNoteLooksBinary);
     text.kind_ = bytesRead_ == 0 ? NoteKind::Empty : NoteKind::LooksBinary;
     *note = text;
     return true;
@@ -231,11 +220,8 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
   std::size_t rest = index;
   for (const LineNotes& notes : of_) rest -= notes.shownCount();
   // The counts of the notes not shown, then the whole list's.
-  constexpr std::string_view kMore[kLineNoteKinds][2] = {
-      {" more line ignored\n", " more lines ignored\n"},
-      {" more cheat with no code line\n", " more cheats with no code line\n"},
-      {" more code line holds a value to choose\n",
-       " more code lines hold a value to choose\n"}};
+  constexpr MoreNotesWords kMore[kLineNoteKinds] = {
+      kNoteMoreIgnored, kNoteMoreWithoutCode, kNoteMoreValuesToChoose};
   constexpr NoteKind kMoreKinds[kLineNoteKinds] = {
       NoteKind::MoreIgnored, NoteKind::MoreWithoutCode,
       NoteKind::MoreValuesToChoose};
@@ -245,7 +231,9 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
       const std::uint64_t more = of_[k].count - kShownNotes;
       text.add(": ");
       text.addNumber(more);
-      text.add(kMore[k][more == 1 ? 0 : 1]);
+      text.add(" ");
+      text.add(more == 1 ? kMore[k].one : kMore[k].many);
+      text.add("\n");
       text.kind_ = kMoreKinds[k];
       *note = text;
       return true;
@@ -256,9 +244,11 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
   // were joined: the list goes on, and the cheat file lacks the rest.
   if (textBehindCtrlZ_) {
     if (rest == 0) {
-      text.add(kTextBehindEnd);
+      text.add(": ");
+      text.add(kNoteEndsEarly);
       text.addNumber(check_.ctrlZAt());
-      text.add(kTextBehindEndAfter);
+      text.add(kNoteEndsEarlyAfter);
+      text.add("\n");
       text.kind_ = NoteKind::EndsEarly;
       *note = text;
       return true;
@@ -266,7 +256,7 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
     --rest;
   }
   if (bytesWritten_ <= kHeaderInFile && rest == 0) {
-    text.add(kNothingConverted);
+    text.addWords(kNoteNothingConverted);
     text.kind_ = NoteKind::NothingConverted;
     *note = text;
     return true;

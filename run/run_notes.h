@@ -1,18 +1,9 @@
 // The notes a run of the command line prints on standard error, in the
-// form compilers give theirs, on what the cheat file leaves out:
-//
-//   merivane: codes.txt:4: line ignored: a code in lower-case hex
-//   merivane: codes.txt:5: line ignored: a code in lower-case hex; the
-//             cheat is written without this condition and now runs always
-//   merivane: codes.txt:7: cheat with no code line
-//   merivane: codes.txt:9: code line holds a value to choose (?): copied
-//             as it stands; set it before use
-//   merivane: codes.txt: 12 more lines ignored
-//   merivane: codes.txt: nothing to convert: the list is empty
-//   merivane: codes.txt: this looks like a picture or other binary file,
-//             not a code list                          (on one line)
-//   merivane: codes.txt: the list ends early, at an end-of-file mark
-//             (Ctrl-Z) at byte 57: the text behind it is not converted
+// form compilers give theirs, on what the cheat file leaves out: the
+// program's name, the input's path, the line's number where there is one,
+// and the note's words, which stand below and in run/ignored_reason.cc,
+// and nowhere else.  testdata/notes.txt is a list with a note of every
+// kind on a line, and testdata/notes.stderr what a run prints for it.
 //
 // They change nothing of the cheat file, the messages or the exit status.
 // The notes keep a fixed amount of memory, whatever the list: the first
@@ -34,6 +25,36 @@ namespace merivane {
 // Every note begins with the program's name, then the input's path as the
 // program received it, then the note's own text (RunNotes::note).
 constexpr std::string_view kNotePrefix = "merivane: ";
+
+// The words of the notes.  A note on a line is ":", its number, ": " and
+// its words; a note on the whole list, or a count, ": " and its words.
+// clang-format off
+// An ignored line: these words, ": ", why (reasonInBrief) and, for a line
+// meant as a code of the cheat it stands in, what the cheat loses.
+constexpr std::string_view kNoteLineIgnored = "line ignored";
+constexpr std::string_view kNoteLosesCode = "; the cheat is written without it";
+constexpr std::string_view kNoteLosesCondition = "; the cheat is written without this condition and now runs always";
+constexpr std::string_view kNoteCheatWithoutCode = "cheat with no code line";
+constexpr std::string_view kNoteValueToChoose = "code line holds a value to choose (?): copied as it stands; set it before use";
+constexpr std::string_view kNoteEmpty = "nothing to convert: the list is empty";
+constexpr std::string_view kNoteNothingConverted = "nothing to convert: no line is a title, a description, a code, a comment or .end";
+constexpr std::string_view kNoteLooksBinary = "this looks like a picture or other binary file, not a code list";
+// These words, the Ctrl-Z's place from 1, and kNoteEndsEarlyAfter.
+constexpr std::string_view kNoteEndsEarly = "the list ends early, at an end-of-file mark (Ctrl-Z) at byte ";
+constexpr std::string_view kNoteEndsEarlyAfter = ": the text behind it is not converted";
+// clang-format on
+
+// The count of the notes on lines of a kind that are not shown: the
+// number, a space and the words for one or for more.
+struct MoreNotesWords {
+  std::string_view one;
+  std::string_view many;
+};
+// clang-format off
+constexpr MoreNotesWords kNoteMoreIgnored = {"more line ignored", "more lines ignored"};
+constexpr MoreNotesWords kNoteMoreWithoutCode = {"more cheat with no code line", "more cheats with no code line"};
+constexpr MoreNotesWords kNoteMoreValuesToChoose = {"more code line holds a value to choose", "more code lines hold a value to choose"};
+// clang-format on
 
 // What a note is about: a line, by its number; the count of those of a
 // kind not shown by their lines; or the whole list.
@@ -62,6 +83,8 @@ class NoteText {
  private:
   friend class RunNotes;
   void add(std::string_view text);
+  // ": ", |words| and the LF that ends the note.
+  void addWords(std::string_view words);
   void addNumber(std::uint64_t number);
 
   // A line number of 20 digits and the longest reason fit.

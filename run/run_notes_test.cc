@@ -11,6 +11,9 @@
 #include "convert/test_random_code_list.h"
 #include "convert/test_reference_model.h"
 #include "example_list.h"
+#include "notes_list.h"
+#include "notes_reasons.h"
+#include "notes_stderr.h"
 #include "run/ignored_reason.h"
 #include "run/run.h"
 #include "textfile/memory_stream.h"
@@ -75,24 +78,132 @@ std::vector<std::string> notes(std::vector<std::string> texts) {
   return texts;
 }
 
+// The notes as notes() takes them, in the core's words: on line |line|,
+std::string onLine(std::uint64_t line, std::string_view words) {
+  return ":" + std::to_string(line) + ": " + std::string(words);
+}
+// an ignored line, and what its cheat |loses|,
+std::string ignoredOn(std::uint64_t line, IgnoredBecause why,
+                      std::string_view loses = {}) {
+  return onLine(line, std::string(kNoteLineIgnored) + ": " +
+                          std::string(reasonInBrief(why)) + std::string(loses));
+}
+std::string withoutCode(std::uint64_t line) {
+  return onLine(line, kNoteCheatWithoutCode);
+}
+std::string valueToChoose(std::uint64_t line) {
+  return onLine(line, kNoteValueToChoose);
+}
+// on the whole list,
+std::string onList(std::string_view words) { return ": " + std::string(words); }
+std::string endsEarly(std::uint64_t byte) {
+  return ": " + std::string(kNoteEndsEarly) + std::to_string(byte) +
+         std::string(kNoteEndsEarlyAfter);
+}
+// and the count of |count| more of a kind.
+std::string more(std::uint64_t count, const MoreNotesWords& words) {
+  return ": " + std::to_string(count) + " " +
+         std::string(count == 1 ? words.one : words.many);
+}
+
+// The lines of |text|, each with its LF.
+std::vector<std::string> linesOf(std::string_view text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    const std::size_t next =
+        end == std::string_view::npos ? text.size() : end + 1;
+    lines.emplace_back(text.substr(at, next - at));
+    at = next;
+  }
+  return lines;
+}
+
+// The list with a note of every kind: its notes, as a run over notes.txt
+// prints them, are testdata/notes.stderr, line for line.
+TEST(RunNotesTest, TheListWithANoteOfEveryKind) {
+  const std::string_view list(kNotesList, sizeof kNotesList - 1);
+  for (Input how : {Input::ReadOnce, Input::ReadsAgain}) {
+    RunNotes notes;
+    StringSource source(list);
+    if (how == Input::ReadsAgain) source.allowReadingAgain();
+    StringSink sink;
+    RunNotes::Source notedSource(&source, &notes);
+    RunNotes::Sink notedSink(&sink, &notes);
+    ASSERT_EQ(
+        convertStreams(&notedSource, &notedSink, buffers.storage(), &notes),
+        RunStatus::Converted);
+    EXPECT_EQ(sink.contents(),
+              testing_support::referenceConvert(std::string(list)));
+    NotePrinter printer;
+    reportNotes(notes, std::string("notes.txt"), &printer);
+    std::vector<std::string> printed;
+    for (const std::string& note : printer.printed) {
+      std::string plain = note;
+      plain.erase(plain.find('<'), 1);
+      plain.erase(plain.find('>'), 1);
+      printed.push_back(plain);
+    }
+    EXPECT_EQ(printed, linesOf(kNotesStderr));
+    // Every kind of note on a line, a count and a note on the whole list.
+    std::vector<NoteKind> kinds;
+    NoteText note;
+    for (std::size_t i = 0; notes.note(i, &note); ++i) {
+      if (std::find(kinds.begin(), kinds.end(), note.kind()) == kinds.end()) {
+        kinds.push_back(note.kind());
+      }
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<NoteKind>{
+                         NoteKind::IgnoredLine, NoteKind::CheatWithoutCode,
+                         NoteKind::ValueToChoose, NoteKind::MoreIgnored,
+                         NoteKind::EndsEarly}));
+  }
+}
+
+// Keeps, for each line ignored, its number and the words the page shows.
+class ReasonRecorder : public LineObserver {
+ public:
+  void ignoredLine(std::uint64_t lineNumber, std::string_view,
+                   IgnoredBecause why) override {
+    lines.push_back(std::to_string(lineNumber) + ": " +
+                    std::string(reasonInWords(why)) + "\n");
+  }
+  std::vector<std::string> lines;
+};
+
+// The words for every line the list ignores, which the page shows beside
+// it, are testdata/notes.reasons, line for line: every reason among them.
+TEST(RunNotesTest, TheListWithANoteOfEveryKindInThePagesWords) {
+  const std::string_view list(kNotesList, sizeof kNotesList - 1);
+  ReasonRecorder recorder;
+  StringSource source(list);
+  StringSink sink;
+  ASSERT_EQ(convertStreams(&source, &sink, buffers.storage(), &recorder),
+            RunStatus::Converted);
+  EXPECT_EQ(recorder.lines, linesOf(kNotesReasons));
+  for (IgnoredBecause why :
+       {IgnoredBecause::LowerCaseCode, IgnoredBecause::Placeholder,
+        IgnoredBecause::Indented, IgnoredBecause::EndNotLowerCase,
+        IgnoredBecause::NoKind}) {
+    EXPECT_NE(std::string_view(kNotesReasons).find(reasonInWords(why)),
+              std::string_view::npos)
+        << reasonInWords(why);
+  }
+}
+
 // Each reason a line is ignored for, in the words of its note: the first
 // part of the words the page shows.
 TEST(RunNotesTest, EachReasonHasItsNote) {
   const struct Case {
     const char* line;
     IgnoredBecause why;
-    const char* note;
   } cases[] = {
-      {"d0012345 0001", IgnoredBecause::LowerCaseCode,
-       ":2: line ignored: a code in lower-case hex"},
-      {"???????? 0001", IgnoredBecause::Placeholder,
-       ":2: line ignored: a placeholder to fill in"},
-      {"  80012345 0063", IgnoredBecause::Indented,
-       ":2: line ignored: an indented line"},
-      {".END", IgnoredBecause::EndNotLowerCase,
-       ":2: line ignored: .end not in lower case"},
-      {"Infinite health", IgnoredBecause::NoKind,
-       ":2: line ignored: none of the four kinds"},
+      {"d0012345 0001", IgnoredBecause::LowerCaseCode},
+      {"???????? 0001", IgnoredBecause::Placeholder},
+      {"  80012345 0063", IgnoredBecause::Indented},
+      {".END", IgnoredBecause::EndNotLowerCase},
+      {"Infinite health", IgnoredBecause::NoKind},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(whyIgnored(c.line), c.why) << c.line;
@@ -102,7 +213,7 @@ TEST(RunNotesTest, EachReasonHasItsNote) {
     EXPECT_EQ(words.substr(0, brief.size() + 2), brief + ": ") << c.line;
     const std::string list =
         "# list\r\n" + std::string(c.line) + "\r\n\"G\"\r\n\"c\"\r\n1\r\n";
-    EXPECT_EQ(notesOf(list), notes({c.note})) << c.line;
+    EXPECT_EQ(notesOf(list), notes({ignoredOn(2, c.why)})) << c.line;
   }
   EXPECT_EQ(reasonInBrief(IgnoredBecause::Blank), "");
   EXPECT_EQ(reasonInBrief(IgnoredBecause::NotIgnored), "");
@@ -119,14 +230,11 @@ TEST(RunNotesTest, ACleanListHasNone) {
 TEST(RunNotesTest, CheatsWithNoCodeLine) {
   EXPECT_EQ(notesOf("\"G\"\n\"a\"\n\"b\"\n1\n\"c\"\n# only a comment\n.end\n"
                     "\"H\"\n\"d\"\n2\n\"e\"\n"),
-            notes({":2: cheat with no code line", ":5: cheat with no code line",
-                   ":11: cheat with no code line"}));
+            notes({withoutCode(2), withoutCode(5), withoutCode(11)}));
   // In the order of their lines, among the lines ignored.
   EXPECT_EQ(notesOf("\"G\"\n\"a\"\nx\n\"b\"\ny\n1\n"),
-            notes({":2: cheat with no code line",
-                   ":3: line ignored: none of "
-                   "the four kinds",
-                   ":5: line ignored: none of the four kinds"}));
+            notes({withoutCode(2), ignoredOn(3, IgnoredBecause::NoKind),
+                   ignoredOn(5, IgnoredBecause::NoKind)}));
 }
 
 // Ten notes of each kind, then how many more.
@@ -136,14 +244,12 @@ TEST(RunNotesTest, TenOfEachThenACount) {
   for (int i = 0; i < 25; ++i) {
     list += "\"c\"\nx\n";
     if (i < 10) {
-      expected.push_back(":" + std::to_string(2 * i + 2) +
-                         ": cheat with no code line");
-      expected.push_back(":" + std::to_string(2 * i + 3) +
-                         ": line ignored: none of the four kinds");
+      expected.push_back(withoutCode(2 * i + 2));
+      expected.push_back(ignoredOn(2 * i + 3, IgnoredBecause::NoKind));
     }
   }
-  expected.push_back(": 15 more lines ignored");
-  expected.push_back(": 15 more cheats with no code line");
+  expected.push_back(more(15, kNoteMoreIgnored));
+  expected.push_back(more(15, kNoteMoreWithoutCode));
   EXPECT_EQ(notesOf(list), notes(expected));
   // One more of each: a count of one.
   std::string eleven = "1\n";
@@ -151,41 +257,36 @@ TEST(RunNotesTest, TenOfEachThenACount) {
   for (int i = 0; i < 11; ++i) {
     eleven += "x\n";
     if (i < 10) {
-      expected.push_back(":" + std::to_string(i + 2) +
-                         ": line ignored: none of the four kinds");
+      expected.push_back(ignoredOn(i + 2, IgnoredBecause::NoKind));
     }
   }
   // The code opened no game: the first quoted line is a description.
   for (int i = 0; i < 11; ++i) {
     eleven += "\"c\"\n";
     if (i < 10) {
-      expected.push_back(":" + std::to_string(i + 13) +
-                         ": cheat with no code line");
+      expected.push_back(withoutCode(i + 13));
     }
   }
-  expected.push_back(": 1 more line ignored");
-  expected.push_back(": 1 more cheat with no code line");
+  expected.push_back(more(1, kNoteMoreIgnored));
+  expected.push_back(more(1, kNoteMoreWithoutCode));
   EXPECT_EQ(notesOf(eleven), notes(expected));
 }
 
 TEST(RunNotesTest, ListsWithNothingToConvert) {
-  const std::string nothing =
-      ": nothing to convert: no line is a title, a description, a code, a "
-      "comment or .end";
-  EXPECT_EQ(notesOf(""), notes({": nothing to convert: the list is empty"}));
+  const std::string nothing = onList(kNoteNothingConverted);
+  EXPECT_EQ(notesOf(""), notes({onList(kNoteEmpty)}));
   EXPECT_EQ(notesOf("\r\n\r\n"), notes({nothing}));
   EXPECT_EQ(notesOf("\xEF\xBB\xBF"), notes({nothing}));
   EXPECT_EQ(notesOf("hello\nworld"),
-            notes({":1: line ignored: none of the four kinds",
-                   ":2: line ignored: none of the four kinds", nothing}));
+            notes({ignoredOn(1, IgnoredBecause::NoKind),
+                   ignoredOn(2, IgnoredBecause::NoKind), nothing}));
   // A comment alone converts.
   EXPECT_EQ(notesOf("# x\n"), std::vector<std::string>{});
   EXPECT_EQ(notesOf(".end\n"), std::vector<std::string>{});
 }
 
 TEST(RunNotesTest, FilesThatAreNoText) {
-  const std::string binary =
-      ": this looks like a picture or other binary file, not a code list";
+  const std::string binary = onList(kNoteLooksBinary);
   // A PNG picture: a Ctrl-Z at its eighth byte, and more behind it.
   const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
   for (const std::string& input :
@@ -210,32 +311,24 @@ TEST(RunNotesTest, FilesThatAreNoText) {
 // joined, is not converted: said in a note of its own, beside the others.
 // Bytes no text holds behind it make it a binary file, as a PNG is.
 TEST(RunNotesTest, TextBehindTheCtrlZThatEndsTheInput) {
-  const std::string early =
-      ": the list ends early, at an end-of-file mark (Ctrl-Z) at byte ";
-  const std::string after = ": the text behind it is not converted";
   EXPECT_EQ(notesOf("\"G\"\n\"c\"\n80000000 0001\n\x1a\"H\"\n\"d\"\n"),
-            notes({early + "23" + after}));
+            notes({endsEarly(23)}));
   // Only what the reads brought in is looked at: the input stops at its
   // Ctrl-Z, and a file is read in blocks far larger than a list.
   EXPECT_EQ(notesOf("\"G\"\n\"c\"\nx\n\x1a\x1a\x1a\nmore"),
-            notes({":2: cheat with no code line",
-                   ":3: line ignored: none of the four kinds",
-                   early + "11" + after}));
+            notes({withoutCode(2), ignoredOn(3, IgnoredBecause::NoKind),
+                   endsEarly(11)}));
   EXPECT_EQ(notesOf("\x1a\"G\"\n"),
-            notes({early + "1" + after,
-                   ": nothing to convert: no line is a title, a description, "
-                   "a code, a comment or .end"}));
+            notes({endsEarly(1), onList(kNoteNothingConverted)}));
   EXPECT_EQ(notesOf(std::string("# x\n\x1a\"G\"\n\0", 11)),
-            notes({": this looks like a picture or other binary file, not a "
-                   "code list"}));
+            notes({onList(kNoteLooksBinary)}));
 }
 
 TEST(RunNotesTest, LineNumbersInFull) {
   std::string list;
   for (int i = 0; i < 123456; ++i) list += "1\n";
   list += "x\n";
-  EXPECT_EQ(notesOf(list),
-            notes({":123457: line ignored: none of the four kinds"}));
+  EXPECT_EQ(notesOf(list), notes({ignoredOn(123457, IgnoredBecause::NoKind)}));
 }
 
 // What each note is about, and its own words, as the page takes them: a
@@ -248,25 +341,23 @@ TEST(RunNotesTest, EachNoteSaysWhatItIsAbout) {
     std::vector<NoteKind> kinds;
     std::string lastWords;
   } cases[] = {
-      {"", {NoteKind::Empty}, "nothing to convert: the list is empty"},
+      {"", {NoteKind::Empty}, std::string(kNoteEmpty)},
       {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
        {NoteKind::LooksBinary},
-       "this looks like a picture or other binary file, not a code list"},
+       std::string(kNoteLooksBinary)},
       {"\"G\"\n\"c\"\nx\n\x1a\"H\"\n",
        {NoteKind::CheatWithoutCode, NoteKind::IgnoredLine, NoteKind::EndsEarly},
-       "the list ends early, at an end-of-file mark (Ctrl-Z) at byte 11: the "
-       "text behind it is not converted"},
+       endsEarly(11).substr(2)},
       {"hello\n",
        {NoteKind::IgnoredLine, NoteKind::NothingConverted},
-       "nothing to convert: no line is a title, a description, a code, a "
-       "comment or .end"},
+       std::string(kNoteNothingConverted)},
       {"\"G\"\n\"c\"\n",
        {NoteKind::CheatWithoutCode},
-       "cheat with no code line"},
+       std::string(kNoteCheatWithoutCode)},
       {"\"G\"\nx\n",
        {NoteKind::IgnoredLine},
-       "line ignored: none of the four kinds"},
-      {many, {}, "1 more cheat with no code line"},
+       ignoredOn(2, IgnoredBecause::NoKind).substr(4)},
+      {many, {}, more(1, kNoteMoreWithoutCode).substr(2)},
   };
   for (const Case& c : cases) {
     RunNotes notes;
@@ -306,27 +397,21 @@ TEST(RunNotesTest, WhatACheatLosesAndValuesToChoose) {
     std::vector<std::string> notes;
   } cases[] = {
       {"\"G\"\n\"c\"\nd0012345 0001\n80012345 0002\n",
-       {":3: line ignored: a code in lower-case hex; the cheat is written "
-        "without this condition and now runs always"}},
+       {ignoredOn(3, IgnoredBecause::LowerCaseCode, kNoteLosesCondition)}},
       {"\"G\"\n\"c\"\n80012345 0002\n  E1012345 0001\n",
-       {":4: line ignored: an indented line; the cheat is written without "
-        "this condition and now runs always"}},
+       {ignoredOn(4, IgnoredBecause::Indented, kNoteLosesCondition)}},
       {"\"G\"\n\"c\"\n80012345 0002\n8001234a 00ff\n???????? 0001\n",
-       {":5: line ignored: a placeholder to fill in; the cheat is written "
-        "without it"}},
+       {ignoredOn(5, IgnoredBecause::Placeholder, kNoteLosesCode)}},
       {"\"G\"\n\"c\"\n80012345 0002\n\t80012346 0003\n",
-       {":4: line ignored: an indented line; the cheat is written without it"}},
+       {ignoredOn(4, IgnoredBecause::Indented, kNoteLosesCode)}},
       // Outside a cheat there is no cheat to lose it.
       {"\"G\"\nd0012345 0001\n\"c\"\n1\n",
-       {":2: line ignored: a code in lower-case hex"}},
+       {ignoredOn(2, IgnoredBecause::LowerCaseCode)}},
       {".end\nd0012345 0001\n\"G\"\n\"c\"\n1\n.END\n",
-       {":2: line ignored: a code in lower-case hex",
-        ":6: line ignored: .end not in lower case"}},
+       {ignoredOn(2, IgnoredBecause::LowerCaseCode),
+        ignoredOn(6, IgnoredBecause::EndNotLowerCase)}},
       {"\"G\"\n\"c\"\n80069E20 00??\n80069E22 0001\n\"T?\"\n1 ?\n",
-       {":3: code line holds a value to choose (?): copied as it stands; set "
-        "it before use",
-        ":6: code line holds a value to choose (?): copied as it stands; set "
-        "it before use"}},
+       {valueToChoose(3), valueToChoose(6)}},
       // A question mark in a title, a comment or an ignored line is none.
       {"\"What?\"\n# why?\n\"c\"\n80012345 0001\n", {}},
   };
@@ -339,12 +424,10 @@ TEST(RunNotesTest, WhatACheatLosesAndValuesToChoose) {
   for (int i = 0; i < 12; ++i) {
     many += "80012345 00??\n";
     if (i < 10) {
-      expected.push_back(":" + std::to_string(i + 3) +
-                         ": code line holds a value to choose (?): copied as "
-                         "it stands; set it before use");
+      expected.push_back(valueToChoose(i + 3));
     }
   }
-  expected.push_back(": 2 more code lines hold a value to choose");
+  expected.push_back(more(2, kNoteMoreValuesToChoose));
   EXPECT_EQ(notesOf(many), notes(expected));
 }
 
@@ -393,8 +476,7 @@ TEST(RunNotesTest, NotesInEveryWindow) {
     const int line = 2 + static_cast<int>(std::count(clean.begin(),
                                                      clean.begin() + at, '\n'));
     const std::vector<std::string> expected =
-        notes({":" + std::to_string(line) +
-               ": line ignored: none of the four kinds"});
+        notes({ignoredOn(line, IgnoredBecause::NoKind)});
     EXPECT_EQ(notesReading(list, 0, Input::ReadOnce, small.storage()), expected)
         << at;
     EXPECT_EQ(notesReading(list, 0, Input::ReadsAgain, small.storage()),

@@ -116,29 +116,43 @@ const std::string kHeader =
 const std::string kCheatFile =
     kHeader + "*S????????|Game\r\n-Cheat\r\n80012345 0063\r\n--\r\n**\r\n\r\n";
 
+// The message of |status|, in the core's words (outcomeOf), as
+// MessagePrinter keeps it: naming |path| in <>, or none for none.
+std::string messageOf(RunStatus status, const std::string& path = "") {
+  const Outcome outcome = outcomeOf(status);
+  if (path.empty()) return std::string(outcome.text);
+  return std::string(outcome.text) + "<" + path + ">" +
+         std::string(outcome.after);
+}
+
 TEST(RunTest, EachStatusPrintsOneMessageAndGivesItsExitStatus) {
   struct Case {
     RunStatus status;
-    std::string message;
+    std::string path;  // the path the message names, or none
     int exitStatus;
   } cases[] = {
-      {RunStatus::Converted, "completed sucessfully... bye!\n", 0},
-      {RunStatus::CantOpen, "cant open <in.txt> exiting\n", 2},
-      {RunStatus::SameFile,
-       "cant create <out.cht> same file as infile exiting\n", 3},
-      {RunStatus::SameAsMessages,
-       "cant create <out.cht> same file as standard output exiting\n", 3},
-      {RunStatus::CantCreate, "cant create <out.cht> exiting\n", 3},
-      {RunStatus::CantRead, "cant read <in.txt> exiting\n", 4},
-      {RunStatus::CantWrite, "cant write <out.cht> exiting\n", 5},
+      {RunStatus::Converted, "", 0},
+      {RunStatus::CantOpen, "in.txt", 2},
+      {RunStatus::SameFile, "out.cht", 3},
+      {RunStatus::SameAsMessages, "out.cht", 3},
+      {RunStatus::CantCreate, "out.cht", 3},
+      {RunStatus::CantRead, "in.txt", 4},
+      {RunStatus::CantWrite, "out.cht", 5},
   };
+  std::set<std::string> messages;
   for (const Case& c : cases) {
     MessagePrinter printer;
     const std::string infile = "in.txt";
     const std::string outfile = "out.cht";
+    const std::string message = messageOf(c.status, c.path);
     EXPECT_EQ(reportOutcome(c.status, infile, outfile, &printer), c.exitStatus)
-        << c.message;
-    EXPECT_EQ(printer.printed, std::vector<std::string>{c.message});
+        << message;
+    EXPECT_EQ(printer.printed, std::vector<std::string>{message});
+    // One line of its own, with its LF, for every status.
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+    EXPECT_TRUE(messages.insert(message).second) << message;
+    EXPECT_EQ(outcomeOf(c.status).path == NamedPath::None, c.path.empty())
+        << message;
   }
 }
 
@@ -183,7 +197,7 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
       {"converted",
        "out.cht",
        [](Disk*) {},
-       "completed sucessfully... bye!\n",
+       messageOf(RunStatus::Converted),
        0,
        {"open in.txt", "open out.cht for writing", "close out.cht",
         "close in.txt"},
@@ -192,7 +206,7 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
       {"no input",
        "out.cht",
        [](Disk* d) { d->files.erase("in.txt"); },
-       "cant open <in.txt> exiting\n",
+       messageOf(RunStatus::CantOpen, "in.txt"),
        2,
        {},
        false,
@@ -200,7 +214,7 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
       {"the output named as the input",
        "in.txt",
        [](Disk*) {},
-       "cant create <in.txt> same file as infile exiting\n",
+       messageOf(RunStatus::SameFile, "in.txt"),
        3,
        {"open in.txt", "close in.txt unchecked"},
        false,
@@ -208,7 +222,7 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
       {"the output another name of the input",
        "link.txt",
        [](Disk* d) { d->otherNames["link.txt"] = "in.txt"; },
-       "cant create <link.txt> same file as infile exiting\n",
+       messageOf(RunStatus::SameFile, "link.txt"),
        3,
        {"open in.txt", "open in.txt for writing", "close in.txt unchecked"},
        false,
@@ -216,7 +230,7 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
       {"the output where the messages go",
        "out.cht",
        [](Disk* d) { d->messagesGoTo = "out.cht"; },
-       "cant create <out.cht> same file as standard output exiting\n",
+       messageOf(RunStatus::SameAsMessages, "out.cht"),
        3,
        {"open in.txt", "open out.cht for writing", "close in.txt unchecked"},
        false,
@@ -224,7 +238,7 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
       {"the output cannot be created",
        "out.cht",
        [](Disk* d) { d->cannotCreate.insert("out.cht"); },
-       "cant create <out.cht> exiting\n",
+       messageOf(RunStatus::CantCreate, "out.cht"),
        3,
        {"open in.txt", "close in.txt unchecked"},
        false,
@@ -232,7 +246,7 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
       {"a read fails",
        "out.cht",
        [](Disk* d) { d->readFails = true; },
-       "cant read <in.txt> exiting\n",
+       messageOf(RunStatus::CantRead, "in.txt"),
        4,
        {"open in.txt", "open out.cht for writing", "close out.cht",
         "close in.txt"},
@@ -241,7 +255,7 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
       {"a write fails",
        "out.cht",
        [](Disk* d) { d->writeFails = true; },
-       "cant write <out.cht> exiting\n",
+       messageOf(RunStatus::CantWrite, "out.cht"),
        5,
        {"open in.txt", "open out.cht for writing", "close out.cht",
         "close in.txt"},
@@ -250,7 +264,7 @@ TEST(RunTest, OpensAndClosesInOrderAndCreatesNothingItShouldNot) {
       {"the close fails",
        "out.cht",
        [](Disk* d) { d->closeFails = true; },
-       "cant write <out.cht> exiting\n",
+       messageOf(RunStatus::CantWrite, "out.cht"),
        5,
        {"open in.txt", "open out.cht for writing", "close out.cht",
         "close in.txt"},
