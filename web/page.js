@@ -11,14 +11,22 @@
 // one zip of every file, named after what it holds.  File names and their
 // copy numbers are the core's too (export/file_names.h).  What a row shows
 // of a reply is page_rows.js's.
-// Also window.merivane.convert(bytes) and window.merivane.exportList(bytes,
-// format), the same conversion and export for scripts, and
-// window.merivane.formats, the formats: [{name, title, fileFor}].
+// An input is a code list or another emulator's cheat file, read as its
+// content tells or as the "Read as" choice says; for a format whose files
+// more than one core reads, the core choice makes them for one alone.
+// Either choice, like the format's, converts the lists shown again.
+// Also window.merivane.convert(bytes, readAs) and
+// window.merivane.exportList(bytes, format, listName, readAs, core), the
+// same conversion and export for scripts, window.merivane.formats, the
+// formats: [{name, title, fileFor, cores}], and window.merivane.readAs,
+// the input formats: [{name, shown}].
 'use strict';
 (() => {
   const kProgressFrom = 2 << 20;  // files this large show a progress bar
   const kNamesTold = 5;  // the names of the chosen lists the status gives
   const kFormatKey = 'merivane-format';  // in sessionStorage
+  const kReadAsKey = 'merivane-read-as';
+  const kCoreKey = 'merivane-core';
   const {number, element, counted, ignoredLines, showNotes, showCounts, showPreview, showIgnored, filesOf,
          showExported} = merivaneRows;
 
@@ -56,39 +64,46 @@
   // Converts the bytes of |input| (a Blob or File), the list |inName|, into
   // the cheat file |outName|, or, with |names| 'page', the name of the
   // page's next download of the list.
-  function convertBlob(input, inName, outName, names, onProgress) {
-    return ask({input, inName, outName, names}, onProgress);
+  // |readAs| is the name of the input format to read it as, or '' to
+  // tell it from its content.
+  function convertBlob(input, inName, outName, names, readAs, onProgress) {
+    return ask({input, inName, outName, names, readAs}, onProgress);
   }
 
   // Exports the list |input|, named |listName|, to |format| (a format's
-  // name), its files named as the page's downloads with |names| 'page'.
-  function exportBlob(input, listName, format, names, onProgress) {
-    return ask({type: 'export', input, listName, format, names}, onProgress);
+  // name), its files named as the page's downloads with |names| 'page',
+  // read as |readAs| says, for the core named |core| alone, or for any
+  // with ''.
+  function exportBlob(input, listName, format, names, readAs, core, onProgress) {
+    return ask({type: 'export', input, listName, format, names, readAs, core}, onProgress);
   }
 
   // For scripts, once the formats are known.  A list's notes on the whole
   // list are [{kind, text}], kind as the glue names it (page_glue.cc).
   const forScripts = {
-    // bytes: Uint8Array -> Promise<{status, message, output, ignored,
-    // listNotes, counts, input}>
-    async convert(bytes) {
-      const reply = await convertBlob(new Blob([bytes]), 'input', 'output', 'own');
+    // bytes: Uint8Array, readAs: an input format's name, or '' ->
+    // Promise<{status, message, output, ignored, listNotes, lineNotes,
+    // readNotes, counts, input}>
+    async convert(bytes, readAs = '') {
+      const reply = await convertBlob(new Blob([bytes]), 'input', 'output', 'own', readAs);
       return {
         status: reply.status,
         message: reply.message,
         output: new Uint8Array(await reply.output.arrayBuffer()),
         ignored: ignoredLines(reply),
         listNotes: reply.listNotes,
+        lineNotes: reply.lineNotes,
+        readNotes: reply.readNotes,
         counts: reply.counts,
         input: reply.input,
       };
     },
     // bytes: Uint8Array, format: the name of a format whose files are made
-    // for each game, listName: the list's name -> Promise<{status, message,
-    // files: [{name, bytes, cheats}], leftOut, gamesLeftOut, ignored,
-    // listNotes, input}>
-    async exportList(bytes, format, listName = 'codes.txt') {
-      const reply = await exportBlob(new Blob([bytes]), listName, format, 'own');
+    // for each game, listName: the list's name, readAs and core as above
+    // -> Promise<{status, message, files: [{name, bytes, cheats}], leftOut,
+    // gamesLeftOut, ignored, listNotes, readNotes, input}>
+    async exportList(bytes, format, listName = 'codes.txt', readAs = '', core = '') {
+      const reply = await exportBlob(new Blob([bytes]), listName, format, 'own', readAs, core);
       const output = new Uint8Array(await reply.output.arrayBuffer());
       const files = reply.files.map(({name, start, size, cheats}) => ({
         name, bytes: output.slice(start, start + size), cheats,
@@ -101,6 +116,7 @@
         gamesLeftOut: reply.gamesLeftOut,
         ignored: ignoredLines(reply),
         listNotes: reply.listNotes,
+        readNotes: reply.readNotes,
         input: reply.input,
       };
     },
@@ -126,6 +142,8 @@
   // name.
   let formats = [];
   const formatNamed = new Map();
+  // The input formats, as the core gives them: [{name, shown}].
+  let readAsFormats = [];
   let nextRow = 1;
   // Rows of an earlier generation were cleared; their conversions are not
   // shown.
@@ -219,6 +237,12 @@
     return why;
   }
 
+  // The choices the row's input is read with.
+  function readChoices() {
+    const format = formatNamed.get(chosenFormat());
+    return {readAs: chosenReadAs(), core: format.cores.length > 0 ? chosenCore() : ''};
+  }
+
   // Gives |file| its row, for cheat files in |format|, and runs
   // |work|(onProgress), the conversion or the export, whose reply it gives:
   // {row, outcome, reply}, the outcome's line saying what came of it.  A
@@ -262,10 +286,16 @@
     return {row, outcome, reply};
   }
 
+  // Another emulator's file becomes PSEMU's through an export.
   async function convertFile(file, queuedIn, format) {
+    const {readAs} = readChoices();
     const ran = await runRow(file, queuedIn, format,
-                             (onProgress) => convertBlob(file, file.name, '', 'page', onProgress));
+                             (onProgress) => convertBlob(file, file.name, '', 'page', readAs, onProgress));
     if (ran === null) return;
+    if (ran.reply.exported) {
+      exportShown(ran, file, format);
+      return;
+    }
     const why = showConverted(ran.row, ran.reply, file.name, ran.reply.outName);
     showActions();
     rowDone(ran.row, file.name, why);
@@ -274,9 +304,14 @@
   // An export's row says how many files it made in place of the command
   // line's message.
   async function exportFile(file, queuedIn, format) {
+    const {readAs, core} = readChoices();
     const ran = await runRow(file, queuedIn, format,
-                             (onProgress) => exportBlob(file, file.name, format.name, 'page', onProgress));
+                             (onProgress) => exportBlob(file, file.name, format.name, 'page', readAs, core, onProgress));
     if (ran === null) return;
+    exportShown(ran, file, format);
+  }
+
+  function exportShown(ran, file, format) {
     const {row, outcome, reply} = ran;
     const made = reply.files.length;
     outcome.textContent = made === 0 ? `No cheat file for ${format.title}.`
@@ -325,24 +360,75 @@
       // The choice is for this page alone, then.
     }
   }
-  // A new choice is for the lists shown too: they are converted again.
-  formatChoice.addEventListener('change', () => {
+  // The choices of how to read the input and of the core: radio buttons,
+  // |entries| [{value, label, hint}], the first checked unless the visit
+  // kept another under |key|.
+  const readAsChoice = document.getElementById('read-as');
+  const coreChoice = document.getElementById('core');
+  function chosenReadAs() {
+    return readAsChoice.querySelector('input:checked').value;
+  }
+  function chosenCore() {
+    return coreChoice.querySelector('input:checked').value;
+  }
+  function offerChoice(fieldset, entries, key) {
+    const radios = entries.map(({value, label, hint}, i) => {
+      const radio = element('input');
+      Object.assign(radio, {type: 'radio', name: fieldset.id, value, checked: i === 0});
+      const item = element('label');
+      item.append(radio, ` ${label} `);
+      if (hint) item.append(element('span', 'option-hint', hint));
+      return item;
+    });
+    fieldset.querySelector('.options').replaceChildren(...radios);
     try {
-      sessionStorage.setItem(kFormatKey, chosenFormat());
+      const kept = sessionStorage.getItem(key);
+      const radio = kept !== null && fieldset.querySelector(`input[value="${CSS.escape(kept)}"]`);
+      if (radio) radio.checked = true;
+    } catch (notKept) {
+      // As above.
+    }
+  }
+  function offerReadAs() {
+    offerChoice(readAsChoice, [{value: '', label: 'what its content says', hint: 'told from its first lines'},
+                               ...readAsFormats.map(({name, shown}) => ({value: name, label: shown}))], kReadAsKey);
+  }
+  // The cores of the format chosen, where its files are read by more than
+  // one; the fieldset is hidden for the others.
+  function offerCores() {
+    const {cores} = formatNamed.get(chosenFormat());
+    coreChoice.hidden = cores.length === 0;
+    offerChoice(coreChoice, [{value: '', label: 'any', hint: 'every cheat written'},
+                             ...cores.map(({name, shown}) => ({value: name, label: shown, hint: 'its cheats alone'}))],
+                kCoreKey);
+  }
+  // A new choice is for the lists shown too: they are converted again.
+  function choiceChanged(key, value) {
+    try {
+      sessionStorage.setItem(key, value);
     } catch (notKept) {
       // As above.
     }
     clearRows();
     queueFiles(chosenFiles);
+  }
+  formatChoice.addEventListener('change', () => {
+    offerCores();
+    choiceChanged(kFormatKey, chosenFormat());
   });
+  readAsChoice.addEventListener('change', () => choiceChanged(kReadAsKey, chosenReadAs()));
+  coreChoice.addEventListener('change', () => choiceChanged(kCoreKey, chosenCore()));
 
   // One after the other, in the order given; the worker takes them so too.
   // Each in the format chosen, once the formats are known; a list whose
   // rows were cleared meanwhile is not converted.
   let queue = ask({type: 'formats'}).then((reply) => {
     formats = reply.formats;
+    readAsFormats = reply.readAs;
     offerFormats();
-    window.merivane = {...forScripts, formats};
+    offerReadAs();
+    offerCores();
+    window.merivane = {...forScripts, formats, readAs: readAsFormats};
   });
   function queueFiles(files) {
     const queuedIn = generation;

@@ -1,7 +1,9 @@
 // The converter as the page's worker runs it: the command line's own run
 // (convertStreams) and its own messages (reportOutcome), over the worker's
-// input and output, and the export of a list to another emulator's cheat
-// files (exportList); the formats the page offers (merivane_formats), and
+// input and output, and the export of a list or of another emulator's file
+// to another emulator's cheat files (exportInput, as merivane-export's),
+// the input's format told from its content (merivane_detect) or given; the
+// formats and choices the page offers (merivane_formats), and
 // the names of the page's downloads (FileNames), which the core makes.
 // The worker lends them through the functions of Module.merivaneIo:
 //   read(buffer, capacity)  copies the next bytes of the input to |buffer|
@@ -17,6 +19,17 @@
 //                           the export is over: its kind ("empty",
 //                           "looksBinary", "endsEarly" or
 //                           "nothingConverted") and its own words;
+//   lineNote(kind, kindLength, line, text, length)
+//                           hears, after the conversion, a note of the
+//                           command line's on a line that the page's table
+//                           of ignored lines does not tell whole: its kind
+//                           ("cheatLosesLine", "valueToChoose" or, for the
+//                           count of those not told, "moreValuesToChoose"),
+//                           the line (0 for a count) and its own words;
+//   readNote(kind, kindLength, line, text, length)
+//                           hears a note on reading another emulator's
+//                           file: "format", on the whole file, for how its
+//                           format was told, "line" on its line |line|;
 //   names(output, outputLength, stem, stemLength)
 //                           hears, before the input is read, the name of
 //                           the cheat file a conversion writes (empty for
@@ -48,7 +61,10 @@
 //   format(name, nameLength, title, titleLength, fileFor, fileForLength)
 //                           hears of a format, by the name that picks it,
 //                           the title the page shows, and what each of its
-//                           files is made of, "list" or "game".
+//                           files is made of, "list" or "game";
+//   choice(kind, kindLength, name, nameLength, shown, shownLength)
+//                           hears of an entry of another choice, by kind
+//                           (merivane_formats), its name and its words.
 // Texts are UTF-8 but for an ignored line's, which is the list's bytes.
 
 #include <emscripten.h>
@@ -57,12 +73,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/code_list_converter.h"
 #include "convert/line_grammar.h"
 #include "export/cheat_export.h"
 #include "export/export_formats.h"
+#include "export/file_lines.h"
 #include "export/file_names.h"
+#include "export/input_export.h"
+#include "export/input_format.h"
 #include "run/ignored_reason.h"
 #include "run/run.h"
 #include "textfile/byte_stream.h"
@@ -82,6 +102,21 @@ EM_JS(void, merivaneReportListNote,
       (const char* kind, std::size_t kindLength, const char* text,
        std::size_t length),
       { Module.merivaneIo.listNote(kind, kindLength, text, length); });
+EM_JS(void, merivaneReportLineNote,
+      (const char* kind, std::size_t kindLength, double line, const char* text,
+       std::size_t length),
+      { Module.merivaneIo.lineNote(kind, kindLength, line, text, length); });
+EM_JS(void, merivaneReportReadNote,
+      (const char* kind, std::size_t kindLength, double line, const char* text,
+       std::size_t length),
+      { Module.merivaneIo.readNote(kind, kindLength, line, text, length); });
+EM_JS(void, merivaneReportChoice,
+      (const char* choice, std::size_t choiceLength, const char* name,
+       std::size_t nameLength, const char* shown, std::size_t shownLength),
+      {
+        Module.merivaneIo.choice(choice, choiceLength, name, nameLength, shown,
+                                 shownLength);
+      });
 EM_JS(void, merivaneReportNames,
       (const char* output, std::size_t outputLength, const char* stem,
        std::size_t stemLength),
@@ -186,6 +221,18 @@ class PageObserver : public LineObserver {
 
   void cheatLosesLine(std::uint64_t lineNumber, LostCodeLine lost) override {
     notes_->cheatLosesLine(lineNumber, lost);
+    // The notes word only the first lines ignored; the rest they count.
+    if (lostLines_.size() < RunNotes::kShownNotes) {
+      lostLines_.push_back(lineNumber);
+    }
+  }
+
+  // Whether the ignored line |lineNumber| was meant as a code of its cheat.
+  bool lost(std::uint64_t lineNumber) const {
+    for (std::uint64_t line : lostLines_) {
+      if (line == lineNumber) return true;
+    }
+    return false;
   }
 
   void valueToChoose(std::uint64_t lineNumber) override {
@@ -198,6 +245,7 @@ class PageObserver : public LineObserver {
  private:
   RunNotes* notes_;
   PageCounter counter_;
+  std::vector<std::uint64_t> lostLines_;
 };
 
 // Hands each game's cheat file to the worker.
@@ -270,6 +318,47 @@ void reportListNotes(const RunNotes& notes) {
   }
 }
 
+// The worker's name for a note of |kind| on a line that the page's
+// tables do not tell whole, or empty: a code line with a value to choose,
+// and a line ignored that its cheat is written without (|lost|).
+std::string_view lineNoteKind(NoteKind kind, bool lost) {
+  switch (kind) {
+    case NoteKind::IgnoredLine:
+      return lost ? "cheatLosesLine" : "";
+    case NoteKind::ValueToChoose:
+      return "valueToChoose";
+    case NoteKind::MoreValuesToChoose:
+      return "moreValuesToChoose";
+    default:
+      return {};
+  }
+}
+
+// Tells the worker those notes of |notes|, in the order of their lines.
+void reportLineNotes(const RunNotes& notes, const PageObserver& observer) {
+  NoteText note;
+  for (std::size_t i = 0; notes.note(i, &note); ++i) {
+    const std::uint64_t line = notes.lineOf(i);
+    const std::string_view kind =
+        lineNoteKind(note.kind(), observer.lost(line));
+    if (kind.empty()) continue;
+    const std::string_view words = note.words();
+    merivaneReportLineNote(kind.data(), kind.size(), static_cast<double>(line),
+                           words.data(), words.size());
+  }
+}
+
+// Tells the worker the notes on reading another emulator's file: "format"
+// for the detection's, on the whole file, "line" for the others.
+class PageReadNotes final : public ReadNotes {
+ public:
+  void noted(std::uint64_t line, std::string_view text) override {
+    const std::string_view kind = line == 0 ? "format" : "line";
+    merivaneReportReadNote(kind.data(), kind.size(), static_cast<double>(line),
+                           text.data(), text.size());
+  }
+};
+
 // Builds the message, which the page shows as a line of its own.
 class MessageBuilder {
  public:
@@ -330,6 +419,71 @@ void reportFormat(std::string_view name, std::string_view title,
                        fileFor.data(), fileFor.size());
 }
 
+// The request of the page's choices: |readAs| the name of an input format
+// (kInputFormatNames), or "" to tell it from the content; |core| the name
+// of an engine (kEngineNames), or "" for none.  False for a name that the
+// core does not know.
+bool pageRequest(const char* readAs, const char* core, InputRequest* request) {
+  if (*readAs != '\0') {
+    if (!inputFormatNamed(readAs, &request->from)) return false;
+    request->fromGiven = true;
+  }
+  if (*core != '\0') {
+    Engine engine;
+    if (!engineNamed(core, &engine)) return false;
+    request->targets = engineBit(engine);
+  }
+  return true;
+}
+
+// Counts the bytes of the cheat file for PSEMU that an export converts on
+// its way: a code list's export writes its header at least.
+class CountingSink final : public ByteSink {
+ public:
+  IoStatus write(const char*, std::size_t length) override {
+    bytes_ += length;
+    return IoStatus::Ok;
+  }
+  IoStatus close() override { return IoStatus::Ok; }
+  std::uint64_t bytes() const { return bytes_; }
+
+ private:
+  std::uint64_t bytes_ = 0;
+};
+
+// A file of no format writes nothing, and is no failure: its note says so.
+ExportStatus exportStatusOf(InputStatus status) {
+  switch (status) {
+    case InputStatus::Exported:
+    case InputStatus::NoFormat:
+      return ExportStatus::Ok;
+    case InputStatus::ReadError:
+      return ExportStatus::ReadError;
+    case InputStatus::CantCreate:
+      return ExportStatus::CantCreate;
+    case InputStatus::CantWrite:
+      return ExportStatus::CantWrite;
+  }
+  return ExportStatus::Ok;
+}
+
+// The formats whose files more than one engine reads, and the engines
+// that a file of one may be made for alone, as --core makes it.
+struct CoreChoice {
+  std::string_view format;
+  Engines engines;
+};
+constexpr CoreChoice kCoreChoices[] = {
+    {"retroarch", kRetroArchCores},
+    {"pcsxr", kRetroArchCores},
+};
+
+void reportChoice(std::string_view choice, std::string_view name,
+                  std::string_view shown) {
+  merivaneReportChoice(choice.data(), choice.size(), name.data(), name.size(),
+                       shown.data(), shown.size());
+}
+
 }  // namespace
 
 }  // namespace merivane
@@ -362,7 +516,10 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
   const RunStatus status =
       convertStreams(&notedSource, &notedSink, buffers.storage(), &observer);
   const PageCounts& counts = observer.counts();
-  if (status == RunStatus::Converted) reportListNotes(runNotes);
+  if (status == RunStatus::Converted) {
+    reportLineNotes(runNotes, observer);
+    reportListNotes(runNotes);
+  }
   merivaneReportFinished(
       static_cast<double>(counts.games), static_cast<double>(counts.cheats),
       static_cast<double>(counts.codes), static_cast<double>(counts.comments),
@@ -376,49 +533,78 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
   return keepMessage(status, inName, output.c_str());
 }
 
-// Exports the worker's input, the list |listName|, in the format named
-// |formatName|, as merivane-export's --to names it (kExportFormats): one
-// file for each game, named from its title, code lines before any title in
-// a game named after the list.  With |names| "page", the files take the
-// names of the page's downloads.  Returns 0, or the command line's exit
-// status for a failure, whose message merivane_message gives.
-EMSCRIPTEN_KEEPALIVE int merivane_export(const char* listName,
+// Tells the format of the worker's input from its first bytes, as an
+// export does (export/input_format.h), and gives its name
+// (kInputFormatNames), or "" for a file of no format or one that cannot be
+// read; a note on a detection that was not sure goes to the worker.
+EMSCRIPTEN_KEEPALIVE const char* merivane_detect() {
+  using namespace merivane;
+  TextFileCheck check;
+  PageSource source(&check);
+  std::vector<char> first(kDetectionBytes);
+  ReplaySource replay(&source, first.data(), first.size());
+  Detection detection;
+  if (detectInputFormat(&replay, &detection) == LinesStatus::ReadError ||
+      !detection.found) {
+    return "";
+  }
+  const std::string note = detectionNote(detection);
+  if (!note.empty()) PageReadNotes().noted(0, note);
+  return nameOf(detection.format).name.data();
+}
+
+// Exports the worker's input, the file |inputName|, in the format named
+// |formatName|, as merivane-export's --to names it (kExportFormats), read
+// as the input format named |readAs| (--from), or as its content tells
+// with "", for the engine named |core| (--core), or for none with "".
+// With |names| "page", the files take the names of the page's downloads.
+// Returns 0, or the command line's exit status for a failure, whose
+// message merivane_message gives.
+EMSCRIPTEN_KEEPALIVE int merivane_export(const char* inputName,
                                          const char* formatName,
-                                         const char* names) {
+                                         const char* names, const char* readAs,
+                                         const char* core) {
   using namespace merivane;
   const ExportFormatRow* format = exportFormatNamed(formatName);
-  if (format == nullptr) return kUsageStatus;
-  const CheatFileFormat* chosen = &format->writer();
-  const std::string_view stem = listStem(listName);
-  reportNames({}, stem);
+  InputRequest request;
+  if (format == nullptr || !pageRequest(readAs, core, &request)) {
+    return kUsageStatus;
+  }
+  reportNames({}, listStem(inputName));
   TextFileCheck check;
   PageSource source(&check);
   // The notes on the whole list hear of the input and of the cheat file
-  // for PSEMU that the export converts on its way.
+  // for PSEMU that the export of a code list converts on its way.
   RunNotes runNotes;
   RunNotes::Source notedSource(&source, &runNotes);
-  DiscardSink discard;
-  RunNotes::Sink notedSink(&discard, &runNotes);
+  CountingSink converted;
+  RunNotes::Sink notedSink(&converted, &runNotes);
   const RunStorage storage = buffers.storage();
-  TextLineReader reader(&notedSource, storage.read, storage.readSize);
   const NamesOf owner = namesOf(names);
   FileNames before;
   if (owner == NamesOf::Page) before = pageNames;
   FileNames own;
   PageFiles files;
   PageNotes notes;
-  CheatExport exporter(chosen, listName, stem,
-                       owner == NamesOf::Page ? &pageNames : &own, &files,
-                       &notes);
-  const ExportStatus status = exportList(&reader, &exporter, &notedSink);
-  if (status == ExportStatus::Ok) reportListNotes(runNotes);
+  PageReadNotes readNotes;
+  const InputStatus status = exportInput(
+      &notedSource, inputName, request, &format->writer(), storage.read,
+      storage.readSize, owner == NamesOf::Page ? &pageNames : &own, &files,
+      &notes, &readNotes, &notedSink);
+  // Of another emulator's file, what the notes say of the input alone.
+  const bool wasList = converted.bytes() > 0;
+  if (status == InputStatus::Exported && wasList) reportListNotes(runNotes);
+  if (status == InputStatus::NoFormat && runNotes.notAList()) {
+    reportListNotes(runNotes);
+  }
   merivaneReportExported(static_cast<double>(check.nulBytes()),
                          static_cast<double>(check.controlBytes()),
                          static_cast<double>(check.ctrlZAt()));
-  if (status != ExportStatus::Ok && owner == NamesOf::Page) {
+  const ExportStatus exported = exportStatusOf(status);
+  if (exported != ExportStatus::Ok && owner == NamesOf::Page) {
     pageNames = before;
   }
-  return keepMessage(runStatusOf(status), listName, listName);
+  return keepMessage(runStatusOf(exported), inputName, inputName);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* merivane_message() {
@@ -431,7 +617,9 @@ EMSCRIPTEN_KEEPALIVE void merivane_forget_names() {
 }
 
 // Tells the worker of every format the page offers, in order: the command
-// line's conversion first, then the exports.
+// line's conversion first, then the exports; then the page's other
+// choices, each entry by its kind: "readAs" each input format, "core:NAME"
+// each engine that the files of the format NAME may be made for alone.
 EMSCRIPTEN_KEEPALIVE void merivane_formats() {
   using namespace merivane;
   reportFormat(kConversionName, kConversionTitle, "list");
@@ -441,6 +629,16 @@ EMSCRIPTEN_KEEPALIVE void merivane_formats() {
     reportFormat(
         row.name, row.title,
         row.writer().filesOf() == FilesOf::WholeList ? "list" : "game");
+  }
+  for (const InputFormatName& input : kInputFormatNames) {
+    reportChoice("readAs", input.name, input.shown);
+  }
+  for (const CoreChoice& choice : kCoreChoices) {
+    for (const EngineName& engine : kEngineNames) {
+      if ((choice.engines & engineBit(engine.engine)) == 0) continue;
+      reportChoice("core:" + std::string(choice.format), engine.name,
+                   engine.shown);
+    }
   }
 }
 

@@ -1059,7 +1059,7 @@ test('keyboard and labels', async () => {
     for (const child of node.children || []) walk(child);
   })(tree);
   assert.deepEqual(unnamed, [], 'every control has a name');
-  assert.equal(await page.$eval('label[for=files]', (l) => l.textContent), 'Choose code lists to convert');
+  assert.equal(await page.$eval('label[for=files]', (l) => l.textContent), 'Choose code lists or cheat files to convert');
 });
 
 // ------------------------------------------------ RetroArch and DuckStation
@@ -1107,7 +1107,7 @@ async function exportRowsShown(page) {
     })),
     leftOut: [...li.querySelectorAll('.left-out tr')].slice(1).map((tr) =>
       [...tr.querySelectorAll('td')].map((td) => td.textContent)),
-    ignored: [...li.querySelectorAll('.ignored:not(.left-out) tr')].slice(1).map((tr) =>
+    ignored: [...li.querySelectorAll('.ignored:not(.left-out):not(.read-notes) tr')].slice(1).map((tr) =>
       [...tr.querySelectorAll('td')].map((td) => td.textContent)),
   })));
 }
