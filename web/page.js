@@ -24,9 +24,6 @@
 (() => {
   const kProgressFrom = 2 << 20;  // files this large show a progress bar
   const kNamesTold = 5;  // the names of the chosen lists the status gives
-  const kFormatKey = 'merivane-format';  // in sessionStorage
-  const kReadAsKey = 'merivane-read-as';
-  const kCoreKey = 'merivane-core';
   const {number, element, counted, ignoredLines, showNotes, showCounts, showPreview, showIgnored, filesOf,
          showExported} = merivaneRows;
 
@@ -138,12 +135,6 @@
   // The rows whose conversion is over, in order: {row, name, clean,
   // why}, where |why| is what a row that is not clean needs a look for.
   let finished = [];
-  // The formats, as the core gives them: [{name, title, fileFor}], and by
-  // name.
-  let formats = [];
-  const formatNamed = new Map();
-  // The input formats, as the core gives them: [{name, shown}].
-  let readAsFormats = [];
   let nextRow = 1;
   // Rows of an earlier generation were cleared; their conversions are not
   // shown.
@@ -162,7 +153,7 @@
     const lists = number(finished.length);
     const looks = finished.filter((done) => !done.clean);
     const clean = finished.length - looks.length;
-    const title = formatNamed.get(chosenFormat()).title;
+    const title = merivaneChoices.format().title;
     overviewText.textContent =
         looks.length === 0
             ? `All ${lists} lists converted cleanly, for ${title}.`
@@ -237,11 +228,7 @@
     return why;
   }
 
-  // The choices the row's input is read with.
-  function readChoices() {
-    const format = formatNamed.get(chosenFormat());
-    return {readAs: chosenReadAs(), core: format.cores.length > 0 ? chosenCore() : ''};
-  }
+
 
   // Gives |file| its row, for cheat files in |format|, and runs
   // |work|(onProgress), the conversion or the export, whose reply it gives:
@@ -288,7 +275,7 @@
 
   // Another emulator's file becomes PSEMU's through an export.
   async function convertFile(file, queuedIn, format) {
-    const {readAs} = readChoices();
+    const readAs = merivaneChoices.readAs();
     const ran = await runRow(file, queuedIn, format,
                              (onProgress) => convertBlob(file, file.name, '', 'page', readAs, onProgress));
     if (ran === null) return;
@@ -304,7 +291,7 @@
   // An export's row says how many files it made in place of the command
   // line's message.
   async function exportFile(file, queuedIn, format) {
-    const {readAs, core} = readChoices();
+    const [readAs, core] = [merivaneChoices.readAs(), merivaneChoices.core()];
     const ran = await runRow(file, queuedIn, format,
                              (onProgress) => exportBlob(file, file.name, format.name, 'page', readAs, core, onProgress));
     if (ran === null) return;
@@ -336,106 +323,23 @@
                          names.join(', ');
   }
 
-  // The choice of format, one radio button for each of the core's formats,
-  // kept for the visit where the browser lets the page keep it.
-  const formatChoice = document.getElementById('format');
-  function chosenFormat() {
-    return formatChoice.querySelector('input:checked').value;
-  }
-  function offerFormats() {
-    const options = formatChoice.querySelector('.options');
-    for (const [i, format] of formats.entries()) {
-      formatNamed.set(format.name, format);
-      const radio = element('input');
-      Object.assign(radio, {type: 'radio', name: 'format', value: format.name, checked: i === 0});
-      const label = element('label');
-      label.append(radio, ` ${format.title} `, element('span', 'option-hint', `one file for each ${format.fileFor}`));
-      options.append(label);
-    }
-    try {
-      const kept = sessionStorage.getItem(kFormatKey);
-      const radio = kept && formatChoice.querySelector(`input[value="${CSS.escape(kept)}"]`);
-      if (radio) radio.checked = true;
-    } catch (notKept) {
-      // The choice is for this page alone, then.
-    }
-  }
-  // The choices of how to read the input and of the core: radio buttons,
-  // |entries| [{value, label, hint}], the first checked unless the visit
-  // kept another under |key|.
-  const readAsChoice = document.getElementById('read-as');
-  const coreChoice = document.getElementById('core');
-  function chosenReadAs() {
-    return readAsChoice.querySelector('input:checked').value;
-  }
-  function chosenCore() {
-    return coreChoice.querySelector('input:checked').value;
-  }
-  function offerChoice(fieldset, entries, key) {
-    const radios = entries.map(({value, label, hint}, i) => {
-      const radio = element('input');
-      Object.assign(radio, {type: 'radio', name: fieldset.id, value, checked: i === 0});
-      const item = element('label');
-      item.append(radio, ` ${label} `);
-      if (hint) item.append(element('span', 'option-hint', hint));
-      return item;
-    });
-    fieldset.querySelector('.options').replaceChildren(...radios);
-    try {
-      const kept = sessionStorage.getItem(key);
-      const radio = kept !== null && fieldset.querySelector(`input[value="${CSS.escape(kept)}"]`);
-      if (radio) radio.checked = true;
-    } catch (notKept) {
-      // As above.
-    }
-  }
-  function offerReadAs() {
-    offerChoice(readAsChoice, [{value: '', label: 'what its content says', hint: 'told from its first lines'},
-                               ...readAsFormats.map(({name, shown}) => ({value: name, label: shown}))], kReadAsKey);
-  }
-  // The cores of the format chosen, where its files are read by more than
-  // one; the fieldset is hidden for the others.
-  function offerCores() {
-    const {cores} = formatNamed.get(chosenFormat());
-    coreChoice.hidden = cores.length === 0;
-    offerChoice(coreChoice, [{value: '', label: 'any', hint: 'every cheat written'},
-                             ...cores.map(({name, shown}) => ({value: name, label: shown, hint: 'its cheats alone'}))],
-                kCoreKey);
-  }
-  // A new choice is for the lists shown too: they are converted again.
-  function choiceChanged(key, value) {
-    try {
-      sessionStorage.setItem(key, value);
-    } catch (notKept) {
-      // As above.
-    }
-    clearRows();
-    queueFiles(chosenFiles);
-  }
-  formatChoice.addEventListener('change', () => {
-    offerCores();
-    choiceChanged(kFormatKey, chosenFormat());
-  });
-  readAsChoice.addEventListener('change', () => choiceChanged(kReadAsKey, chosenReadAs()));
-  coreChoice.addEventListener('change', () => choiceChanged(kCoreKey, chosenCore()));
-
   // One after the other, in the order given; the worker takes them so too.
   // Each in the format chosen, once the formats are known; a list whose
   // rows were cleared meanwhile is not converted.
   let queue = ask({type: 'formats'}).then((reply) => {
-    formats = reply.formats;
-    readAsFormats = reply.readAs;
-    offerFormats();
-    offerReadAs();
-    offerCores();
-    window.merivane = {...forScripts, formats, readAs: readAsFormats};
+    // A new choice is for the lists shown too: they are converted again.
+    merivaneChoices.start(reply.formats, reply.readAs, () => {
+      clearRows();
+      queueFiles(chosenFiles);
+    });
+    window.merivane = {...forScripts, formats: reply.formats, readAs: reply.readAs};
   });
   function queueFiles(files) {
     const queuedIn = generation;
     for (const file of files) {
       queue = queue.then(() => {
         if (queuedIn !== generation) return null;
-        const format = formatNamed.get(chosenFormat());
+        const format = merivaneChoices.format();
         return format.fileFor === 'list' ? convertFile(file, queuedIn, format)
                                          : exportFile(file, queuedIn, format);
       });
@@ -483,7 +387,7 @@
   // "example (RetroArch).zip", else the format's, "RetroArch cheat
   // files.zip".
   function zipName() {
-    const title = formatNamed.get(chosenFormat()).title;
+    const title = merivaneChoices.format().title;
     const rows = new Set(links.map(({row}) => row));
     return rows.size === 1 ? `${links[0].stem} (${title}).zip` : `${title} cheat files.zip`;
   }

@@ -1,9 +1,8 @@
 // The converter as the page's worker runs it: the command line's own run
 // (convertStreams) and its own messages (reportOutcome), over the worker's
 // input and output, and the export of a list or of another emulator's file
-// to another emulator's cheat files (exportInput, as merivane-export's),
-// the input's format told from its content (merivane_detect) or given; the
-// formats and choices the page offers (merivane_formats), and
+// to another emulator's cheat files (page_export.cc); the formats and
+// choices the page offers (merivane_formats, there too), and
 // the names of the page's downloads (FileNames), which the core makes.
 // The worker lends them through the functions of Module.merivaneIo:
 //   read(buffer, capacity)  copies the next bytes of the input to |buffer|
@@ -66,6 +65,8 @@
 //                           hears of an entry of another choice, by kind
 //                           (merivane_formats), its name and its words.
 // Texts are UTF-8 but for an ignored line's, which is the list's bytes.
+
+#include "web/page_glue.h"
 
 #include <emscripten.h>
 
@@ -162,23 +163,6 @@ namespace merivane {
 
 namespace {
 
-// The worker's input, looked at for what no text file holds on its way.
-class PageSource : public ByteSource {
- public:
-  explicit PageSource(TextFileCheck* check) : check_(check) {}
-  IoStatus read(char* buffer, std::size_t capacity,
-                std::size_t* length) override {
-    int n = merivaneReadInput(buffer, capacity);
-    if (n < 0) return IoStatus::Error;
-    *length = static_cast<std::size_t>(n);
-    check_->see(buffer, *length);
-    return IoStatus::Ok;
-  }
-
- private:
-  TextFileCheck* check_;
-};
-
 // Hands the cheat file to the worker.
 class PageSink : public ByteSink {
  public:
@@ -248,40 +232,6 @@ class PageObserver : public LineObserver {
   std::vector<std::uint64_t> lostLines_;
 };
 
-// Hands each game's cheat file to the worker.
-class PageFiles final : public CheatFiles {
- public:
-  FileStatus writeFile(std::string_view name, std::string_view bytes) override {
-    return merivaneWriteGameFile(name.data(), name.size(), bytes.data(),
-                                 bytes.size()) == 0
-               ? FileStatus::Ok
-               : FileStatus::CantWrite;
-  }
-};
-
-// Tells the worker what was left out of the files, and why.
-class PageNotes final : public ExportNotes {
- public:
-  void lineIgnored(std::uint64_t lineNumber, std::string_view firstPiece,
-                   IgnoredBecause why) override {
-    reportIgnored(lineNumber, firstPiece, why);
-  }
-  void cheatLeftOut(std::uint64_t lineNumber, std::string_view name,
-                    std::string_view why) override {
-    merivaneReportLeftOut(static_cast<double>(lineNumber), name.data(),
-                          name.size(), why.data(), why.size());
-  }
-  void gameLeftOut(std::uint64_t lineNumber, std::string_view title) override {
-    merivaneReportGameLeftOut(static_cast<double>(lineNumber), title.data(),
-                              title.size());
-  }
-  // Told of the file just taken, by its name.
-  void fileWritten(std::string_view name, std::size_t cheats) override {
-    (void)name;
-    merivaneReportWritten(static_cast<double>(cheats));
-  }
-};
-
 // The worker's name for a note of |kind| on the whole list; empty for the
 // notes on lines and their counts, which the page gives in tables and
 // counts of its own.
@@ -304,18 +254,6 @@ std::string_view wholeListNote(NoteKind kind) {
       return "nothingConverted";
   }
   return {};
-}
-
-// Tells the worker the notes of |notes| on the whole list.
-void reportListNotes(const RunNotes& notes) {
-  NoteText note;
-  for (std::size_t i = 0; notes.note(i, &note); ++i) {
-    const std::string_view kind = wholeListNote(note.kind());
-    if (kind.empty()) continue;
-    const std::string_view words = note.words();
-    merivaneReportListNote(kind.data(), kind.size(), words.data(),
-                           words.size());
-  }
 }
 
 // The worker's name for a note of |kind| on a line that the page's
@@ -348,17 +286,6 @@ void reportLineNotes(const RunNotes& notes, const PageObserver& observer) {
   }
 }
 
-// Tells the worker the notes on reading another emulator's file: "format"
-// for the detection's, on the whole file, "line" for the others.
-class PageReadNotes final : public ReadNotes {
- public:
-  void noted(std::uint64_t line, std::string_view text) override {
-    const std::string_view kind = line == 0 ? "format" : "line";
-    merivaneReportReadNote(kind.data(), kind.size(), static_cast<double>(line),
-                           text.data(), text.size());
-  }
-};
-
 // Builds the message, which the page shows as a line of its own.
 class MessageBuilder {
  public:
@@ -373,14 +300,89 @@ class MessageBuilder {
   std::string message;
 };
 
-// The command line's storage; the worker runs one conversion at a time.
-DesktopRunBuffers buffers;
-
 // The last conversion's message, for the worker to fetch.
 std::string lastMessage;
 
-// Keeps the message for how the run over |inName| and |outName| ended, and
-// gives its exit status.
+}  // namespace
+
+DesktopRunBuffers buffers;
+FileNames pageNames;
+
+IoStatus PageSource::read(char* buffer, std::size_t capacity,
+                          std::size_t* length) {
+  int n = merivaneReadInput(buffer, capacity);
+  if (n < 0) return IoStatus::Error;
+  *length = static_cast<std::size_t>(n);
+  check_->see(buffer, *length);
+  return IoStatus::Ok;
+}
+
+FileStatus PageFiles::writeFile(std::string_view name, std::string_view bytes) {
+  return merivaneWriteGameFile(name.data(), name.size(), bytes.data(),
+                               bytes.size()) == 0
+             ? FileStatus::Ok
+             : FileStatus::CantWrite;
+}
+
+void PageNotes::lineIgnored(std::uint64_t lineNumber,
+                            std::string_view firstPiece, IgnoredBecause why) {
+  reportIgnored(lineNumber, firstPiece, why);
+}
+
+void PageNotes::cheatLeftOut(std::uint64_t lineNumber, std::string_view name,
+                             std::string_view why) {
+  merivaneReportLeftOut(static_cast<double>(lineNumber), name.data(),
+                        name.size(), why.data(), why.size());
+}
+
+void PageNotes::gameLeftOut(std::uint64_t lineNumber, std::string_view title) {
+  merivaneReportGameLeftOut(static_cast<double>(lineNumber), title.data(),
+                            title.size());
+}
+
+void PageNotes::fileWritten(std::string_view, std::size_t cheats) {
+  merivaneReportWritten(static_cast<double>(cheats));
+}
+
+void PageReadNotes::noted(std::uint64_t line, std::string_view text) {
+  const std::string_view kind = line == 0 ? "format" : "line";
+  merivaneReportReadNote(kind.data(), kind.size(), static_cast<double>(line),
+                         text.data(), text.size());
+}
+
+void reportListNotes(const RunNotes& notes) {
+  NoteText note;
+  for (std::size_t i = 0; notes.note(i, &note); ++i) {
+    const std::string_view kind = wholeListNote(note.kind());
+    if (kind.empty()) continue;
+    const std::string_view words = note.words();
+    merivaneReportListNote(kind.data(), kind.size(), words.data(),
+                           words.size());
+  }
+}
+
+void reportNames(std::string_view output, std::string_view stem) {
+  merivaneReportNames(output.data(), output.size(), stem.data(), stem.size());
+}
+
+void reportExported(const TextFileCheck& check) {
+  merivaneReportExported(static_cast<double>(check.nulBytes()),
+                         static_cast<double>(check.controlBytes()),
+                         static_cast<double>(check.ctrlZAt()));
+}
+
+void reportFormat(std::string_view name, std::string_view title,
+                  std::string_view fileFor) {
+  merivaneReportFormat(name.data(), name.size(), title.data(), title.size(),
+                       fileFor.data(), fileFor.size());
+}
+
+void reportChoice(std::string_view choice, std::string_view name,
+                  std::string_view shown) {
+  merivaneReportChoice(choice.data(), choice.size(), name.data(), name.size(),
+                       shown.data(), shown.size());
+}
+
 int keepMessage(RunStatus status, const char* inName, const char* outName) {
   MessageBuilder builder;
   const int exitStatus = reportOutcome(status, inName, outName, &builder);
@@ -390,101 +392,6 @@ int keepMessage(RunStatus status, const char* inName, const char* outName) {
   }
   return exitStatus;
 }
-
-// The names of the page's downloads, of every row, as the names of one
-// folder's files: "Download all" puts them side by side in its zip, and no
-// two are the same.  A row that fails takes none.
-FileNames pageNames;
-
-// Whose names a conversion or an export takes: the page's rows', or, for
-// the scripts of window.merivane, names of its own.
-enum class NamesOf { Page, Own };
-
-NamesOf namesOf(std::string_view names) {
-  return names == "page" ? NamesOf::Page : NamesOf::Own;
-}
-
-void reportNames(std::string_view output, std::string_view stem) {
-  merivaneReportNames(output.data(), output.size(), stem.data(), stem.size());
-}
-
-// The page's own format, the command line's conversion: one cheat file for
-// PSEMU of each list.
-constexpr std::string_view kConversionName = "psemu";
-constexpr std::string_view kConversionTitle = "PSEMU";
-
-void reportFormat(std::string_view name, std::string_view title,
-                  std::string_view fileFor) {
-  merivaneReportFormat(name.data(), name.size(), title.data(), title.size(),
-                       fileFor.data(), fileFor.size());
-}
-
-// The request of the page's choices: |readAs| the name of an input format
-// (kInputFormatNames), or "" to tell it from the content; |core| the name
-// of an engine (kEngineNames), or "" for none.  False for a name that the
-// core does not know.
-bool pageRequest(const char* readAs, const char* core, InputRequest* request) {
-  if (*readAs != '\0') {
-    if (!inputFormatNamed(readAs, &request->from)) return false;
-    request->fromGiven = true;
-  }
-  if (*core != '\0') {
-    Engine engine;
-    if (!engineNamed(core, &engine)) return false;
-    request->targets = engineBit(engine);
-  }
-  return true;
-}
-
-// Counts the bytes of the cheat file for PSEMU that an export converts on
-// its way: a code list's export writes its header at least.
-class CountingSink final : public ByteSink {
- public:
-  IoStatus write(const char*, std::size_t length) override {
-    bytes_ += length;
-    return IoStatus::Ok;
-  }
-  IoStatus close() override { return IoStatus::Ok; }
-  std::uint64_t bytes() const { return bytes_; }
-
- private:
-  std::uint64_t bytes_ = 0;
-};
-
-// A file of no format writes nothing, and is no failure: its note says so.
-ExportStatus exportStatusOf(InputStatus status) {
-  switch (status) {
-    case InputStatus::Exported:
-    case InputStatus::NoFormat:
-      return ExportStatus::Ok;
-    case InputStatus::ReadError:
-      return ExportStatus::ReadError;
-    case InputStatus::CantCreate:
-      return ExportStatus::CantCreate;
-    case InputStatus::CantWrite:
-      return ExportStatus::CantWrite;
-  }
-  return ExportStatus::Ok;
-}
-
-// The formats whose files more than one engine reads, and the engines
-// that a file of one may be made for alone, as --core makes it.
-struct CoreChoice {
-  std::string_view format;
-  Engines engines;
-};
-constexpr CoreChoice kCoreChoices[] = {
-    {"retroarch", kRetroArchCores},
-    {"pcsxr", kRetroArchCores},
-};
-
-void reportChoice(std::string_view choice, std::string_view name,
-                  std::string_view shown) {
-  merivaneReportChoice(choice.data(), choice.size(), name.data(), name.size(),
-                       shown.data(), shown.size());
-}
-
-}  // namespace
 
 }  // namespace merivane
 
@@ -533,80 +440,6 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
   return keepMessage(status, inName, output.c_str());
 }
 
-// Tells the format of the worker's input from its first bytes, as an
-// export does (export/input_format.h), and gives its name
-// (kInputFormatNames), or "" for a file of no format or one that cannot be
-// read; a note on a detection that was not sure goes to the worker.
-EMSCRIPTEN_KEEPALIVE const char* merivane_detect() {
-  using namespace merivane;
-  TextFileCheck check;
-  PageSource source(&check);
-  std::vector<char> first(kDetectionBytes);
-  ReplaySource replay(&source, first.data(), first.size());
-  Detection detection;
-  if (detectInputFormat(&replay, &detection) == LinesStatus::ReadError ||
-      !detection.found) {
-    return "";
-  }
-  const std::string note = detectionNote(detection);
-  if (!note.empty()) PageReadNotes().noted(0, note);
-  return nameOf(detection.format).name.data();
-}
-
-// Exports the worker's input, the file |inputName|, in the format named
-// |formatName|, as merivane-export's --to names it (kExportFormats), read
-// as the input format named |readAs| (--from), or as its content tells
-// with "", for the engine named |core| (--core), or for none with "".
-// With |names| "page", the files take the names of the page's downloads.
-// Returns 0, or the command line's exit status for a failure, whose
-// message merivane_message gives.
-EMSCRIPTEN_KEEPALIVE int merivane_export(const char* inputName,
-                                         const char* formatName,
-                                         const char* names, const char* readAs,
-                                         const char* core) {
-  using namespace merivane;
-  const ExportFormatRow* format = exportFormatNamed(formatName);
-  InputRequest request;
-  if (format == nullptr || !pageRequest(readAs, core, &request)) {
-    return kUsageStatus;
-  }
-  reportNames({}, listStem(inputName));
-  TextFileCheck check;
-  PageSource source(&check);
-  // The notes on the whole list hear of the input and of the cheat file
-  // for PSEMU that the export of a code list converts on its way.
-  RunNotes runNotes;
-  RunNotes::Source notedSource(&source, &runNotes);
-  CountingSink converted;
-  RunNotes::Sink notedSink(&converted, &runNotes);
-  const RunStorage storage = buffers.storage();
-  const NamesOf owner = namesOf(names);
-  FileNames before;
-  if (owner == NamesOf::Page) before = pageNames;
-  FileNames own;
-  PageFiles files;
-  PageNotes notes;
-  PageReadNotes readNotes;
-  const InputStatus status = exportInput(
-      &notedSource, inputName, request, &format->writer(), storage.read,
-      storage.readSize, owner == NamesOf::Page ? &pageNames : &own, &files,
-      &notes, &readNotes, &notedSink);
-  // Of another emulator's file, what the notes say of the input alone.
-  const bool wasList = converted.bytes() > 0;
-  if (status == InputStatus::Exported && wasList) reportListNotes(runNotes);
-  if (status == InputStatus::NoFormat && runNotes.notAList()) {
-    reportListNotes(runNotes);
-  }
-  merivaneReportExported(static_cast<double>(check.nulBytes()),
-                         static_cast<double>(check.controlBytes()),
-                         static_cast<double>(check.ctrlZAt()));
-  const ExportStatus exported = exportStatusOf(status);
-  if (exported != ExportStatus::Ok && owner == NamesOf::Page) {
-    pageNames = before;
-  }
-  return keepMessage(runStatusOf(exported), inputName, inputName);
-}
-
 EMSCRIPTEN_KEEPALIVE const char* merivane_message() {
   return merivane::lastMessage.c_str();
 }
@@ -614,32 +447,6 @@ EMSCRIPTEN_KEEPALIVE const char* merivane_message() {
 // The page's rows are gone: their names are free again.
 EMSCRIPTEN_KEEPALIVE void merivane_forget_names() {
   merivane::pageNames = merivane::FileNames();
-}
-
-// Tells the worker of every format the page offers, in order: the command
-// line's conversion first, then the exports; then the page's other
-// choices, each entry by its kind: "readAs" each input format, "core:NAME"
-// each engine that the files of the format NAME may be made for alone.
-EMSCRIPTEN_KEEPALIVE void merivane_formats() {
-  using namespace merivane;
-  reportFormat(kConversionName, kConversionTitle, "list");
-  for (const ExportFormatRow& row : kExportFormats) {
-    // The conversion is offered once, as the command line's own.
-    if (row.name == kConversionName) continue;
-    reportFormat(
-        row.name, row.title,
-        row.writer().filesOf() == FilesOf::WholeList ? "list" : "game");
-  }
-  for (const InputFormatName& input : kInputFormatNames) {
-    reportChoice("readAs", input.name, input.shown);
-  }
-  for (const CoreChoice& choice : kCoreChoices) {
-    for (const EngineName& engine : kEngineNames) {
-      if ((choice.engines & engineBit(engine.engine)) == 0) continue;
-      reportChoice("core:" + std::string(choice.format), engine.name,
-                   engine.shown);
-    }
-  }
 }
 
 }  // extern "C"

@@ -112,7 +112,7 @@ const merivaneRows = (() => {
                        : counted(ignored, '1 line was ignored.', 'lines were ignored.'), ignored > 0);
     const finish = () => {
       for (const {kind, line, text} of reply.lineNotes || []) {
-        note(line > 0 ? `line ${number(line)}: ${text}` : text, true).dataset.kind = kind;
+        Object.assign(note(line > 0 ? `line ${number(line)}: ${text}` : text, true).dataset, {kind, line});
       }
       for (const {kind, text} of reply.listNotes) note(text, true).dataset.kind = kind;
       row.append(list);

@@ -68,7 +68,23 @@ function nativeConvert(input, name = 'case') {
   const onList = `merivane: ${inFile}: `;
   const listNotes = run.stderr.split('\n').filter((line) => line.startsWith(onList))
       .map((line) => line.slice(onList.length)).filter((note) => !/^[0-9]/.test(note));
-  return {status: run.status, message: lines[lines.length - 1], output: fs.readFileSync(outFile), listNotes};
+  // The notes on lines, "merivane: PATH:LINE: words": [line, words].
+  const onLine = `merivane: ${inFile}:`;
+  const lineNotes = run.stderr.split('\n').filter((line) => line.startsWith(onLine))
+      .map((line) => /^([0-9]+): (.*)$/.exec(line.slice(onLine.length))).filter((match) => match)
+      .map(([, line, words]) => [line, words]);
+  return {status: run.status, message: lines[lines.length - 1], output: fs.readFileSync(outFile), listNotes,
+          lineNotes};
+}
+
+// The command line's notes on lines that a row shows among its notes, as
+// the page words them: those that say more than the line's reason, which
+// the table of ignored lines gives (its cheat is written without it), or
+// than a count (a value to choose).  |group| writes the line's number as
+// the page's language does.
+function lineNotesShown(native, group = (line) => line) {
+  return native.lineNotes.filter(([, words]) => /; |\(\?\)/.test(words))
+      .map(([line, words]) => `line ${group(line)}: ${words}`);
 }
 
 async function pageConvert(page, input) {
@@ -532,7 +548,8 @@ test('a list with mistakes: the warning state, the counts and a reason for each 
   // The command line's message stays; the row warns under it.
   assert.equal(row.outcome, 'completed sucessfully... bye!');
   assert.equal(row.warning, true);
-  assert.deepEqual(row.warns, ['4 lines were ignored.', '4 cheats have no code line.']);
+  assert.deepEqual(row.warns, ['4 lines were ignored.', '4 cheats have no code line.',
+                               ...lineNotesShown(nativeConvert(kMistakes, 'mistakes'))]);
   assert.deepEqual(row.ignored.map((cells) => cells.slice(0, 2)),
                    [['3', 'd009c4a8 0063'], ['5', '???????? 0001'], ['7', '  D00B2210 0000'], ['8', '.END']]);
   const reasons = row.ignored.map((cells) => cells[2]);
@@ -759,17 +776,22 @@ test('warnings for a list with nothing to convert and for a file that is not tex
   await (await page.$('#files')).uploadFile(...files);
   await waitForRows(page, files.length);
   const rows = await rowsShown(page);
-  assert.deepEqual(rows.map((r) => [r.name, r.warns]), cases.map(([name, , warns]) => [name, warns]));
+  // The command line's notes on lines come between the page's counts and
+  // its notes on the whole list.
+  const natives = files.map((file, i) => nativeConvert(fs.readFileSync(file), `warned${i}`));
+  assert.deepEqual(rows.map((r) => [r.name, r.warns]), cases.map(([name, , warns], i) => [name, [
+    ...warns.filter((w) => !natives[i].listNotes.includes(w)), ...lineNotesShown(natives[i]),
+    ...warns.filter((w) => natives[i].listNotes.includes(w))]]));
   for (const row of rows) assert.equal(row.warning, row.warns.length > 0, row.name);
   for (const [i, file] of files.entries()) {
     const native = nativeConvert(fs.readFileSync(file), `warned${i}`);
     assert.ok((await blobBytes(page, rows[i].href)).equals(native.output), `the download of ${rows[i].name}`);
     // The warnings on the whole list are the command line's notes.
-    assert.deepEqual(rows[i].warns.filter((text) => !/^[0-9]+ lines? w/.test(text)), native.listNotes,
+    assert.deepEqual(rows[i].warns.filter((text) => !/^[0-9]+ lines? w|^line /.test(text)), native.listNotes,
                      rows[i].name);
   }
-  // Each by its kind, as the core gives it.
-  assert.deepEqual(await page.$$eval('#results .notes li[data-kind]', (items) => items.map((li) => li.dataset.kind)),
+  // Each by its kind, as the core gives it; those on lines name theirs.
+  assert.deepEqual(await page.$$eval('#results .notes li[data-kind]:not([data-line])', (items) => items.map((li) => li.dataset.kind)),
                    ['empty', 'nothingConverted', 'nothingConverted', 'looksBinary']);
 }, true);
 
@@ -940,7 +962,9 @@ test('numbers as the reader\'s language groups them', async () => {
     }));
     assert.deepEqual(row, {
       codes: `1${group}234`,
-      notes: [`1${group}500 lines were ignored.`, 'Every cheat has a code line.'],
+      notes: [`1${group}500 lines were ignored.`, 'Every cheat has a code line.',
+              ...lineNotesShown(nativeConvert(fs.readFileSync(list), 'large'),
+                                (line) => new Intl.NumberFormat(locale).format(Number(line)))],
       more: `and 1${group}000 more.`,
       line: `1${group}237`,
     }, locale);
@@ -1025,6 +1049,9 @@ test('keyboard and labels', async () => {
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'files');
   const uploaded = ['examples/example.txt', 'examples/example.cht'].map((name) => path.join(sourceDir, name));
+  // A cheat file for PSEMU reads as ePSXe's, whose "#" lines name
+  // cheats: read as a code list, it converts as on the command line.
+  await chooseIn(page, 'read-as', 'codelist');
   await (await page.$('#files')).uploadFile(...uploaded);
   await waitForRows(page, 2);
   // Each file has its row, converted as on the command line.
@@ -1060,6 +1087,7 @@ test('keyboard and labels', async () => {
   })(tree);
   assert.deepEqual(unnamed, [], 'every control has a name');
   assert.equal(await page.$eval('label[for=files]', (l) => l.textContent), 'Choose code lists or cheat files to convert');
+  await chooseIn(page, 'read-as', '');
 });
 
 // ------------------------------------------------ RetroArch and DuckStation
@@ -1083,7 +1111,19 @@ function nativeExport(listFile, format) {
   const run = spawnSync(program, [`--to=${format}`, '-o', dir, path.basename(listFile)],
                         {cwd: path.dirname(listFile)});
   assert.equal(run.status, 0, `merivane-export: ${run.stderr}`);
-  return Object.fromEntries(fs.readdirSync(dir).sort().map((name) => [name, fs.readFileSync(path.join(dir, name))]));
+  return readExported(dir);
+}
+
+// The files merivane-export wrote into |dir|: {name: bytes}, each with its
+// mark as the page writes it, without the format and checksum by which
+// merivane-export knows its own files again.
+function readExported(dir) {
+  return Object.fromEntries(fs.readdirSync(dir).sort().map((name) => {
+    const bytes = fs.readFileSync(path.join(dir, name));
+    const firstLine = bytes.indexOf(0x0a);
+    const mark = bytes.subarray(0, firstLine).toString('latin1').replace(/ \[[a-z]+ [0-9a-f]+\](\r?)$/, '$1');
+    return [name, Buffer.concat([Buffer.from(mark, 'latin1'), bytes.subarray(firstLine)])];
+  }));
 }
 
 async function chooseFormat(page, format) {
@@ -1275,11 +1315,14 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
   await page.click('#clear');
   await (await page.$('#files')).uploadFile(empty, picture, ended, behind, ignoredOnly);
   await waitForRows(page, 5);
+  // The empty file and the picture are in no format: the core's note says
+  // so, before what the command line notes of the input.
+  const [noFormat] = (await glueExport(page, empty, 'duckstation')).readNotes.map(({text}) => text);
   assert.deepEqual((await exportRowsShown(page)).map((r) => [r.outcome, r.notes.filter((n) => n[1]).map((n) => n[0]),
                                                              r.files.map((f) => f.download)]), [
-    ['No cheat file for DuckStation.', ['nothing to convert: the list is empty'], []],
+    ['No cheat file for DuckStation.', [noFormat, 'nothing to convert: the list is empty'], []],
     ['No cheat file for DuckStation.',
-     ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list'], []],
+     [noFormat, 'this looks like a picture or other binary file, not a code list'], []],
     // A Ctrl-Z behind the lines is how DOS ends a text file.
     ['1 cheat file for DuckStation.', [], ['T.cht']],
     // A second game "T" on the page: the core's copy number.
@@ -1375,6 +1418,246 @@ test('a list of many games: links to the first 500 files, and every file in the 
   assert.deepEqual(Object.keys(zip), Array.from({length: games}, (_, i) => `Game ${i + 1}.cht`));
   for (const [g, path] of Object.keys(zip).entries()) assert.ok(zip[path].equals(file(g + 1)), path);
 });
+
+// ------------------------------------------- other emulators' files as input
+
+// Our own cheat files of other emulators, in fixtures/inputs: DuckStation's
+// (told by its "Key = value" lines), RetroArch's, one that could be
+// DuckStation's or PCSX-R's, and a file of prose, in no format.
+const kInputs = path.join(sourceDir, 'web/test/fixtures/inputs');
+const kDuckStationInput = path.join(kInputs, 'Harbour Racer 2 (PAL).cht');
+const kRetroArchInput = path.join(kInputs, 'Starfall Knights.cht');
+const kAmbiguousInput = path.join(kInputs, 'Tiny Tanks Deluxe.cht');
+const kNoFormatInput = path.join(kInputs, 'notes.txt');
+
+// Drops |files| on the page's box, as a file manager does.
+async function dropFiles(page, files) {
+  const contents = files.map((file) => [path.basename(file), fs.readFileSync(file).toString('base64')]);
+  await page.$eval('#drop-zone', (zone, contents) => {
+    const transfer = new DataTransfer();
+    for (const [name, base64] of contents) {
+      transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+    }
+    zone.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  }, contents);
+}
+
+// Whether the native merivane-export reads other emulators' files
+// (--from, --core): until it does, the page's exports of them are held
+// against the files of fixtures/from-NAME, as the page wrote them once and
+// as they were then read against each format's rules.
+const exporterReadsFiles = (() => {
+  const program = path.join(path.dirname(merivanePath), 'merivane-export');
+  return spawnSync(program, ['--help'], {encoding: 'utf8'}).stdout.includes('--from=');
+})();
+
+// What an export of |file| to |format| writes, read as |readAs| and for the
+// core |core| ('' for either: as the content tells, for any core):
+// merivane-export's files where it reads such files, else the fixture's.
+// {name: bytes}.
+function expectedExport(file, format, readAs = '', core = '') {
+  if (exporterReadsFiles) {
+    const options = [...(readAs ? [`--from=${readAs}`] : []), ...(core ? [`--core=${core}`] : [])];
+    const dir = fs.mkdtempSync(path.join(scratch, 'export-'));
+    const run = spawnSync(path.join(path.dirname(merivanePath), 'merivane-export'),
+                          [`--to=${format}`, ...options, '-o', dir, path.basename(file)], {cwd: path.dirname(file)});
+    assert.equal(run.status, 0, `merivane-export: ${run.stderr}`);
+    return readExported(dir);
+  }
+  const stem = path.basename(file, path.extname(file));
+  const dir = path.join(sourceDir, 'web/test/fixtures', `from-${stem}${readAs ? '.' + readAs : ''}${core ? '.' + core : ''}`,
+                        format);
+  if (!fs.existsSync(dir)) return {};
+  return Object.fromEntries(fs.readdirSync(dir).sort().map((name) => [name, fs.readFileSync(path.join(dir, name))]));
+}
+
+// What the core says of |file| exported to |format|, through the glue, as
+// scripts have it: {files: {name: bytes}, readNotes}.
+async function glueExport(page, file, format, readAs = '', core = '') {
+  const reply = await page.evaluate(async (base64, format, name, readAs, core) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const result = await window.merivane.exportList(bytes, format, name, readAs, core);
+    return {...result, files: result.files.map((f) => [f.name, btoa(String.fromCharCode(...f.bytes))])};
+  }, fs.readFileSync(file).toString('base64'), format, path.basename(file), readAs, core);
+  return {files: Object.fromEntries(reply.files.map(([name, base64]) => [name, Buffer.from(base64, 'base64')])),
+          readNotes: reply.readNotes};
+}
+
+// The downloads of the page's first row: {name: bytes}.
+async function rowDownloads(page) {
+  const [row] = await exportRowsShown(page);
+  const files = {};
+  for (const file of row.files) files[file.download] = await blobBytes(page, file.href);
+  return files;
+}
+
+async function chooseIn(page, fieldset, value) {
+  await page.click(`#${fieldset} input[value="${value}"]`);
+  assert.equal(await page.$eval(`#${fieldset} input:checked`, (input) => input.value), value);
+}
+
+// The export formats whose files are made for each game.
+const gameFormats = () => exportFormats().map(([name]) => name).filter((name) => name !== 'psemu');
+
+test('a DuckStation file and a RetroArch file dropped, each exported to every format as merivane-export writes it',
+     async () => {
+  const page = await freshPage();
+  for (const input of [kDuckStationInput, kRetroArchInput]) {
+    await page.$eval('#clear', (button) => button.click());
+    await chooseFormat(page, gameFormats()[0]);
+    await dropFiles(page, [input]);
+    for (const format of gameFormats()) {
+      await chooseFormat(page, format);
+      await waitForRowsIn(page, 1, format);
+      const expected = expectedExport(input, format);
+      assert.deepEqual(Object.keys(expected), [path.basename(input)], `${input} to ${format}`);
+      assert.deepEqual(await rowDownloads(page), expected, `${path.basename(input)} to ${format}`);
+      const [row] = await exportRowsShown(page);
+      // Told for sure from its content: no note on its format.
+      assert.deepEqual(row.notes.filter(([, warns]) => warns), [], `${input} to ${format}`);
+      assert.deepEqual((await glueExport(page, input, format)).readNotes, []);
+    }
+    // For PSEMU, another emulator's file goes through the export too.
+    await chooseFormat(page, 'psemu');
+    await waitForRowsIn(page, 1, 'psemu');
+    assert.deepEqual(await rowDownloads(page), (await glueExport(page, input, 'psemu')).files);
+    if (exporterReadsFiles) assert.deepEqual(await rowDownloads(page), expectedExport(input, 'psemu'));
+  }
+}, true);
+
+test('"Read each file as": told from the content by default, or each input format of the core', async () => {
+  const page = await freshPage();
+  const readAs = await page.evaluate(() => window.merivane.readAs);
+  assert.deepEqual(readAs.map(({name}) => name), ['codelist', 'retroarch', 'duckstation', 'pcsxr', 'epsxe']);
+  const options = () => page.$$eval('#read-as input', (inputs) => inputs.map((input) => [
+    input.value, input.checked, input.closest('label').firstChild.nextSibling.textContent.trim()]));
+  assert.deepEqual((await options()).map(([value, checked, label]) => [value, checked, value ? label : '']),
+                   [['', true, ''], ...readAs.map(({name, shown}) => [name, false, shown])]);
+  await chooseFormat(page, 'duckstation');
+  await dropFiles(page, [kAmbiguousInput]);
+  await waitForRowsIn(page, 1, 'duckstation');
+  // Read as DuckStation's, with the core's note that it could be PCSX-R's.
+  const {readNotes} = await glueExport(page, kAmbiguousInput, 'duckstation');
+  assert.deepEqual(readNotes.map(({kind}) => kind), ['format']);
+  let [row] = await exportRowsShown(page);
+  assert.deepEqual(row.notes[0], [readNotes[0].text, true]);
+  assert.equal(row.warning, true);
+  assert.deepEqual(await rowDownloads(page), expectedExport(kAmbiguousInput, 'duckstation'));
+  // Read as PCSX-R's, as chosen: converted again, with no such note.
+  await chooseIn(page, 'read-as', 'pcsxr');
+  await waitForRowsIn(page, 1, 'duckstation');
+  [row] = await exportRowsShown(page);
+  assert.deepEqual(row.notes.filter(([, warns]) => warns), []);
+  assert.deepEqual((await glueExport(page, kAmbiguousInput, 'duckstation', 'pcsxr')).readNotes, []);
+  assert.deepEqual(await rowDownloads(page), expectedExport(kAmbiguousInput, 'duckstation', 'pcsxr'));
+  // A RetroArch file read as DuckStation's: none of its lines are, and
+  // the core notes each on its line.
+  await page.click('#clear');
+  await chooseIn(page, 'read-as', 'duckstation');
+  await dropFiles(page, [kRetroArchInput]);
+  await waitForRowsIn(page, 1, 'duckstation');
+  const asDuckStation = await glueExport(page, kRetroArchInput, 'duckstation', 'duckstation');
+  const shown = await page.$$eval('#results .read-notes tr', (rows) =>
+    rows.slice(1).map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));
+  assert.ok(asDuckStation.readNotes.length > 0);
+  assert.deepEqual(shown, asDuckStation.readNotes.map(({line, text}) => [String(line), text]));
+  // Kept for the visit, as the format is.
+  await page.reload();
+  await page.waitForFunction(() => window.merivane !== undefined);
+  assert.equal(await page.$eval('#read-as input:checked', (input) => input.value), 'duckstation');
+  await chooseIn(page, 'read-as', '');
+}, true);
+
+test('the core choice, for RetroArch and PCSX-R: any core, or one of the core\'s engines alone', async () => {
+  const page = await freshPage();
+  const formats = await page.evaluate(() => window.merivane.formats);
+  const coresShown = () => page.$eval('#core', (fieldset) => ({
+    hidden: fieldset.hidden,
+    options: [...fieldset.querySelectorAll('input')].map((input) => [input.value, input.checked]),
+  }));
+  for (const format of formats) {
+    await chooseFormat(page, format.name);
+    const shown = await coresShown();
+    assert.equal(shown.hidden, format.cores.length === 0, format.name);
+    if (!shown.hidden) {
+      assert.deepEqual(shown.options, [['', true], ...format.cores.map(({name}) => [name, false])]);
+    }
+  }
+  const retroArch = formats.find(({name}) => name === 'retroarch');
+  assert.deepEqual(retroArch.cores.map(({name}) => name), ['beetle-psx', 'pcsx-rearmed', 'swanstation']);
+  await chooseFormat(page, 'retroarch');
+  await dropFiles(page, [kDuckStationInput]);
+  await waitForRowsIn(page, 1, 'retroarch');
+  assert.deepEqual(Object.keys(await rowDownloads(page)), [path.basename(kDuckStationInput)]);
+  assert.deepEqual(await rowDownloads(page), expectedExport(kDuckStationInput, 'retroarch'));
+  // For Beetle PSX alone: a cheat of a code type it does not run is left
+  // out, with the core's note; choosing converts the row again.
+  for (const core of retroArch.cores.map(({name}) => name)) {
+    await chooseIn(page, 'core', core);
+    await waitForRowsIn(page, 1, 'retroarch');
+    const glue = await glueExport(page, kDuckStationInput, 'retroarch', '', core);
+    assert.deepEqual(await rowDownloads(page), glue.files, core);
+    assert.deepEqual(await rowDownloads(page), expectedExport(kDuckStationInput, 'retroarch', '', core), core);
+    const shown = await page.$$eval('#results .read-notes tr', (rows) =>
+      rows.slice(1).map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));
+    assert.deepEqual(shown, glue.readNotes.map(({line, text}) => [String(line), text]), core);
+    assert.equal(glue.readNotes.length, core === 'beetle-psx' ? 1 : 0, core);
+  }
+  await chooseIn(page, 'core', '');
+}, true);
+
+test('a file in no format: the core\'s note, and nothing to download; for PSEMU, the command line\'s conversion',
+     async () => {
+  const page = await freshPage();
+  await chooseFormat(page, 'duckstation');
+  await dropFiles(page, [kNoFormatInput]);
+  await waitForRowsIn(page, 1, 'duckstation');
+  const glue = await glueExport(page, kNoFormatInput, 'duckstation');
+  assert.deepEqual(glue.files, {});
+  assert.deepEqual(glue.readNotes.map(({kind, line}) => [kind, line]), [['format', 0]]);
+  const [row] = await exportRowsShown(page);
+  assert.deepEqual([row.warning, row.notes[0], row.files], [true, [glue.readNotes[0].text, true], []]);
+  assert.equal(await page.$$eval('#results a.download', (links) => links.length), 0);
+  assert.equal(await page.$eval('#download-all', (button) => button.hidden), true);
+  // merivane itself takes any file for a code list.
+  await chooseFormat(page, 'psemu');
+  await waitForRowsIn(page, 1, 'psemu');
+  const native = nativeConvert(fs.readFileSync(kNoFormatInput), 'notes');
+  const [converted] = await rowsShown(page);
+  assert.equal(converted.outcome, native.message);
+  assert.ok((await blobBytes(page, converted.href)).equals(native.output));
+}, true);
+
+// A list whose cheats lose a line meant as a code (a condition in lower
+// case, a code indented) and hold a value to choose.
+const kNewNotes = [
+  '"Harbour Racer 2 (PAL)"', '"Always First"', 'd00A1B3C 0001', '800A1B3C 0001', '"Pick a Track"',
+  '800A1B40 00??', '"Two Codes"', '800A1B44 0001', '  800A1B46 0002', '.end',
+].join('\r\n') + '\r\n';
+
+test('the command line\'s notes on a cheat written without a line, and on a value to choose, in its words',
+     async () => {
+  const page = await freshPage();
+  const [list] = scratchFiles({'new notes.txt': kNewNotes});
+  await dropFiles(page, [list]);
+  await waitForRowsIn(page, 1, 'psemu');
+  const native = nativeConvert(kNewNotes, 'new notes');
+  // The native notes on the lines whose cheat loses them, or whose value
+  // is to choose: those the table of ignored lines does not tell whole.
+  const [row] = await rowsShown(page);
+  const shown = row.notes.filter((note) => note.startsWith('line '));
+  assert.deepEqual(shown, native.lineNotes.filter(([, words]) => !/^line ignored: [^;]*$/.test(words))
+                              .map(([line, words]) => `line ${line}: ${words}`));
+  assert.equal(shown.length, 3);
+  assert.ok((await blobBytes(page, row.href)).equals(native.output));
+  // For scripts, by kind.
+  const reply = await pageConvert(page, kNewNotes);
+  assert.deepEqual(reply.lineNotes.map(({kind, line}) => [kind, line]),
+                   [['cheatLosesLine', 3], ['valueToChoose', 6], ['cheatLosesLine', 9]]);
+  assert.deepEqual(await page.$$eval('#results .notes li[data-line]', (items) =>
+    items.map((li) => [li.dataset.kind, li.dataset.line])),
+                   [['cheatLosesLine', '3'], ['valueToChoose', '6'], ['cheatLosesLine', '9']]);
+}, true);
 
 test('no request leaves the page', async () => {
   const own = new Set([pageUrl, `http://127.0.0.1:${proxyPort}/index.html`]);
