@@ -154,11 +154,12 @@
     const looks = finished.filter((done) => !done.clean);
     const clean = finished.length - looks.length;
     const title = merivaneChoices.format().title;
+    const cleanly = clean === 0 ? 'none' : number(clean);
+    const need = looks.length === 1 ? 'needs' : 'need';
     overviewText.textContent =
         looks.length === 0
             ? `All ${lists} lists converted cleanly, for ${title}.`
-            : `${lists} lists, for ${title}: ${clean === 0 ? 'none' : number(clean)} converted cleanly, ` +
-                  `${number(looks.length)} ${looks.length === 1 ? 'needs' : 'need'} a look:`;
+            : `${lists} lists, for ${title}: ${cleanly} converted cleanly, ${number(looks.length)} ${need} a look:`;
     overviewRows.replaceChildren(...looks.map(({row, name, why}) => {
       const item = element('li');
       const link = element('a', null, name);
@@ -319,8 +320,8 @@
   function tellChosen() {
     const names = chosenFiles.slice(0, kNamesTold).map((file) => file.name);
     if (chosenFiles.length > kNamesTold) names.push(`and ${number(chosenFiles.length - kNamesTold)} more`);
-    chosen.textContent = `${counted(chosenFiles.length, '1 list', 'lists')} ${[...chosenHow].join(' or ')}: ` +
-                         names.join(', ');
+    const lists = counted(chosenFiles.length, '1 list', 'lists');
+    chosen.textContent = `${lists} ${[...chosenHow].join(' or ')}: ${names.join(', ')}`;
   }
 
   // One after the other, in the order given; the worker takes them so too.

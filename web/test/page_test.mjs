@@ -429,18 +429,32 @@ test('counts of games, cheats, code lines and comment lines', async () => {
   }
 });
 
-// Why a line was ignored, in the words the core gives for each reason.
-const kReasonWords = {
-  lowerCaseCode: 'a code in lower-case hex: a code line begins with 0-9 or A-F in capitals',
-  placeholder: 'a placeholder to fill in: put the value you want in place of the question marks',
-  indented: 'an indented line: take away the spaces or tabs in front of it',
-  endNotLowerCase: '.end not in lower case: this game is not closed, so the next title becomes a ' +
-                   'cheat of this game',
-  noKind: 'none of the four kinds: not a # comment, a "quoted" title or description, a code or .end',
+// Why a line was ignored, in the core's words for each reason: those the
+// glue gives for a line of each kind, each of which begins with the
+// command line's brief words for it on its standard error.
+const kReasonLines = {
+  lowerCaseCode: 'd0012345 0063', placeholder: '????', indented: '  80012345 0063', endNotLowerCase: '.END',
+  noKind: '$ none',
 };
+let reasonsOfCore = null;
+async function reasonWords(page) {
+  if (reasonsOfCore) return reasonsOfCore;
+  const list = ['"T"', '"A"', ...Object.values(kReasonLines)].join('\r\n') + '\r\n';
+  const reply = await pageConvert(page, Buffer.from(list));
+  const native = nativeConvert(list, 'reasons');
+  assert.deepEqual(reply.ignored.map(({line}) => line), [3, 4, 5, 6, 7]);
+  for (const {line, reason} of reply.ignored) {
+    const [, words] = native.lineNotes.find(([at]) => Number(at) === line);
+    const brief = /^line ignored: ([^;]*)/.exec(words)[1];
+    assert.ok(reason.startsWith(brief + ': '), `${reason} begins with ${brief}`);
+  }
+  reasonsOfCore = Object.fromEntries(Object.keys(kReasonLines).map((key, i) => [key, reply.ignored[i].reason]));
+  return reasonsOfCore;
+}
 
 test('ignored lines are reported with their line numbers', async () => {
   const page = await freshPage();
+  const kReasonWords = await reasonWords(page);
   const input = '"T"\r\n"A"\r\n????\r\n  80012345 0063\r\n\r\n \t\r\n80012345 0063\r\n.end\r\n';
   const reply = await pageConvert(page, Buffer.from(input));
   assert.deepEqual(reply.ignored, [{line: 3, text: '????', reason: kReasonWords.placeholder},
@@ -535,6 +549,7 @@ const kMistakes = [
 
 test('a list with mistakes: the warning state, the counts and a reason for each line', async () => {
   const page = await freshPage();
+  const kReasonWords = await reasonWords(page);
   const reply = await pageConvert(page, Buffer.from(kMistakes));
   assert.deepEqual(reply.ignored.map((i) => [i.line, i.reason]),
                    [[3, kReasonWords.lowerCaseCode], [5, kReasonWords.placeholder], [7, kReasonWords.indented],
@@ -728,8 +743,8 @@ test(`a ${kBigListBytes / 1e6} MB list through the page, its memory bounded`, as
   const rendererGrowth = Math.max(...renderers.map(growth));
   const browserGrowth = growth(browserPid);
   const mib = (bytes) => (bytes / 1048576).toFixed(1);
-  memoryFigures = `renderer peak +${mib(rendererGrowth)} MiB over ${mib(before.get(renderers[0]))} MiB; ` +
-                  `browser process (which keeps the finished Blob) peak +${mib(browserGrowth)} MiB`;
+  const renderer = `renderer peak +${mib(rendererGrowth)} MiB over ${mib(before.get(renderers[0]))} MiB`;
+  memoryFigures = `${renderer}; browser process (which keeps the finished Blob) peak +${mib(browserGrowth)} MiB`;
   console.log('  memory: ' + memoryFigures);
   assert.ok(rendererGrowth < kMemoryBoundMiB * 1048576,
             `the page grew by ${mib(rendererGrowth)} MiB, over ${kMemoryBoundMiB} MiB`);
@@ -1255,6 +1270,7 @@ const kExportMistakes = [
 
 test('an export\'s notes: a bad code line, a value to choose, a game with no file, a line ignored', async () => {
   const page = await freshPage();
+  const kReasonWords = await reasonWords(page);
   const [list] = scratchFiles({'mistakes for export.txt': kExportMistakes});
   // The row in each format, and its first file's download, taken before
   // the next choice converts the list again.
