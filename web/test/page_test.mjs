@@ -1618,6 +1618,8 @@ test('the core choice, for RetroArch and PCSX-R: any core, or one of the core\'s
       rows.slice(1).map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));
     assert.deepEqual(shown, glue.readNotes.map(({line, text}) => [String(line), text]), core);
     assert.equal(glue.readNotes.length, core === 'beetle-psx' ? 1 : 0, core);
+    // A cheat left out for the core makes the row one to look at.
+    assert.equal((await exportRowsShown(page))[0].warning, glue.readNotes.length > 0, core);
   }
   await chooseIn(page, 'core', '');
 }, true);
