@@ -216,6 +216,10 @@ const merivaneRows = (() => {
       notes.note(counted(gamesOut, '1 game makes no file: none of its cheats could be kept.',
                          'games make no file: none of their cheats could be kept.'), true);
     }
+    const readOnLines = reply.readNotes.filter(({kind}) => kind === 'line').length;
+    if (readOnLines > 0) {
+      notes.note(counted(readOnLines, '1 note on reading the file, below.', 'notes on reading the file, below.'), true);
+    }
     const firstWarning = notes.finish();
     if (firstWarning !== null) row.classList.add('warning');
 

@@ -87,6 +87,21 @@ function lineNotesShown(native, group = (line) => line) {
       .map(([line, words]) => `line ${group(line)}: ${words}`);
 }
 
+// The command line's words that the tests compare, as the native program
+// prints them: the message of a run that converted, and its notes on a
+// list that is empty, of which nothing converts, that looks like a
+// picture, or that ends early at byte 26.
+const kCoreWords = (() => {
+  const note = (input, name) => nativeConvert(input, name).listNotes[0];
+  return {
+    done: nativeConvert('"T"\r\n', 'words-done').message,
+    empty: note('', 'words-empty'),
+    nothingConverted: note('\r\n', 'words-nothing'),
+    looksBinary: note(fs.readFileSync(path.join(sourceDir, 'doc/page.png')), 'words-binary'),
+    endsEarlyAt26: note('"T"\r\n"A"\r\n80012345 0063\r\n\x1a"B"\r\n', 'words-early'),
+  };
+})();
+
 async function pageConvert(page, input) {
   const reply = await page.evaluate(async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
@@ -379,7 +394,7 @@ test('upload examples/example.txt through #files', async () => {
   const expected = fs.readFileSync(path.join(sourceDir, 'examples/example.cht'));
   assert.equal(row.name, 'example.txt');
   assert.equal(row.format, 'Cheat file for PSEMU');
-  assert.equal(row.outcome, 'completed sucessfully... bye!');
+  assert.equal(row.outcome, kCoreWords.done);
   assert.equal(row.download, 'example.cht');
   assert.ok((await blobBytes(page, row.href)).equals(expected), 'the download is examples/example.cht');
   const lines = expected.toString('latin1').split('\r\n');
@@ -561,7 +576,7 @@ test('a list with mistakes: the warning state, the counts and a reason for each 
   await waitForRows(page, 1);
   const [row] = await rowsShown(page);
   // The command line's message stays; the row warns under it.
-  assert.equal(row.outcome, 'completed sucessfully... bye!');
+  assert.equal(row.outcome, kCoreWords.done);
   assert.equal(row.warning, true);
   assert.deepEqual(row.warns, ['4 lines were ignored.', '4 cheats have no code line.',
                                ...lineNotesShown(nativeConvert(kMistakes, 'mistakes'))]);
@@ -589,15 +604,15 @@ test('a picture picked by mistake, and bytes no text holds, are not taken for te
   assert.deepEqual(rows.map((r) => [r.name, r.outcome, r.warning, r.warns]), [
     // Its first line, "\x89PNG", is one of none of the kinds; its Ctrl-Z
     // at byte 7 ends it, and NUL bytes lie behind.
-    ['page.png', 'completed sucessfully... bye!', true,
-     ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list']],
-    ['controls.txt', 'completed sucessfully... bye!', true,
-     ['this looks like a picture or other binary file, not a code list']],
+    ['page.png', kCoreWords.done, true,
+     ['1 line was ignored.', kCoreWords.looksBinary]],
+    ['controls.txt', kCoreWords.done, true,
+     [kCoreWords.looksBinary]],
     // A Ctrl-Z behind the lines is how DOS ends a text file.
-    ['ended.txt', 'completed sucessfully... bye!', false, []],
+    ['ended.txt', kCoreWords.done, false, []],
     // Text behind it is a list that goes on, as where two files were joined.
-    ['behind.txt', 'completed sucessfully... bye!', true,
-     ['the list ends early, at an end-of-file mark (Ctrl-Z) at byte 26: the text behind it is not converted']],
+    ['behind.txt', kCoreWords.done, true,
+     [kCoreWords.endsEarlyAt26]],
   ]);
   const reply = await pageConvert(page, fs.readFileSync(png));
   assert.deepEqual(reply.input, {nulBytes: 0, controlBytes: 0, ctrlZAt: 7});
@@ -681,9 +696,9 @@ test('screenshots of rows that warn and rows that do not', async () => {
   await waitForRows(page, 3);
   // The rows the screenshots show: two that warn and one that does not.
   assert.deepEqual((await rowsShown(page)).map((r) => [r.name, r.outcome, r.warning, r.download]), [
-    ['mistakes.txt', 'completed sucessfully... bye!', true, 'mistakes.cht'],
-    ['page.png', 'completed sucessfully... bye!', true, 'page.cht'],
-    ['example.txt', 'completed sucessfully... bye!', false, 'example.cht'],
+    ['mistakes.txt', kCoreWords.done, true, 'mistakes.cht'],
+    ['page.png', kCoreWords.done, true, 'page.cht'],
+    ['example.txt', kCoreWords.done, false, 'example.cht'],
   ]);
   await screenshots(page, 'rows');
 });
@@ -709,9 +724,9 @@ test('several files: a row each, "Download all", a read failure in the command l
     download: li.querySelector('a.download')?.getAttribute('download') ?? null,
   })));
   assert.deepEqual(rows, [
-    {name: 'big list.txt', status: '0', outcome: 'completed sucessfully... bye!', download: 'big list.cht'},
+    {name: 'big list.txt', status: '0', outcome: kCoreWords.done, download: 'big list.cht'},
     {name: 'small.list.txt', status: '4', outcome: 'cant read small.list.txt exiting', download: null},
-    {name: 'example.txt', status: '0', outcome: 'completed sucessfully... bye!', download: 'example.cht'},
+    {name: 'example.txt', status: '0', outcome: kCoreWords.done, download: 'example.cht'},
   ]);
   assert.equal(await page.$eval('#download-all', (b) => b.hidden), false);
   const zip = await downloadAllZip(page, 'PSEMU cheat files.zip');
@@ -749,7 +764,7 @@ test(`a ${kBigListBytes / 1e6} MB list through the page, its memory bounded`, as
   assert.ok(rendererGrowth < kMemoryBoundMiB * 1048576,
             `the page grew by ${mib(rendererGrowth)} MiB, over ${kMemoryBoundMiB} MiB`);
   assert.equal(await page.$eval('#results .result .outcome', (p) => p.textContent),
-               'completed sucessfully... bye!');
+               kCoreWords.done);
   downloads.clear();
   await page.click('#results .result a.download');
   await waitForDownloads(['fifty.cht']);
@@ -770,18 +785,18 @@ function scratchFiles(contents) {
 test('warnings for a list with nothing to convert and for a file that is not text', async () => {
   const page = await freshPage();
   const cases = [
-    ['empty.txt', '', ['nothing to convert: the list is empty']],
+    ['empty.txt', '', [kCoreWords.empty]],
     // Blank lines are not told as ignored, and nothing comes of them.
     ['blank.txt', '\r\n  \r\n\t\r\n',
-     ['nothing to convert: no line is a title, a description, a code, a comment or .end']],
+     [kCoreWords.nothingConverted]],
     ['ignored only.txt', '  80012345 0063\r\n???? 0001\r\nd0012345 0063\r\n',
-     ['3 lines were ignored.', 'nothing to convert: no line is a title, a description, a code, a comment or .end']],
+     ['3 lines were ignored.', kCoreWords.nothingConverted]],
     // More than the command line names one by one: its count of the rest
     // is about lines, not the list.
     ['many ignored.txt', '"T"\r\n"A"\r\n' + 'd0012345 0063\r\n'.repeat(12) + '80012345 0063\r\n',
      ['12 lines were ignored.']],
     ['picture.png', fs.readFileSync(path.join(sourceDir, 'doc/page.png')),
-     ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list']],
+     ['1 line was ignored.', kCoreWords.looksBinary]],
     // Something came of each of these: no warning of their own.
     ['comment.txt', '# only a comment\r\n', []],
     ['end only.txt', '.end\r\n', []],
@@ -912,8 +927,8 @@ test('over several lists: how many converted cleanly, and a link to each row tha
     text: '6 lists, for PSEMU: 2 converted cleanly, 4 need a look:',
     items: [['lower case.txt \u2013 1 line was ignored.', '#' + ids[1]],
             ['no code.txt \u2013 1 cheat has no code line.', '#' + ids[3]],
-            ['empty.txt \u2013 nothing to convert: the list is empty', '#' + ids[4]],
-            ['picture.png \u2013 this looks like a picture or other binary file, not a code list', '#' + ids[5]]],
+            [`empty.txt \u2013 ${kCoreWords.empty}`, '#' + ids[4]],
+            [`picture.png \u2013 ${kCoreWords.looksBinary}`, '#' + ids[5]]],
   });
   // The link leads to the row.
   await page.click('#overview li:nth-child(2) a');
@@ -1072,8 +1087,8 @@ test('keyboard and labels', async () => {
   // Each file has its row, converted as on the command line.
   const rows = await rowsShown(page);
   assert.deepEqual(rows.map((r) => [r.name, r.outcome, r.download]), [
-    ['example.txt', 'completed sucessfully... bye!', 'example.cht'],
-    ['example.cht', 'completed sucessfully... bye!', 'example (2).cht'],
+    ['example.txt', kCoreWords.done, 'example.cht'],
+    ['example.cht', kCoreWords.done, 'example (2).cht'],
   ]);
   const hrefs = await page.$$eval('#results .result a.download', (links) => links.map((a) => a.href));
   for (const [i, file] of uploaded.entries()) {
@@ -1139,6 +1154,20 @@ function readExported(dir) {
     const mark = bytes.subarray(0, firstLine).toString('latin1').replace(/ \[[a-z]+ [0-9a-f]+\](\r?)$/, '$1');
     return [name, Buffer.concat([Buffer.from(mark, 'latin1'), bytes.subarray(firstLine)])];
   }));
+}
+
+// The cheats merivane-export leaves out of the files of |listFile| for
+// |format|, by its notes: {line: reason}.
+function nativeLeftOut(listFile, format) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'left-out-'));
+  const run = spawnSync(path.join(path.dirname(merivanePath), 'merivane-export'), [`--to=${format}`, '-o', dir, listFile],
+                        {encoding: 'utf8'});
+  const reasons = {};
+  for (const line of run.stderr.split('\n')) {
+    const match = /^merivane-export: .*:([0-9]+): cheat ".*" left out: (.*)$/.exec(line);
+    if (match) reasons[match[1]] = match[2];
+  }
+  return reasons;
 }
 
 async function chooseFormat(page, format) {
@@ -1283,7 +1312,10 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
     rows.push(...await exportRowsShown(page));
     files.push(await blobBytes(page, rows[rows.length - 1].files[0].href));
   }
-  const badCode = 'a code line is not an 8-digit and a 4-digit hex word';
+  // The reasons for the cheats left out, as merivane-export gives them.
+  const leftOutBy = Object.fromEntries(kFormats.map((format) => [format, nativeLeftOut(list, format)]));
+  const badCode = leftOutBy.retroarch[7];
+  assert.equal(leftOutBy.duckstation[7], badCode);
   const noFile = 'the game makes no file: none of its cheats could be kept';
   const ignored = [['14', 'd0012345 0001', kReasonWords.lowerCaseCode]];
   const made = 'made by merivane from mistakes for export.txt';
@@ -1293,7 +1325,7 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
              ['1 game makes no file: none of its cheats could be kept.', true]],
      files: ['Download Harbour Racer 2 (PAL).cht \u2013 2 cheats'],
      // RetroArch's cores read no "?".
-     leftOut: [['5', 'Pick a Track', 'a value to choose (?) is not read by RetroArch\'s cores'],
+     leftOut: [['5', 'Pick a Track', leftOutBy.retroarch[5]],
                ['7', 'Broken', badCode], ['11', 'Only Broken', noFile], ['13', 'Bad', badCode]],
      ignored},
     {name: 'mistakes for export.txt', format: 'duckstation', outcome: '1 cheat file for DuckStation.', warning: true,
@@ -1336,17 +1368,17 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
   const [noFormat] = (await glueExport(page, empty, 'duckstation')).readNotes.map(({text}) => text);
   assert.deepEqual((await exportRowsShown(page)).map((r) => [r.outcome, r.notes.filter((n) => n[1]).map((n) => n[0]),
                                                              r.files.map((f) => f.download)]), [
-    ['No cheat file for DuckStation.', [noFormat, 'nothing to convert: the list is empty'], []],
+    ['No cheat file for DuckStation.', [noFormat, kCoreWords.empty], []],
     ['No cheat file for DuckStation.',
-     [noFormat, 'this looks like a picture or other binary file, not a code list'], []],
+     [noFormat, kCoreWords.looksBinary], []],
     // A Ctrl-Z behind the lines is how DOS ends a text file.
     ['1 cheat file for DuckStation.', [], ['T.cht']],
     // A second game "T" on the page: the core's copy number.
     ['1 cheat file for DuckStation.',
-     ['the list ends early, at an end-of-file mark (Ctrl-Z) at byte 26: the text behind it is not converted'],
+     [kCoreWords.endsEarlyAt26],
      ['T (2).cht']],
     ['No cheat file for DuckStation.',
-     ['1 line was ignored.', 'nothing to convert: no line is a title, a description, a code, a comment or .end'], []],
+     ['1 line was ignored.', kCoreWords.nothingConverted], []],
   ]);
 }, true);
 
