@@ -1470,10 +1470,12 @@ test('a list of many games: links to the first 500 files, and every file in the 
 // ------------------------------------------- other emulators' files as input
 
 // Our own cheat files of other emulators, in fixtures/inputs: DuckStation's
-// (told by its "Key = value" lines), RetroArch's, one that could be
+// (told by its "Key = value" lines) and its database's, RetroArch's, one that could be
 // DuckStation's or PCSX-R's, and a file of prose, in no format.
 const kInputs = path.join(sourceDir, 'web/test/fixtures/inputs');
 const kDuckStationInput = path.join(kInputs, 'Harbour Racer 2 (PAL).cht');
+// A file of DuckStation's database, whose header names the game.
+const kDatabaseInput = path.join(kInputs, 'SLUS-99901.cht');
 const kRetroArchInput = path.join(kInputs, 'Starfall Knights.cht');
 const kAmbiguousInput = path.join(kInputs, 'Tiny Tanks Deluxe.cht');
 const kNoFormatInput = path.join(kInputs, 'notes.txt');
@@ -1550,7 +1552,11 @@ const gameFormats = () => exportFormats().map(([name]) => name).filter((name) =>
 test('a DuckStation file and a RetroArch file dropped, each exported to every format as merivane-export writes it',
      async () => {
   const page = await freshPage();
-  for (const input of [kDuckStationInput, kRetroArchInput]) {
+  // Each game's file is named after the game's title: the database's
+  // header gives it, the others' file names.
+  const titles = new Map([[kDuckStationInput, 'Harbour Racer 2 (PAL)'], [kDatabaseInput, 'Tiny Tanks Deluxe (USA)'],
+                          [kRetroArchInput, 'Starfall Knights']]);
+  for (const [input, title] of titles) {
     await page.$eval('#clear', (button) => button.click());
     await chooseFormat(page, gameFormats()[0]);
     await dropFiles(page, [input]);
@@ -1558,7 +1564,10 @@ test('a DuckStation file and a RetroArch file dropped, each exported to every fo
       await chooseFormat(page, format);
       await waitForRowsIn(page, 1, format);
       const expected = expectedExport(input, format);
-      assert.deepEqual(Object.keys(expected), [path.basename(input)], `${input} to ${format}`);
+      assert.equal(Object.keys(expected).length, 1, `${input} to ${format}`);
+      // RetroArch's files are named after the title, the others' may be
+      // after the game's serial.
+      if (format === 'retroarch') assert.deepEqual(Object.keys(expected), [`${title}.cht`]);
       assert.deepEqual(await rowDownloads(page), expected, `${path.basename(input)} to ${format}`);
       const [row] = await exportRowsShown(page);
       // Told for sure from its content: no note on its format.
