@@ -53,7 +53,7 @@ const merivaneChoices = (() => {
     offer(formatChoice, formats.map(({name, title, fileFor}) => ({
       value: name, label: title, hint: `one file for each ${fileFor}`,
     })));
-    offer(readAsChoice, [{value: '', label: 'what its content says', hint: 'told from its first lines'},
+    offer(readAsChoice, [{value: '', label: 'what its content says'},
                          ...readAs.map(({name, shown}) => ({value: name, label: shown}))]);
     offerCores();
     for (const fieldset of [formatChoice, readAsChoice, coreChoice]) {
