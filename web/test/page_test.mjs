@@ -8,7 +8,9 @@
 // the screenshots go (the web build folder).  Given FIREFOX, the path of a
 // Firefox, the upload and the table of edge inputs run there too.  With
 // --only, only the tests whose names match the regular expression PATTERN
-// run.
+// run.  With --write-fixtures, the page's exports of other emulators'
+// files are written into web/test/fixtures/from-* (README.md there), for
+// a change of the formats' writers, and held against themselves.
 
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
@@ -27,10 +29,11 @@ const fflate = createRequire(import.meta.url)('../third_party/fflate/fflate.min.
 
 const onlyOption = process.argv.slice(2).filter((a) => a.startsWith('--only='));
 const only = onlyOption.length ? new RegExp(onlyOption.pop().slice('--only='.length)) : null;
+const writeFixtures = process.argv.includes('--write-fixtures');
 const [pagePath, merivanePath, outDir, firefoxPath] =
-    process.argv.slice(2).filter((a) => !a.startsWith('--only=')).map((p) => path.resolve(p));
+    process.argv.slice(2).filter((a) => !a.startsWith('--')).map((p) => path.resolve(p));
 if (!outDir) {
-  console.error('usage: node page_test.mjs [--only=PATTERN] PAGE MERIVANE OUTDIR [FIREFOX]');
+  console.error('usage: node page_test.mjs [--only=PATTERN] [--write-fixtures] PAGE MERIVANE OUTDIR [FIREFOX]');
   process.exit(2);
 }
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -1504,8 +1507,9 @@ const exporterReadsFiles = (() => {
 // What an export of |file| to |format| writes, read as |readAs| and for the
 // core |core| ('' for either: as the content tells, for any core):
 // merivane-export's files where it reads such files, else the fixture's.
-// {name: bytes}.
-function expectedExport(file, format, readAs = '', core = '') {
+// {name: bytes}.  With --write-fixtures, the fixture is |shown|, the
+// page's.
+function expectedExport(file, format, readAs, core, shown) {
   if (exporterReadsFiles) {
     const options = [...(readAs ? [`--from=${readAs}`] : []), ...(core ? [`--core=${core}`] : [])];
     const dir = fs.mkdtempSync(path.join(scratch, 'export-'));
@@ -1517,6 +1521,11 @@ function expectedExport(file, format, readAs = '', core = '') {
   const stem = path.basename(file, path.extname(file));
   const dir = path.join(sourceDir, 'web/test/fixtures', `from-${stem}${readAs ? '.' + readAs : ''}${core ? '.' + core : ''}`,
                         format);
+  if (writeFixtures) {
+    fs.rmSync(dir, {recursive: true, force: true});
+    fs.mkdirSync(dir, {recursive: true});
+    for (const [name, bytes] of Object.entries(shown)) fs.writeFileSync(path.join(dir, name), bytes);
+  }
   if (!fs.existsSync(dir)) return {};
   return Object.fromEntries(fs.readdirSync(dir).sort().map((name) => [name, fs.readFileSync(path.join(dir, name))]));
 }
@@ -1533,12 +1542,25 @@ async function glueExport(page, file, format, readAs = '', core = '') {
           readNotes: reply.readNotes};
 }
 
+// The downloads of the page's first row, and what an export of |file| is
+// expected to write (expectedExport): [shown, expected].
+async function heldAgainstExpected(page, file, format, readAs, core) {
+  const shown = await rowDownloads(page);
+  return [shown, expectedExport(file, format, readAs, core, shown)];
+}
+
 // The downloads of the page's first row: {name: bytes}.
 async function rowDownloads(page) {
   const [row] = await exportRowsShown(page);
   const files = {};
   for (const file of row.files) files[file.download] = await blobBytes(page, file.href);
   return files;
+}
+
+// The table of notes on reading the first row's file: [[line, note]].
+async function readNotesShown(page) {
+  return page.$$eval('#results .result:first-child .read-notes tr', (rows) =>
+    rows.slice(1).map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));
 }
 
 async function chooseIn(page, fieldset, value) {
@@ -1563,22 +1585,24 @@ test('a DuckStation file and a RetroArch file dropped, each exported to every fo
     for (const format of gameFormats()) {
       await chooseFormat(page, format);
       await waitForRowsIn(page, 1, format);
-      const expected = expectedExport(input, format);
+      const shown = await rowDownloads(page);
+      const expected = expectedExport(input, format, '', '', shown);
       assert.equal(Object.keys(expected).length, 1, `${input} to ${format}`);
       // RetroArch's files are named after the title, the others' may be
       // after the game's serial.
       if (format === 'retroarch') assert.deepEqual(Object.keys(expected), [`${title}.cht`]);
-      assert.deepEqual(await rowDownloads(page), expected, `${path.basename(input)} to ${format}`);
-      const [row] = await exportRowsShown(page);
-      // Told for sure from its content: no note on its format.
-      assert.deepEqual(row.notes.filter(([, warns]) => warns), [], `${input} to ${format}`);
-      assert.deepEqual((await glueExport(page, input, format)).readNotes, []);
+      assert.deepEqual(shown, expected, `${path.basename(input)} to ${format}`);
+      // Told for sure from its content: no note on its format; the notes
+      // on its lines, where there are any, as the core gives them.
+      const {readNotes} = await glueExport(page, input, format);
+      assert.deepEqual(readNotes.filter(({kind}) => kind === 'format'), [], `${input} to ${format}`);
+      assert.deepEqual(await readNotesShown(page), readNotes.map(({line, text}) => [String(line), text]));
     }
     // For PSEMU, another emulator's file goes through the export too.
     await chooseFormat(page, 'psemu');
     await waitForRowsIn(page, 1, 'psemu');
     assert.deepEqual(await rowDownloads(page), (await glueExport(page, input, 'psemu')).files);
-    if (exporterReadsFiles) assert.deepEqual(await rowDownloads(page), expectedExport(input, 'psemu'));
+    if (exporterReadsFiles) assert.deepEqual(...await heldAgainstExpected(page, input, 'psemu', '', ''));
   }
 }, true);
 
@@ -1599,14 +1623,15 @@ test('"Read each file as": told from the content by default, or each input forma
   let [row] = await exportRowsShown(page);
   assert.deepEqual(row.notes[0], [readNotes[0].text, true]);
   assert.equal(row.warning, true);
-  assert.deepEqual(await rowDownloads(page), expectedExport(kAmbiguousInput, 'duckstation'));
+  assert.deepEqual(...await heldAgainstExpected(page, kAmbiguousInput, 'duckstation', '', ''));
   // Read as PCSX-R's, as chosen: converted again, with no such note.
   await chooseIn(page, 'read-as', 'pcsxr');
   await waitForRowsIn(page, 1, 'duckstation');
   [row] = await exportRowsShown(page);
   assert.deepEqual(row.notes.filter(([, warns]) => warns), []);
   assert.deepEqual((await glueExport(page, kAmbiguousInput, 'duckstation', 'pcsxr')).readNotes, []);
-  assert.deepEqual(await rowDownloads(page), expectedExport(kAmbiguousInput, 'duckstation', 'pcsxr'));
+  assert.deepEqual(await readNotesShown(page), []);
+  assert.deepEqual(...await heldAgainstExpected(page, kAmbiguousInput, 'duckstation', 'pcsxr', ''));
   // A RetroArch file read as DuckStation's: none of its lines are, and
   // the core notes each on its line.
   await page.click('#clear');
@@ -1614,10 +1639,8 @@ test('"Read each file as": told from the content by default, or each input forma
   await dropFiles(page, [kRetroArchInput]);
   await waitForRowsIn(page, 1, 'duckstation');
   const asDuckStation = await glueExport(page, kRetroArchInput, 'duckstation', 'duckstation');
-  const shown = await page.$$eval('#results .read-notes tr', (rows) =>
-    rows.slice(1).map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));
   assert.ok(asDuckStation.readNotes.length > 0);
-  assert.deepEqual(shown, asDuckStation.readNotes.map(({line, text}) => [String(line), text]));
+  assert.deepEqual(await readNotesShown(page), asDuckStation.readNotes.map(({line, text}) => [String(line), text]));
   // Kept for the visit, as the format is.
   await page.reload();
   await page.waitForFunction(() => window.merivane !== undefined);
@@ -1641,12 +1664,13 @@ test('the core choice, for RetroArch and PCSX-R: any core, or one of the core\'s
     }
   }
   const retroArch = formats.find(({name}) => name === 'retroarch');
-  assert.deepEqual(retroArch.cores.map(({name}) => name), ['beetle-psx', 'pcsx-rearmed', 'swanstation']);
+  assert.deepEqual(retroArch.cores.map(({shown}) => shown), ['Beetle PSX', 'PCSX-ReARMed', 'SwanStation']);
+  const beetle = retroArch.cores[0].name;
   await chooseFormat(page, 'retroarch');
   await dropFiles(page, [kDuckStationInput]);
   await waitForRowsIn(page, 1, 'retroarch');
   assert.deepEqual(Object.keys(await rowDownloads(page)), [path.basename(kDuckStationInput)]);
-  assert.deepEqual(await rowDownloads(page), expectedExport(kDuckStationInput, 'retroarch'));
+  assert.deepEqual(...await heldAgainstExpected(page, kDuckStationInput, 'retroarch', '', ''));
   // For Beetle PSX alone: a cheat of a code type it does not run is left
   // out, with the core's note; choosing converts the row again.
   for (const core of retroArch.cores.map(({name}) => name)) {
@@ -1654,11 +1678,10 @@ test('the core choice, for RetroArch and PCSX-R: any core, or one of the core\'s
     await waitForRowsIn(page, 1, 'retroarch');
     const glue = await glueExport(page, kDuckStationInput, 'retroarch', '', core);
     assert.deepEqual(await rowDownloads(page), glue.files, core);
-    assert.deepEqual(await rowDownloads(page), expectedExport(kDuckStationInput, 'retroarch', '', core), core);
-    const shown = await page.$$eval('#results .read-notes tr', (rows) =>
-      rows.slice(1).map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));
-    assert.deepEqual(shown, glue.readNotes.map(({line, text}) => [String(line), text]), core);
-    assert.equal(glue.readNotes.length, core === 'beetle-psx' ? 1 : 0, core);
+    assert.deepEqual(...await heldAgainstExpected(page, kDuckStationInput, 'retroarch', '', core), core);
+    assert.deepEqual(await readNotesShown(page), glue.readNotes.map(({line, text}) => [String(line), text]), core);
+    // Beetle PSX does not run the scratchpad's code type.
+    assert.equal(glue.readNotes.length, core === beetle ? 1 : 0, core);
     // A cheat left out for the core makes the row one to look at.
     assert.equal((await exportRowsShown(page))[0].warning, glue.readNotes.length > 0, core);
   }
