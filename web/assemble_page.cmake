@@ -1,5 +1,5 @@
 # Puts the page together: index.html.in with the styles, the page's script
-# (page_rows.js, then page.js), the worker's script (the compiled core,
+# (page_rows.js, page_choices.js, then page.js), the worker's script (the compiled core,
 # fflate with its licence, and worker.js) and the example list in place, so
 # that index.html is the one file the page needs.  The example goes in as
 # hex, so that its bytes, CR LF line ends included, come out as they are.
@@ -7,8 +7,9 @@
 file(READ ${SOURCE_DIR}/index.html.in page)
 file(READ ${SOURCE_DIR}/page.css style)
 file(READ ${SOURCE_DIR}/page_rows.js rows)
+file(READ ${SOURCE_DIR}/page_choices.js choices)
 file(READ ${SOURCE_DIR}/page.js script)
-set(script "${rows}\n${script}")
+set(script "${rows}\n${choices}\n${script}")
 file(READ ${CORE_JS} core)
 file(READ ${SOURCE_DIR}/worker.js worker)
 # fflate, which makes the zips, as its package publishes it

@@ -11,14 +11,19 @@
 // one zip of every file, named after what it holds.  File names and their
 // copy numbers are the core's too (export/file_names.h).  What a row shows
 // of a reply is page_rows.js's.
-// Also window.merivane.convert(bytes) and window.merivane.exportList(bytes,
-// format), the same conversion and export for scripts, and
-// window.merivane.formats, the formats: [{name, title, fileFor}].
+// An input is a code list or another emulator's cheat file, read as its
+// content tells or as the "Read as" choice says; for a format whose files
+// more than one core reads, the core choice makes them for one alone.
+// Either choice, like the format's, converts the lists shown again.
+// Also window.merivane.convert(bytes, readAs) and
+// window.merivane.exportList(bytes, format, listName, readAs, core), the
+// same conversion and export for scripts, window.merivane.formats, the
+// formats: [{name, title, fileFor, cores}], and window.merivane.readAs,
+// the input formats: [{name, shown}].
 'use strict';
 (() => {
   const kProgressFrom = 2 << 20;  // files this large show a progress bar
   const kNamesTold = 5;  // the names of the chosen lists the status gives
-  const kFormatKey = 'merivane-format';  // in sessionStorage
   const {number, element, counted, ignoredLines, showNotes, showCounts, showPreview, showIgnored, filesOf,
          showExported} = merivaneRows;
 
@@ -56,39 +61,46 @@
   // Converts the bytes of |input| (a Blob or File), the list |inName|, into
   // the cheat file |outName|, or, with |names| 'page', the name of the
   // page's next download of the list.
-  function convertBlob(input, inName, outName, names, onProgress) {
-    return ask({input, inName, outName, names}, onProgress);
+  // |readAs| is the name of the input format to read it as, or '' to
+  // tell it from its content.
+  function convertBlob(input, inName, outName, names, readAs, onProgress) {
+    return ask({input, inName, outName, names, readAs}, onProgress);
   }
 
   // Exports the list |input|, named |listName|, to |format| (a format's
-  // name), its files named as the page's downloads with |names| 'page'.
-  function exportBlob(input, listName, format, names, onProgress) {
-    return ask({type: 'export', input, listName, format, names}, onProgress);
+  // name), its files named as the page's downloads with |names| 'page',
+  // read as |readAs| says, for the core named |core| alone, or for any
+  // with ''.
+  function exportBlob(input, listName, format, names, readAs, core, onProgress) {
+    return ask({type: 'export', input, listName, format, names, readAs, core}, onProgress);
   }
 
   // For scripts, once the formats are known.  A list's notes on the whole
   // list are [{kind, text}], kind as the glue names it (page_glue.cc).
   const forScripts = {
-    // bytes: Uint8Array -> Promise<{status, message, output, ignored,
-    // listNotes, counts, input}>
-    async convert(bytes) {
-      const reply = await convertBlob(new Blob([bytes]), 'input', 'output', 'own');
+    // bytes: Uint8Array, readAs: an input format's name, or '' ->
+    // Promise<{status, message, output, ignored, listNotes, lineNotes,
+    // readNotes, counts, input}>
+    async convert(bytes, readAs = '') {
+      const reply = await convertBlob(new Blob([bytes]), 'input', 'output', 'own', readAs);
       return {
         status: reply.status,
         message: reply.message,
         output: new Uint8Array(await reply.output.arrayBuffer()),
         ignored: ignoredLines(reply),
         listNotes: reply.listNotes,
+        lineNotes: reply.lineNotes,
+        readNotes: reply.readNotes,
         counts: reply.counts,
         input: reply.input,
       };
     },
     // bytes: Uint8Array, format: the name of a format whose files are made
-    // for each game, listName: the list's name -> Promise<{status, message,
-    // files: [{name, bytes, cheats}], leftOut, gamesLeftOut, ignored,
-    // listNotes, input}>
-    async exportList(bytes, format, listName = 'codes.txt') {
-      const reply = await exportBlob(new Blob([bytes]), listName, format, 'own');
+    // for each game, listName: the list's name, readAs and core as above
+    // -> Promise<{status, message, files: [{name, bytes, cheats}], leftOut,
+    // gamesLeftOut, ignored, listNotes, readNotes, input}>
+    async exportList(bytes, format, listName = 'codes.txt', readAs = '', core = '') {
+      const reply = await exportBlob(new Blob([bytes]), listName, format, 'own', readAs, core);
       const output = new Uint8Array(await reply.output.arrayBuffer());
       const files = reply.files.map(({name, start, size, cheats}) => ({
         name, bytes: output.slice(start, start + size), cheats,
@@ -101,6 +113,7 @@
         gamesLeftOut: reply.gamesLeftOut,
         ignored: ignoredLines(reply),
         listNotes: reply.listNotes,
+        readNotes: reply.readNotes,
         input: reply.input,
       };
     },
@@ -122,10 +135,6 @@
   // The rows whose conversion is over, in order: {row, name, clean,
   // why}, where |why| is what a row that is not clean needs a look for.
   let finished = [];
-  // The formats, as the core gives them: [{name, title, fileFor}], and by
-  // name.
-  let formats = [];
-  const formatNamed = new Map();
   let nextRow = 1;
   // Rows of an earlier generation were cleared; their conversions are not
   // shown.
@@ -144,12 +153,13 @@
     const lists = number(finished.length);
     const looks = finished.filter((done) => !done.clean);
     const clean = finished.length - looks.length;
-    const title = formatNamed.get(chosenFormat()).title;
+    const title = merivaneChoices.format().title;
+    const cleanly = clean === 0 ? 'none' : number(clean);
+    const need = looks.length === 1 ? 'needs' : 'need';
     overviewText.textContent =
         looks.length === 0
             ? `All ${lists} lists converted cleanly, for ${title}.`
-            : `${lists} lists, for ${title}: ${clean === 0 ? 'none' : number(clean)} converted cleanly, ` +
-                  `${number(looks.length)} ${looks.length === 1 ? 'needs' : 'need'} a look:`;
+            : `${lists} lists, for ${title}: ${cleanly} converted cleanly, ${number(looks.length)} ${need} a look:`;
     overviewRows.replaceChildren(...looks.map(({row, name, why}) => {
       const item = element('li');
       const link = element('a', null, name);
@@ -219,6 +229,8 @@
     return why;
   }
 
+
+
   // Gives |file| its row, for cheat files in |format|, and runs
   // |work|(onProgress), the conversion or the export, whose reply it gives:
   // {row, outcome, reply}, the outcome's line saying what came of it.  A
@@ -262,10 +274,16 @@
     return {row, outcome, reply};
   }
 
+  // Another emulator's file becomes PSEMU's through an export.
   async function convertFile(file, queuedIn, format) {
+    const readAs = merivaneChoices.readAs();
     const ran = await runRow(file, queuedIn, format,
-                             (onProgress) => convertBlob(file, file.name, '', 'page', onProgress));
+                             (onProgress) => convertBlob(file, file.name, '', 'page', readAs, onProgress));
     if (ran === null) return;
+    if (ran.reply.exported) {
+      exportShown(ran, file, format);
+      return;
+    }
     const why = showConverted(ran.row, ran.reply, file.name, ran.reply.outName);
     showActions();
     rowDone(ran.row, file.name, why);
@@ -274,9 +292,14 @@
   // An export's row says how many files it made in place of the command
   // line's message.
   async function exportFile(file, queuedIn, format) {
+    const [readAs, core] = [merivaneChoices.readAs(), merivaneChoices.core()];
     const ran = await runRow(file, queuedIn, format,
-                             (onProgress) => exportBlob(file, file.name, format.name, 'page', onProgress));
+                             (onProgress) => exportBlob(file, file.name, format.name, 'page', readAs, core, onProgress));
     if (ran === null) return;
+    exportShown(ran, file, format);
+  }
+
+  function exportShown(ran, file, format) {
     const {row, outcome, reply} = ran;
     const made = reply.files.length;
     outcome.textContent = made === 0 ? `No cheat file for ${format.title}.`
@@ -297,59 +320,27 @@
   function tellChosen() {
     const names = chosenFiles.slice(0, kNamesTold).map((file) => file.name);
     if (chosenFiles.length > kNamesTold) names.push(`and ${number(chosenFiles.length - kNamesTold)} more`);
-    chosen.textContent = `${counted(chosenFiles.length, '1 list', 'lists')} ${[...chosenHow].join(' or ')}: ` +
-                         names.join(', ');
+    const lists = counted(chosenFiles.length, '1 list', 'lists');
+    chosen.textContent = `${lists} ${[...chosenHow].join(' or ')}: ${names.join(', ')}`;
   }
-
-  // The choice of format, one radio button for each of the core's formats,
-  // kept for the visit where the browser lets the page keep it.
-  const formatChoice = document.getElementById('format');
-  function chosenFormat() {
-    return formatChoice.querySelector('input:checked').value;
-  }
-  function offerFormats() {
-    const options = formatChoice.querySelector('.options');
-    for (const [i, format] of formats.entries()) {
-      formatNamed.set(format.name, format);
-      const radio = element('input');
-      Object.assign(radio, {type: 'radio', name: 'format', value: format.name, checked: i === 0});
-      const label = element('label');
-      label.append(radio, ` ${format.title} `, element('span', 'option-hint', `one file for each ${format.fileFor}`));
-      options.append(label);
-    }
-    try {
-      const kept = sessionStorage.getItem(kFormatKey);
-      const radio = kept && formatChoice.querySelector(`input[value="${CSS.escape(kept)}"]`);
-      if (radio) radio.checked = true;
-    } catch (notKept) {
-      // The choice is for this page alone, then.
-    }
-  }
-  // A new choice is for the lists shown too: they are converted again.
-  formatChoice.addEventListener('change', () => {
-    try {
-      sessionStorage.setItem(kFormatKey, chosenFormat());
-    } catch (notKept) {
-      // As above.
-    }
-    clearRows();
-    queueFiles(chosenFiles);
-  });
 
   // One after the other, in the order given; the worker takes them so too.
   // Each in the format chosen, once the formats are known; a list whose
   // rows were cleared meanwhile is not converted.
   let queue = ask({type: 'formats'}).then((reply) => {
-    formats = reply.formats;
-    offerFormats();
-    window.merivane = {...forScripts, formats};
+    // A new choice is for the lists shown too: they are converted again.
+    merivaneChoices.start(reply.formats, reply.readAs, () => {
+      clearRows();
+      queueFiles(chosenFiles);
+    });
+    window.merivane = {...forScripts, formats: reply.formats, readAs: reply.readAs};
   });
   function queueFiles(files) {
     const queuedIn = generation;
     for (const file of files) {
       queue = queue.then(() => {
         if (queuedIn !== generation) return null;
-        const format = formatNamed.get(chosenFormat());
+        const format = merivaneChoices.format();
         return format.fileFor === 'list' ? convertFile(file, queuedIn, format)
                                          : exportFile(file, queuedIn, format);
       });
@@ -397,7 +388,7 @@
   // "example (RetroArch).zip", else the format's, "RetroArch cheat
   // files.zip".
   function zipName() {
-    const title = formatNamed.get(chosenFormat()).title;
+    const title = merivaneChoices.format().title;
     const rows = new Set(links.map(({row}) => row));
     return rows.size === 1 ? `${links[0].stem} (${title}).zip` : `${title} cheat files.zip`;
   }

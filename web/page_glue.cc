@@ -1,7 +1,8 @@
 // The converter as the page's worker runs it: the command line's own run
 // (convertStreams) and its own messages (reportOutcome), over the worker's
-// input and output, and the export of a list to another emulator's cheat
-// files (exportList); the formats the page offers (merivane_formats), and
+// input and output, and the export of a list or of another emulator's file
+// to another emulator's cheat files (page_export.cc); the formats and
+// choices the page offers (merivane_formats, there too), and
 // the names of the page's downloads (FileNames), which the core makes.
 // The worker lends them through the functions of Module.merivaneIo:
 //   read(buffer, capacity)  copies the next bytes of the input to |buffer|
@@ -17,6 +18,17 @@
 //                           the export is over: its kind ("empty",
 //                           "looksBinary", "endsEarly" or
 //                           "nothingConverted") and its own words;
+//   lineNote(kind, kindLength, line, text, length)
+//                           hears, after the conversion, a note of the
+//                           command line's on a line that the page's table
+//                           of ignored lines does not tell whole: its kind
+//                           ("cheatLosesLine", "valueToChoose" or, for the
+//                           count of those not told, "moreValuesToChoose"),
+//                           the line (0 for a count) and its own words;
+//   readNote(kind, kindLength, line, text, length)
+//                           hears a note on reading another emulator's
+//                           file: "format", on the whole file, for how its
+//                           format was told, "line" on its line |line|;
 //   names(output, outputLength, stem, stemLength)
 //                           hears, before the input is read, the name of
 //                           the cheat file a conversion writes (empty for
@@ -48,8 +60,13 @@
 //   format(name, nameLength, title, titleLength, fileFor, fileForLength)
 //                           hears of a format, by the name that picks it,
 //                           the title the page shows, and what each of its
-//                           files is made of, "list" or "game".
+//                           files is made of, "list" or "game";
+//   choice(kind, kindLength, name, nameLength, shown, shownLength)
+//                           hears of an entry of another choice, by kind
+//                           (merivane_formats), its name and its words.
 // Texts are UTF-8 but for an ignored line's, which is the list's bytes.
+
+#include "web/page_glue.h"
 
 #include <emscripten.h>
 
@@ -57,13 +74,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/code_list_converter.h"
 #include "convert/line_grammar.h"
 #include "export/cheat_export.h"
 #include "export/export_formats.h"
+#include "export/file_lines.h"
 #include "export/file_mark.h"
 #include "export/file_names.h"
+#include "export/input_export.h"
+#include "export/input_format.h"
 #include "run/ignored_reason.h"
 #include "run/run.h"
 #include "textfile/byte_stream.h"
@@ -83,6 +104,21 @@ EM_JS(void, merivaneReportListNote,
       (const char* kind, std::size_t kindLength, const char* text,
        std::size_t length),
       { Module.merivaneIo.listNote(kind, kindLength, text, length); });
+EM_JS(void, merivaneReportLineNote,
+      (const char* kind, std::size_t kindLength, double line, const char* text,
+       std::size_t length),
+      { Module.merivaneIo.lineNote(kind, kindLength, line, text, length); });
+EM_JS(void, merivaneReportReadNote,
+      (const char* kind, std::size_t kindLength, double line, const char* text,
+       std::size_t length),
+      { Module.merivaneIo.readNote(kind, kindLength, line, text, length); });
+EM_JS(void, merivaneReportChoice,
+      (const char* choice, std::size_t choiceLength, const char* name,
+       std::size_t nameLength, const char* shown, std::size_t shownLength),
+      {
+        Module.merivaneIo.choice(choice, choiceLength, name, nameLength, shown,
+                                 shownLength);
+      });
 EM_JS(void, merivaneReportNames,
       (const char* output, std::size_t outputLength, const char* stem,
        std::size_t stemLength),
@@ -128,23 +164,6 @@ namespace merivane {
 
 namespace {
 
-// The worker's input, looked at for what no text file holds on its way.
-class PageSource : public ByteSource {
- public:
-  explicit PageSource(TextFileCheck* check) : check_(check) {}
-  IoStatus read(char* buffer, std::size_t capacity,
-                std::size_t* length) override {
-    int n = merivaneReadInput(buffer, capacity);
-    if (n < 0) return IoStatus::Error;
-    *length = static_cast<std::size_t>(n);
-    check_->see(buffer, *length);
-    return IoStatus::Ok;
-  }
-
- private:
-  TextFileCheck* check_;
-};
-
 // Hands the cheat file to the worker.
 class PageSink : public ByteSink {
  public:
@@ -187,6 +206,18 @@ class PageObserver : public LineObserver {
 
   void cheatLosesLine(std::uint64_t lineNumber, LostCodeLine lost) override {
     notes_->cheatLosesLine(lineNumber, lost);
+    // The notes word only the first lines ignored; the rest they count.
+    if (lostLines_.size() < RunNotes::kShownNotes) {
+      lostLines_.push_back(lineNumber);
+    }
+  }
+
+  // Whether the ignored line |lineNumber| was meant as a code of its cheat.
+  bool lost(std::uint64_t lineNumber) const {
+    for (std::uint64_t line : lostLines_) {
+      if (line == lineNumber) return true;
+    }
+    return false;
   }
 
   void valueToChoose(std::uint64_t lineNumber) override {
@@ -199,49 +230,7 @@ class PageObserver : public LineObserver {
  private:
   RunNotes* notes_;
   PageCounter counter_;
-};
-
-// Hands each game's cheat file to the worker, with the mark that the
-// command line's files carry (file_mark.h), so that a download is the
-// file merivane-export writes, and a later run into its folder knows it.
-class PageFiles final : public CheatFiles {
- public:
-  PageFiles(std::string_view format, std::string_view listName)
-      : format_(format), listName_(listName) {}
-  FileStatus writeFile(std::string_view name, std::string_view bytes) override {
-    const std::string file = markedFile(format_, listName_, bytes);
-    return merivaneWriteGameFile(name.data(), name.size(), file.data(),
-                                 file.size()) == 0
-               ? FileStatus::Ok
-               : FileStatus::CantWrite;
-  }
-
- private:
-  std::string_view format_;
-  std::string_view listName_;
-};
-
-// Tells the worker what was left out of the files, and why.
-class PageNotes final : public ExportNotes {
- public:
-  void lineIgnored(std::uint64_t lineNumber, std::string_view firstPiece,
-                   IgnoredBecause why) override {
-    reportIgnored(lineNumber, firstPiece, why);
-  }
-  void cheatLeftOut(std::uint64_t lineNumber, std::string_view name,
-                    std::string_view why) override {
-    merivaneReportLeftOut(static_cast<double>(lineNumber), name.data(),
-                          name.size(), why.data(), why.size());
-  }
-  void gameLeftOut(std::uint64_t lineNumber, std::string_view title) override {
-    merivaneReportGameLeftOut(static_cast<double>(lineNumber), title.data(),
-                              title.size());
-  }
-  // Told of the file just taken, by its name.
-  void fileWritten(std::string_view name, std::size_t cheats) override {
-    (void)name;
-    merivaneReportWritten(static_cast<double>(cheats));
-  }
+  std::vector<std::uint64_t> lostLines_;
 };
 
 // The worker's name for a note of |kind| on the whole list; empty for the
@@ -268,15 +257,33 @@ std::string_view wholeListNote(NoteKind kind) {
   return {};
 }
 
-// Tells the worker the notes of |notes| on the whole list.
-void reportListNotes(const RunNotes& notes) {
+// The worker's name for a note of |kind| on a line that the page's
+// tables do not tell whole, or empty: a code line with a value to choose,
+// and a line ignored that its cheat is written without (|lost|).
+std::string_view lineNoteKind(NoteKind kind, bool lost) {
+  switch (kind) {
+    case NoteKind::IgnoredLine:
+      return lost ? "cheatLosesLine" : "";
+    case NoteKind::ValueToChoose:
+      return "valueToChoose";
+    case NoteKind::MoreValuesToChoose:
+      return "moreValuesToChoose";
+    default:
+      return {};
+  }
+}
+
+// Tells the worker those notes of |notes|, in the order of their lines.
+void reportLineNotes(const RunNotes& notes, const PageObserver& observer) {
   NoteText note;
   for (std::size_t i = 0; notes.note(i, &note); ++i) {
-    const std::string_view kind = wholeListNote(note.kind());
+    const std::uint64_t line = notes.lineOf(i);
+    const std::string_view kind =
+        lineNoteKind(note.kind(), observer.lost(line));
     if (kind.empty()) continue;
     const std::string_view words = note.words();
-    merivaneReportListNote(kind.data(), kind.size(), words.data(),
-                           words.size());
+    merivaneReportLineNote(kind.data(), kind.size(), static_cast<double>(line),
+                           words.data(), words.size());
   }
 }
 
@@ -294,14 +301,90 @@ class MessageBuilder {
   std::string message;
 };
 
-// The command line's storage; the worker runs one conversion at a time.
-DesktopRunBuffers buffers;
-
 // The last conversion's message, for the worker to fetch.
 std::string lastMessage;
 
-// Keeps the message for how the run over |inName| and |outName| ended, and
-// gives its exit status.
+}  // namespace
+
+DesktopRunBuffers buffers;
+FileNames pageNames;
+
+IoStatus PageSource::read(char* buffer, std::size_t capacity,
+                          std::size_t* length) {
+  int n = merivaneReadInput(buffer, capacity);
+  if (n < 0) return IoStatus::Error;
+  *length = static_cast<std::size_t>(n);
+  check_->see(buffer, *length);
+  return IoStatus::Ok;
+}
+
+FileStatus PageFiles::writeFile(std::string_view name, std::string_view bytes) {
+  const std::string file = markedFile(format_, listName_, bytes);
+  return merivaneWriteGameFile(name.data(), name.size(), file.data(),
+                               file.size()) == 0
+             ? FileStatus::Ok
+             : FileStatus::CantWrite;
+}
+
+void PageNotes::lineIgnored(std::uint64_t lineNumber,
+                            std::string_view firstPiece, IgnoredBecause why) {
+  reportIgnored(lineNumber, firstPiece, why);
+}
+
+void PageNotes::cheatLeftOut(std::uint64_t lineNumber, std::string_view name,
+                             std::string_view why) {
+  merivaneReportLeftOut(static_cast<double>(lineNumber), name.data(),
+                        name.size(), why.data(), why.size());
+}
+
+void PageNotes::gameLeftOut(std::uint64_t lineNumber, std::string_view title) {
+  merivaneReportGameLeftOut(static_cast<double>(lineNumber), title.data(),
+                            title.size());
+}
+
+void PageNotes::fileWritten(std::string_view, std::size_t cheats) {
+  merivaneReportWritten(static_cast<double>(cheats));
+}
+
+void PageReadNotes::noted(std::uint64_t line, std::string_view text) {
+  const std::string_view kind = line == 0 ? "format" : "line";
+  merivaneReportReadNote(kind.data(), kind.size(), static_cast<double>(line),
+                         text.data(), text.size());
+}
+
+void reportListNotes(const RunNotes& notes) {
+  NoteText note;
+  for (std::size_t i = 0; notes.note(i, &note); ++i) {
+    const std::string_view kind = wholeListNote(note.kind());
+    if (kind.empty()) continue;
+    const std::string_view words = note.words();
+    merivaneReportListNote(kind.data(), kind.size(), words.data(),
+                           words.size());
+  }
+}
+
+void reportNames(std::string_view output, std::string_view stem) {
+  merivaneReportNames(output.data(), output.size(), stem.data(), stem.size());
+}
+
+void reportExported(const TextFileCheck& check) {
+  merivaneReportExported(static_cast<double>(check.nulBytes()),
+                         static_cast<double>(check.controlBytes()),
+                         static_cast<double>(check.ctrlZAt()));
+}
+
+void reportFormat(std::string_view name, std::string_view title,
+                  std::string_view fileFor) {
+  merivaneReportFormat(name.data(), name.size(), title.data(), title.size(),
+                       fileFor.data(), fileFor.size());
+}
+
+void reportChoice(std::string_view choice, std::string_view name,
+                  std::string_view shown) {
+  merivaneReportChoice(choice.data(), choice.size(), name.data(), name.size(),
+                       shown.data(), shown.size());
+}
+
 int keepMessage(RunStatus status, const char* inName, const char* outName) {
   MessageBuilder builder;
   const int exitStatus = reportOutcome(status, inName, outName, &builder);
@@ -311,36 +394,6 @@ int keepMessage(RunStatus status, const char* inName, const char* outName) {
   }
   return exitStatus;
 }
-
-// The names of the page's downloads, of every row, as the names of one
-// folder's files: "Download all" puts them side by side in its zip, and no
-// two are the same.  A row that fails takes none.
-FileNames pageNames;
-
-// Whose names a conversion or an export takes: the page's rows', or, for
-// the scripts of window.merivane, names of its own.
-enum class NamesOf { Page, Own };
-
-NamesOf namesOf(std::string_view names) {
-  return names == "page" ? NamesOf::Page : NamesOf::Own;
-}
-
-void reportNames(std::string_view output, std::string_view stem) {
-  merivaneReportNames(output.data(), output.size(), stem.data(), stem.size());
-}
-
-// The page's own format, the command line's conversion: one cheat file for
-// PSEMU of each list.
-constexpr std::string_view kConversionName = "psemu";
-constexpr std::string_view kConversionTitle = "PSEMU";
-
-void reportFormat(std::string_view name, std::string_view title,
-                  std::string_view fileFor) {
-  merivaneReportFormat(name.data(), name.size(), title.data(), title.size(),
-                       fileFor.data(), fileFor.size());
-}
-
-}  // namespace
 
 }  // namespace merivane
 
@@ -372,7 +425,10 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
   const RunStatus status =
       convertStreams(&notedSource, &notedSink, buffers.storage(), &observer);
   const PageCounts& counts = observer.counts();
-  if (status == RunStatus::Converted) reportListNotes(runNotes);
+  if (status == RunStatus::Converted) {
+    reportLineNotes(runNotes, observer);
+    reportListNotes(runNotes);
+  }
   merivaneReportFinished(
       static_cast<double>(counts.games), static_cast<double>(counts.cheats),
       static_cast<double>(counts.codes), static_cast<double>(counts.comments),
@@ -386,51 +442,6 @@ EMSCRIPTEN_KEEPALIVE int merivane_convert(const char* inName,
   return keepMessage(status, inName, output.c_str());
 }
 
-// Exports the worker's input, the list |listName|, in the format named
-// |formatName|, as merivane-export's --to names it (kExportFormats): one
-// file for each game, named from its title, code lines before any title in
-// a game named after the list.  With |names| "page", the files take the
-// names of the page's downloads.  Returns 0, or the command line's exit
-// status for a failure, whose message merivane_message gives.
-EMSCRIPTEN_KEEPALIVE int merivane_export(const char* listName,
-                                         const char* formatName,
-                                         const char* names) {
-  using namespace merivane;
-  const ExportFormatRow* format = exportFormatNamed(formatName);
-  if (format == nullptr) return kUsageStatus;
-  const CheatFileFormat* chosen = &format->writer();
-  const std::string_view stem = listStem(listName);
-  reportNames({}, stem);
-  TextFileCheck check;
-  PageSource source(&check);
-  // The notes on the whole list hear of the input and of the cheat file
-  // for PSEMU that the export converts on its way.
-  RunNotes runNotes;
-  RunNotes::Source notedSource(&source, &runNotes);
-  DiscardSink discard;
-  RunNotes::Sink notedSink(&discard, &runNotes);
-  const RunStorage storage = buffers.storage();
-  TextLineReader reader(&notedSource, storage.read, storage.readSize);
-  const NamesOf owner = namesOf(names);
-  FileNames before;
-  if (owner == NamesOf::Page) before = pageNames;
-  FileNames own;
-  PageFiles files(format->name, listName);
-  PageNotes notes;
-  CheatExport exporter(chosen, listName, stem,
-                       owner == NamesOf::Page ? &pageNames : &own, &files,
-                       &notes);
-  const ExportStatus status = exportList(&reader, &exporter, &notedSink);
-  if (status == ExportStatus::Ok) reportListNotes(runNotes);
-  merivaneReportExported(static_cast<double>(check.nulBytes()),
-                         static_cast<double>(check.controlBytes()),
-                         static_cast<double>(check.ctrlZAt()));
-  if (status != ExportStatus::Ok && owner == NamesOf::Page) {
-    pageNames = before;
-  }
-  return keepMessage(runStatusOf(status), listName, listName);
-}
-
 EMSCRIPTEN_KEEPALIVE const char* merivane_message() {
   return merivane::lastMessage.c_str();
 }
@@ -438,20 +449,6 @@ EMSCRIPTEN_KEEPALIVE const char* merivane_message() {
 // The page's rows are gone: their names are free again.
 EMSCRIPTEN_KEEPALIVE void merivane_forget_names() {
   merivane::pageNames = merivane::FileNames();
-}
-
-// Tells the worker of every format the page offers, in order: the command
-// line's conversion first, then the exports.
-EMSCRIPTEN_KEEPALIVE void merivane_formats() {
-  using namespace merivane;
-  reportFormat(kConversionName, kConversionTitle, "list");
-  for (const ExportFormatRow& row : kExportFormats) {
-    // The conversion is offered once, as the command line's own.
-    if (row.name == kConversionName) continue;
-    reportFormat(
-        row.name, row.title,
-        row.writer().filesOf() == FilesOf::WholeList ? "list" : "game");
-  }
 }
 
 }  // extern "C"

@@ -85,10 +85,13 @@ const merivaneRows = (() => {
     return {text: shown.join('\n'), more: left.length ? '\u2026 ' + left.join(' and ') : null};
   }
 
-  // The notes under an outcome, in a list that opens with how many lines
-  // were ignored and closes with what the command line notes of the whole
-  // list: it is empty, or not text, or ends early, or nothing of it
-  // converted.  note(text, warns) adds one between; finish() puts the list
+  // The notes under an outcome, in a list that opens with how the input's
+  // format was told, where that was not sure or found no format, then how
+  // many lines were ignored, and closes with the command line's notes on
+  // lines that the table of ignored lines does not tell whole (a cheat
+  // written without a line meant as its code, a value to choose), then
+  // with what it notes of the whole list: it is empty, or not text, or
+  // ends early, or nothing of it converted.  note(text, warns) adds one between; finish() puts the list
   // into |row| and gives what the row needs a look for, or null: the first
   // note on the whole list, which says most (a picture is no list, however
   // many of its lines were ignored), else the first note that warns.
@@ -101,10 +104,16 @@ const merivaneRows = (() => {
       if (warns && firstWarning === null) firstWarning = text;
       return item;
     };
+    for (const {text} of reply.readNotes.filter(({kind}) => kind === 'format')) {
+      note(text, true).dataset.kind = 'format';
+    }
     const ignored = reply.ignored.length;
     note(ignored === 0 ? 'No line was ignored.'
                        : counted(ignored, '1 line was ignored.', 'lines were ignored.'), ignored > 0);
     const finish = () => {
+      for (const {kind, line, text} of reply.lineNotes || []) {
+        Object.assign(note(line > 0 ? `line ${number(line)}: ${text}` : text, true).dataset, {kind, line});
+      }
       for (const {kind, text} of reply.listNotes) note(text, true).dataset.kind = kind;
       row.append(list);
       return reply.listNotes.length > 0 ? reply.listNotes[0].text : firstWarning;
@@ -207,6 +216,10 @@ const merivaneRows = (() => {
       notes.note(counted(gamesOut, '1 game makes no file: none of its cheats could be kept.',
                          'games make no file: none of their cheats could be kept.'), true);
     }
+    const readOnLines = reply.readNotes.filter(({kind}) => kind === 'line').length;
+    if (readOnLines > 0) {
+      notes.note(counted(readOnLines, '1 note on reading the file, below.', 'notes on reading the file, below.'), true);
+    }
     const firstWarning = notes.finish();
     if (firstWarning !== null) row.classList.add('warning');
 
@@ -259,7 +272,33 @@ const merivaneRows = (() => {
       row.append(section);
     }
     showIgnored(row, ignoredLines(reply), name);
+    showReadNotes(row, reply, name);
     return firstWarning;
+  }
+
+  // The notes on reading another emulator's file, by its lines.
+  function showReadNotes(row, reply, name) {
+    const notes = reply.readNotes.filter(({kind}) => kind === 'line');
+    if (notes.length === 0) return;
+    const section = element('details', 'ignored read-notes');
+    section.open = true;
+    section.append(element('summary', null, `Noted on reading ${name}`));
+    const table = element('table');
+    const head = element('tr');
+    head.append(element('th', null, 'line'), element('th', null, 'note'));
+    table.append(head);
+    for (const {line, text} of notes.slice(0, kIgnoredShown)) {
+      const tr = element('tr');
+      tr.append(element('td', 'number', number(line)), element('td', 'reason', text));
+      table.append(tr);
+    }
+    const scroller = scrollBox(element('div', 'table'), `Noted on reading ${name}`);
+    scroller.append(table);
+    section.append(scroller);
+    if (notes.length > kIgnoredShown) {
+      section.append(element('p', null, `and ${number(notes.length - kIgnoredShown)} more.`));
+    }
+    row.append(section);
   }
 
   return {number, element, counted, ignoredLines, showNotes, showCounts, showPreview, showIgnored, filesOf,

@@ -9,32 +9,46 @@
 // until a request 'forget' lets them all go.
 //
 // In:  {id, type: 'formats'}
-// Out: {id, type: 'done', formats: [{name, title, fileFor}]}, the formats
-//      the page offers, as the core's glue names them: fileFor 'list' for
-//      the conversion, 'game' for an export's.
+// Out: {id, type: 'done', formats: [{name, title, fileFor, cores}],
+//       readAs: [{name, shown}]}, the formats the page offers, as the
+//      core's glue names them: fileFor 'list' for the conversion, 'game'
+//      for an export's, cores the engines [{name, shown}] that a format's
+//      files may be made for alone (none for most); and the input formats
+//      an input may be read as.
 //
 // In:  {id, type: 'forget'}
 // Out: {id, type: 'done'}
 //
-// In:  {id, input: Blob, inName, outName, names}, a conversion to PSEMU,
-//      into |outName|, or with names 'page', the name the core gives it
+// In:  {id, input: Blob, inName, outName, names, readAs}, a conversion to
+//      PSEMU, into |outName|, or with names 'page', the name the core gives
+//      it, of the input read as the input format named |readAs|, or as its
+//      content tells with ''.  A code list, or a file of no other format,
+//      is converted as the command line converts it; another emulator's
+//      file is exported to PSEMU's as below, and its reply has exported
+//      true.
 // Out: {id, type: 'progress', done, total} while it reads, then
 //      {id, type: 'done', status, message, outName, listStem, output: Blob,
 //       preview, ignored: [{line, text, reason}], listNotes: [{kind, text}],
-//       counts, input}
+//       lineNotes: [{kind, line, text}], readNotes, counts, input}
 // where each text of |ignored| is the bytes of the ignored line's first
 // piece (the page decodes them for the eye), each reason is why the line
 // was ignored, in the core's words, listNotes are the command line's notes
 // on the whole list, by kind and in its words, listStem is the list's name
 // without its extension, and counts and input are as the core's glue gives
-// them (page_glue.cc).
+// them (page_glue.cc); lineNotes are the command line's notes on lines
+// that the ignored lines do not tell whole, readNotes [{kind, line, text}]
+// the notes on telling the input's format (kind 'format').
 //
-// In:  {id, type: 'export', input: Blob, listName, format, names}, format
-//      the name of a format whose files are made for each game
+// In:  {id, type: 'export', input: Blob, listName, format, names, readAs,
+//       core}, format the name of a format whose files are made for each
+//      game, readAs as above, core the name of the engine the files are
+//      for alone, or ''
 // Out: progress as above, then {id, type: 'done', status, message,
 //       listStem, output: Blob, files: [{name, start, size, cheats}],
 //       leftOut: [{line, name, reason}], gamesLeftOut: [{line, title}],
-//       ignored, listNotes, input}
+//       ignored, listNotes, readNotes, input}, readNotes the notes on
+//      reading the input: on its format (kind 'format'), and on its lines
+//      (kind 'line')
 // where the game files lie one after the other in |output|, each |size|
 // bytes from |start|, so that a list of thousands of games makes one Blob,
 // not thousands; the names, reasons and titles are the core's, and ignored,
@@ -55,6 +69,7 @@ const fileReader = new FileReaderSync();
 const textDecoder = new TextDecoder('utf-8');
 let job = null;
 let formats = [];
+let readAs = [];
 const part = new Uint8Array(kOutputPart);
 
 // Lets the memory of a chunk go at once.  Left to the garbage collector,
@@ -156,7 +171,19 @@ const ready = Promise.resolve(made.ready || made).then((core) => {
     },
     format: (name, nameLength, title, titleLength, fileFor, fileForLength) => {
       formats.push({name: utf8At(core.HEAPU8, name, nameLength), title: utf8At(core.HEAPU8, title, titleLength),
-                    fileFor: utf8At(core.HEAPU8, fileFor, fileForLength)});
+                    fileFor: utf8At(core.HEAPU8, fileFor, fileForLength), cores: []});
+    },
+    choice: (kind, kindLength, name, nameLength, shown, shownLength) => {
+      const entry = {name: utf8At(core.HEAPU8, name, nameLength), shown: utf8At(core.HEAPU8, shown, shownLength)};
+      const [choice, format] = utf8At(core.HEAPU8, kind, kindLength).split(':');
+      if (choice === 'readAs') readAs.push(entry);
+      else formats.find((f) => f.name === format).cores.push(entry);
+    },
+    lineNote: (kind, kindLength, line, text, length) => {
+      job.lineNotes.push({kind: utf8At(core.HEAPU8, kind, kindLength), line, text: utf8At(core.HEAPU8, text, length)});
+    },
+    readNote: (kind, kindLength, line, text, length) => {
+      job.readNotes.push({kind: utf8At(core.HEAPU8, kind, kindLength), line, text: utf8At(core.HEAPU8, text, length)});
     },
     finished: (summary) => {
       job.summary = summary;
@@ -180,7 +207,8 @@ const ready = Promise.resolve(made.ready || made).then((core) => {
   return core;
 });
 
-function startJob(request) {
+// |readNotes| are those the input's detection gave, before the job.
+function startJob(request, readNotes = []) {
   job = {
     id: request.id,
     input: request.input,
@@ -196,6 +224,8 @@ function startJob(request) {
     previewLength: 0,
     ignored: [],
     listNotes: [],
+    lineNotes: [],
+    readNotes,
     outName: '',
     listStem: '',
     summary: null,
@@ -218,6 +248,7 @@ function endJob(core, status) {
     listStem: job.listStem,
     ignored: job.ignored,
     listNotes: job.listNotes,
+    readNotes: job.readNotes,
     // No summary for a job the core turned down (a format it has no name
     // for).
     input: job.summary ? job.summary.input : null,
@@ -227,8 +258,22 @@ function endJob(core, status) {
   return [reply, ended];
 }
 
+// A conversion to PSEMU: of a code list, or a file of no format, the
+// command line's; of another emulator's file, an export.
 function convert(core, request) {
-  startJob(request);
+  let readNotes = [];
+  let from = request.readAs;
+  if (from === '') {
+    startJob(request);
+    from = core.ccall('merivane_detect', 'string', [], []);
+    readNotes = job.readNotes;
+  }
+  if (from !== '' && from !== 'codelist') {
+    const exported = exportList(core, {...request, listName: request.inName, format: 'psemu', readAs: from, core: ''},
+                                readNotes);
+    return {...exported, exported: true};
+  }
+  startJob(request, readNotes);
   const status = core.ccall(
       'merivane_convert', 'number', ['string', 'string', 'string'],
       [request.inName, request.outName, request.names]);
@@ -237,15 +282,16 @@ function convert(core, request) {
     ...reply,
     outName: ended.outName,
     preview: ended.preview.slice(0, ended.previewLength),
+    lineNotes: ended.lineNotes,
     counts: ended.summary.counts,
   };
 }
 
-function exportList(core, request) {
-  startJob(request);
+function exportList(core, request, readNotes = []) {
+  startJob(request, readNotes);
   const status = core.ccall(
-      'merivane_export', 'number', ['string', 'string', 'string'],
-      [request.listName, request.format, request.names]);
+      'merivane_export', 'number', ['string', 'string', 'string', 'string', 'string'],
+      [request.listName, request.format, request.names, request.readAs, request.core]);
   const [reply, ended] = endJob(core, status);
   return {...reply, files: ended.files, leftOut: ended.leftOut, gamesLeftOut: ended.gamesLeftOut};
 }
@@ -275,8 +321,9 @@ function answer(core, request) {
   switch (request.type) {
     case 'formats':
       formats = [];
+      readAs = [];
       core._merivane_formats();
-      return {id: request.id, type: 'done', formats};
+      return {id: request.id, type: 'done', formats, readAs};
     case 'forget':
       core._merivane_forget_names();
       return {id: request.id, type: 'done'};

@@ -8,7 +8,9 @@
 // the screenshots go (the web build folder).  Given FIREFOX, the path of a
 // Firefox, the upload and the table of edge inputs run there too.  With
 // --only, only the tests whose names match the regular expression PATTERN
-// run.
+// run.  With --write-fixtures, the page's exports of other emulators'
+// files are written into web/test/fixtures/from-* (README.md there), for
+// a change of the formats' writers, and held against themselves.
 
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
@@ -27,10 +29,11 @@ const fflate = createRequire(import.meta.url)('../third_party/fflate/fflate.min.
 
 const onlyOption = process.argv.slice(2).filter((a) => a.startsWith('--only='));
 const only = onlyOption.length ? new RegExp(onlyOption.pop().slice('--only='.length)) : null;
+const writeFixtures = process.argv.includes('--write-fixtures');
 const [pagePath, merivanePath, outDir, firefoxPath] =
-    process.argv.slice(2).filter((a) => !a.startsWith('--only=')).map((p) => path.resolve(p));
+    process.argv.slice(2).filter((a) => !a.startsWith('--')).map((p) => path.resolve(p));
 if (!outDir) {
-  console.error('usage: node page_test.mjs [--only=PATTERN] PAGE MERIVANE OUTDIR [FIREFOX]');
+  console.error('usage: node page_test.mjs [--only=PATTERN] [--write-fixtures] PAGE MERIVANE OUTDIR [FIREFOX]');
   process.exit(2);
 }
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -68,8 +71,39 @@ function nativeConvert(input, name = 'case') {
   const onList = `merivane: ${inFile}: `;
   const listNotes = run.stderr.split('\n').filter((line) => line.startsWith(onList))
       .map((line) => line.slice(onList.length)).filter((note) => !/^[0-9]/.test(note));
-  return {status: run.status, message: lines[lines.length - 1], output: fs.readFileSync(outFile), listNotes};
+  // The notes on lines, "merivane: PATH:LINE: words": [line, words].
+  const onLine = `merivane: ${inFile}:`;
+  const lineNotes = run.stderr.split('\n').filter((line) => line.startsWith(onLine))
+      .map((line) => /^([0-9]+): (.*)$/.exec(line.slice(onLine.length))).filter((match) => match)
+      .map(([, line, words]) => [line, words]);
+  return {status: run.status, message: lines[lines.length - 1], output: fs.readFileSync(outFile), listNotes,
+          lineNotes};
 }
+
+// The command line's notes on lines that a row shows among its notes, as
+// the page words them: those that say more than the line's reason, which
+// the table of ignored lines gives (its cheat is written without it), or
+// than a count (a value to choose).  |group| writes the line's number as
+// the page's language does.
+function lineNotesShown(native, group = (line) => line) {
+  return native.lineNotes.filter(([, words]) => /; |\(\?\)/.test(words))
+      .map(([line, words]) => `line ${group(line)}: ${words}`);
+}
+
+// The command line's words that the tests compare, as the native program
+// prints them: the message of a run that converted, and its notes on a
+// list that is empty, of which nothing converts, that looks like a
+// picture, or that ends early at byte 26.
+const kCoreWords = (() => {
+  const note = (input, name) => nativeConvert(input, name).listNotes[0];
+  return {
+    done: nativeConvert('"T"\r\n', 'words-done').message,
+    empty: note('', 'words-empty'),
+    nothingConverted: note('\r\n', 'words-nothing'),
+    looksBinary: note(fs.readFileSync(path.join(sourceDir, 'doc/page.png')), 'words-binary'),
+    endsEarlyAt26: note('"T"\r\n"A"\r\n80012345 0063\r\n\x1a"B"\r\n', 'words-early'),
+  };
+})();
 
 async function pageConvert(page, input) {
   const reply = await page.evaluate(async (base64) => {
@@ -363,7 +397,7 @@ test('upload examples/example.txt through #files', async () => {
   const expected = fs.readFileSync(path.join(sourceDir, 'examples/example.cht'));
   assert.equal(row.name, 'example.txt');
   assert.equal(row.format, 'Cheat file for PSEMU');
-  assert.equal(row.outcome, 'completed sucessfully... bye!');
+  assert.equal(row.outcome, kCoreWords.done);
   assert.equal(row.download, 'example.cht');
   assert.ok((await blobBytes(page, row.href)).equals(expected), 'the download is examples/example.cht');
   const lines = expected.toString('latin1').split('\r\n');
@@ -413,18 +447,32 @@ test('counts of games, cheats, code lines and comment lines', async () => {
   }
 });
 
-// Why a line was ignored, in the words the core gives for each reason.
-const kReasonWords = {
-  lowerCaseCode: 'a code in lower-case hex: a code line begins with 0-9 or A-F in capitals',
-  placeholder: 'a placeholder to fill in: put the value you want in place of the question marks',
-  indented: 'an indented line: take away the spaces or tabs in front of it',
-  endNotLowerCase: '.end not in lower case: this game is not closed, so the next title becomes a ' +
-                   'cheat of this game',
-  noKind: 'none of the four kinds: not a # comment, a "quoted" title or description, a code or .end',
+// Why a line was ignored, in the core's words for each reason: those the
+// glue gives for a line of each kind, each of which begins with the
+// command line's brief words for it on its standard error.
+const kReasonLines = {
+  lowerCaseCode: 'd0012345 0063', placeholder: '????', indented: '  80012345 0063', endNotLowerCase: '.END',
+  noKind: '$ none',
 };
+let reasonsOfCore = null;
+async function reasonWords(page) {
+  if (reasonsOfCore) return reasonsOfCore;
+  const list = ['"T"', '"A"', ...Object.values(kReasonLines)].join('\r\n') + '\r\n';
+  const reply = await pageConvert(page, Buffer.from(list));
+  const native = nativeConvert(list, 'reasons');
+  assert.deepEqual(reply.ignored.map(({line}) => line), [3, 4, 5, 6, 7]);
+  for (const {line, reason} of reply.ignored) {
+    const [, words] = native.lineNotes.find(([at]) => Number(at) === line);
+    const brief = /^line ignored: ([^;]*)/.exec(words)[1];
+    assert.ok(reason.startsWith(brief + ': '), `${reason} begins with ${brief}`);
+  }
+  reasonsOfCore = Object.fromEntries(Object.keys(kReasonLines).map((key, i) => [key, reply.ignored[i].reason]));
+  return reasonsOfCore;
+}
 
 test('ignored lines are reported with their line numbers', async () => {
   const page = await freshPage();
+  const kReasonWords = await reasonWords(page);
   const input = '"T"\r\n"A"\r\n????\r\n  80012345 0063\r\n\r\n \t\r\n80012345 0063\r\n.end\r\n';
   const reply = await pageConvert(page, Buffer.from(input));
   assert.deepEqual(reply.ignored, [{line: 3, text: '????', reason: kReasonWords.placeholder},
@@ -519,6 +567,7 @@ const kMistakes = [
 
 test('a list with mistakes: the warning state, the counts and a reason for each line', async () => {
   const page = await freshPage();
+  const kReasonWords = await reasonWords(page);
   const reply = await pageConvert(page, Buffer.from(kMistakes));
   assert.deepEqual(reply.ignored.map((i) => [i.line, i.reason]),
                    [[3, kReasonWords.lowerCaseCode], [5, kReasonWords.placeholder], [7, kReasonWords.indented],
@@ -530,9 +579,10 @@ test('a list with mistakes: the warning state, the counts and a reason for each 
   await waitForRows(page, 1);
   const [row] = await rowsShown(page);
   // The command line's message stays; the row warns under it.
-  assert.equal(row.outcome, 'completed sucessfully... bye!');
+  assert.equal(row.outcome, kCoreWords.done);
   assert.equal(row.warning, true);
-  assert.deepEqual(row.warns, ['4 lines were ignored.', '4 cheats have no code line.']);
+  assert.deepEqual(row.warns, ['4 lines were ignored.', '4 cheats have no code line.',
+                               ...lineNotesShown(nativeConvert(kMistakes, 'mistakes'))]);
   assert.deepEqual(row.ignored.map((cells) => cells.slice(0, 2)),
                    [['3', 'd009c4a8 0063'], ['5', '???????? 0001'], ['7', '  D00B2210 0000'], ['8', '.END']]);
   const reasons = row.ignored.map((cells) => cells[2]);
@@ -557,15 +607,15 @@ test('a picture picked by mistake, and bytes no text holds, are not taken for te
   assert.deepEqual(rows.map((r) => [r.name, r.outcome, r.warning, r.warns]), [
     // Its first line, "\x89PNG", is one of none of the kinds; its Ctrl-Z
     // at byte 7 ends it, and NUL bytes lie behind.
-    ['page.png', 'completed sucessfully... bye!', true,
-     ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list']],
-    ['controls.txt', 'completed sucessfully... bye!', true,
-     ['this looks like a picture or other binary file, not a code list']],
+    ['page.png', kCoreWords.done, true,
+     ['1 line was ignored.', kCoreWords.looksBinary]],
+    ['controls.txt', kCoreWords.done, true,
+     [kCoreWords.looksBinary]],
     // A Ctrl-Z behind the lines is how DOS ends a text file.
-    ['ended.txt', 'completed sucessfully... bye!', false, []],
+    ['ended.txt', kCoreWords.done, false, []],
     // Text behind it is a list that goes on, as where two files were joined.
-    ['behind.txt', 'completed sucessfully... bye!', true,
-     ['the list ends early, at an end-of-file mark (Ctrl-Z) at byte 26: the text behind it is not converted']],
+    ['behind.txt', kCoreWords.done, true,
+     [kCoreWords.endsEarlyAt26]],
   ]);
   const reply = await pageConvert(page, fs.readFileSync(png));
   assert.deepEqual(reply.input, {nulBytes: 0, controlBytes: 0, ctrlZAt: 7});
@@ -649,9 +699,9 @@ test('screenshots of rows that warn and rows that do not', async () => {
   await waitForRows(page, 3);
   // The rows the screenshots show: two that warn and one that does not.
   assert.deepEqual((await rowsShown(page)).map((r) => [r.name, r.outcome, r.warning, r.download]), [
-    ['mistakes.txt', 'completed sucessfully... bye!', true, 'mistakes.cht'],
-    ['page.png', 'completed sucessfully... bye!', true, 'page.cht'],
-    ['example.txt', 'completed sucessfully... bye!', false, 'example.cht'],
+    ['mistakes.txt', kCoreWords.done, true, 'mistakes.cht'],
+    ['page.png', kCoreWords.done, true, 'page.cht'],
+    ['example.txt', kCoreWords.done, false, 'example.cht'],
   ]);
   await screenshots(page, 'rows');
 });
@@ -677,9 +727,9 @@ test('several files: a row each, "Download all", a read failure in the command l
     download: li.querySelector('a.download')?.getAttribute('download') ?? null,
   })));
   assert.deepEqual(rows, [
-    {name: 'big list.txt', status: '0', outcome: 'completed sucessfully... bye!', download: 'big list.cht'},
+    {name: 'big list.txt', status: '0', outcome: kCoreWords.done, download: 'big list.cht'},
     {name: 'small.list.txt', status: '4', outcome: 'cant read small.list.txt exiting', download: null},
-    {name: 'example.txt', status: '0', outcome: 'completed sucessfully... bye!', download: 'example.cht'},
+    {name: 'example.txt', status: '0', outcome: kCoreWords.done, download: 'example.cht'},
   ]);
   assert.equal(await page.$eval('#download-all', (b) => b.hidden), false);
   const zip = await downloadAllZip(page, 'PSEMU cheat files.zip');
@@ -711,13 +761,13 @@ test(`a ${kBigListBytes / 1e6} MB list through the page, its memory bounded`, as
   const rendererGrowth = Math.max(...renderers.map(growth));
   const browserGrowth = growth(browserPid);
   const mib = (bytes) => (bytes / 1048576).toFixed(1);
-  memoryFigures = `renderer peak +${mib(rendererGrowth)} MiB over ${mib(before.get(renderers[0]))} MiB; ` +
-                  `browser process (which keeps the finished Blob) peak +${mib(browserGrowth)} MiB`;
+  const renderer = `renderer peak +${mib(rendererGrowth)} MiB over ${mib(before.get(renderers[0]))} MiB`;
+  memoryFigures = `${renderer}; browser process (which keeps the finished Blob) peak +${mib(browserGrowth)} MiB`;
   console.log('  memory: ' + memoryFigures);
   assert.ok(rendererGrowth < kMemoryBoundMiB * 1048576,
             `the page grew by ${mib(rendererGrowth)} MiB, over ${kMemoryBoundMiB} MiB`);
   assert.equal(await page.$eval('#results .result .outcome', (p) => p.textContent),
-               'completed sucessfully... bye!');
+               kCoreWords.done);
   downloads.clear();
   await page.click('#results .result a.download');
   await waitForDownloads(['fifty.cht']);
@@ -738,18 +788,18 @@ function scratchFiles(contents) {
 test('warnings for a list with nothing to convert and for a file that is not text', async () => {
   const page = await freshPage();
   const cases = [
-    ['empty.txt', '', ['nothing to convert: the list is empty']],
+    ['empty.txt', '', [kCoreWords.empty]],
     // Blank lines are not told as ignored, and nothing comes of them.
     ['blank.txt', '\r\n  \r\n\t\r\n',
-     ['nothing to convert: no line is a title, a description, a code, a comment or .end']],
+     [kCoreWords.nothingConverted]],
     ['ignored only.txt', '  80012345 0063\r\n???? 0001\r\nd0012345 0063\r\n',
-     ['3 lines were ignored.', 'nothing to convert: no line is a title, a description, a code, a comment or .end']],
+     ['3 lines were ignored.', kCoreWords.nothingConverted]],
     // More than the command line names one by one: its count of the rest
     // is about lines, not the list.
     ['many ignored.txt', '"T"\r\n"A"\r\n' + 'd0012345 0063\r\n'.repeat(12) + '80012345 0063\r\n',
      ['12 lines were ignored.']],
     ['picture.png', fs.readFileSync(path.join(sourceDir, 'doc/page.png')),
-     ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list']],
+     ['1 line was ignored.', kCoreWords.looksBinary]],
     // Something came of each of these: no warning of their own.
     ['comment.txt', '# only a comment\r\n', []],
     ['end only.txt', '.end\r\n', []],
@@ -759,17 +809,22 @@ test('warnings for a list with nothing to convert and for a file that is not tex
   await (await page.$('#files')).uploadFile(...files);
   await waitForRows(page, files.length);
   const rows = await rowsShown(page);
-  assert.deepEqual(rows.map((r) => [r.name, r.warns]), cases.map(([name, , warns]) => [name, warns]));
+  // The command line's notes on lines come between the page's counts and
+  // its notes on the whole list.
+  const natives = files.map((file, i) => nativeConvert(fs.readFileSync(file), `warned${i}`));
+  assert.deepEqual(rows.map((r) => [r.name, r.warns]), cases.map(([name, , warns], i) => [name, [
+    ...warns.filter((w) => !natives[i].listNotes.includes(w)), ...lineNotesShown(natives[i]),
+    ...warns.filter((w) => natives[i].listNotes.includes(w))]]));
   for (const row of rows) assert.equal(row.warning, row.warns.length > 0, row.name);
   for (const [i, file] of files.entries()) {
     const native = nativeConvert(fs.readFileSync(file), `warned${i}`);
     assert.ok((await blobBytes(page, rows[i].href)).equals(native.output), `the download of ${rows[i].name}`);
     // The warnings on the whole list are the command line's notes.
-    assert.deepEqual(rows[i].warns.filter((text) => !/^[0-9]+ lines? w/.test(text)), native.listNotes,
+    assert.deepEqual(rows[i].warns.filter((text) => !/^[0-9]+ lines? w|^line /.test(text)), native.listNotes,
                      rows[i].name);
   }
-  // Each by its kind, as the core gives it.
-  assert.deepEqual(await page.$$eval('#results .notes li[data-kind]', (items) => items.map((li) => li.dataset.kind)),
+  // Each by its kind, as the core gives it; those on lines name theirs.
+  assert.deepEqual(await page.$$eval('#results .notes li[data-kind]:not([data-line])', (items) => items.map((li) => li.dataset.kind)),
                    ['empty', 'nothingConverted', 'nothingConverted', 'looksBinary']);
 }, true);
 
@@ -875,8 +930,8 @@ test('over several lists: how many converted cleanly, and a link to each row tha
     text: '6 lists, for PSEMU: 2 converted cleanly, 4 need a look:',
     items: [['lower case.txt \u2013 1 line was ignored.', '#' + ids[1]],
             ['no code.txt \u2013 1 cheat has no code line.', '#' + ids[3]],
-            ['empty.txt \u2013 nothing to convert: the list is empty', '#' + ids[4]],
-            ['picture.png \u2013 this looks like a picture or other binary file, not a code list', '#' + ids[5]]],
+            [`empty.txt \u2013 ${kCoreWords.empty}`, '#' + ids[4]],
+            [`picture.png \u2013 ${kCoreWords.looksBinary}`, '#' + ids[5]]],
   });
   // The link leads to the row.
   await page.click('#overview li:nth-child(2) a');
@@ -940,7 +995,9 @@ test('numbers as the reader\'s language groups them', async () => {
     }));
     assert.deepEqual(row, {
       codes: `1${group}234`,
-      notes: [`1${group}500 lines were ignored.`, 'Every cheat has a code line.'],
+      notes: [`1${group}500 lines were ignored.`, 'Every cheat has a code line.',
+              ...lineNotesShown(nativeConvert(fs.readFileSync(list), 'large'),
+                                (line) => new Intl.NumberFormat(locale).format(Number(line)))],
       more: `and 1${group}000 more.`,
       line: `1${group}237`,
     }, locale);
@@ -1025,13 +1082,16 @@ test('keyboard and labels', async () => {
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'files');
   const uploaded = ['examples/example.txt', 'examples/example.cht'].map((name) => path.join(sourceDir, name));
+  // A cheat file for PSEMU reads as ePSXe's, whose "#" lines name
+  // cheats: read as a code list, it converts as on the command line.
+  await chooseIn(page, 'read-as', 'codelist');
   await (await page.$('#files')).uploadFile(...uploaded);
   await waitForRows(page, 2);
   // Each file has its row, converted as on the command line.
   const rows = await rowsShown(page);
   assert.deepEqual(rows.map((r) => [r.name, r.outcome, r.download]), [
-    ['example.txt', 'completed sucessfully... bye!', 'example.cht'],
-    ['example.cht', 'completed sucessfully... bye!', 'example (2).cht'],
+    ['example.txt', kCoreWords.done, 'example.cht'],
+    ['example.cht', kCoreWords.done, 'example (2).cht'],
   ]);
   const hrefs = await page.$$eval('#results .result a.download', (links) => links.map((a) => a.href));
   for (const [i, file] of uploaded.entries()) {
@@ -1059,7 +1119,8 @@ test('keyboard and labels', async () => {
     for (const child of node.children || []) walk(child);
   })(tree);
   assert.deepEqual(unnamed, [], 'every control has a name');
-  assert.equal(await page.$eval('label[for=files]', (l) => l.textContent), 'Choose code lists to convert');
+  assert.equal(await page.$eval('label[for=files]', (l) => l.textContent), 'Choose code lists or cheat files to convert');
+  await chooseIn(page, 'read-as', '');
 });
 
 // ------------------------------------------------ RetroArch and DuckStation
@@ -1094,7 +1155,27 @@ function nativeExport(listFile, format) {
   const run = spawnSync(program, [`--to=${format}`, '-o', dir, path.basename(listFile)],
                         {cwd: path.dirname(listFile)});
   assert.equal(run.status, 0, `merivane-export: ${run.stderr}`);
+  return readExported(dir);
+}
+
+// The files merivane-export wrote into |dir|: {name: bytes}, each as it
+// stands, its mark included, as the page writes it too.
+function readExported(dir) {
   return Object.fromEntries(fs.readdirSync(dir).sort().map((name) => [name, fs.readFileSync(path.join(dir, name))]));
+}
+
+// The cheats merivane-export leaves out of the files of |listFile| for
+// |format|, by its notes: {line: reason}.
+function nativeLeftOut(listFile, format) {
+  const dir = fs.mkdtempSync(path.join(scratch, 'left-out-'));
+  const run = spawnSync(path.join(path.dirname(merivanePath), 'merivane-export'), [`--to=${format}`, '-o', dir, listFile],
+                        {encoding: 'utf8'});
+  const reasons = {};
+  for (const line of run.stderr.split('\n')) {
+    const match = /^merivane-export: .*:([0-9]+): cheat ".*" left out: (.*)$/.exec(line);
+    if (match) reasons[match[1]] = match[2];
+  }
+  return reasons;
 }
 
 async function chooseFormat(page, format) {
@@ -1118,7 +1199,7 @@ async function exportRowsShown(page) {
     })),
     leftOut: [...li.querySelectorAll('.left-out tr')].slice(1).map((tr) =>
       [...tr.querySelectorAll('td')].map((td) => td.textContent)),
-    ignored: [...li.querySelectorAll('.ignored:not(.left-out) tr')].slice(1).map((tr) =>
+    ignored: [...li.querySelectorAll('.ignored:not(.left-out):not(.read-notes) tr')].slice(1).map((tr) =>
       [...tr.querySelectorAll('td')].map((td) => td.textContent)),
   })));
 }
@@ -1226,6 +1307,7 @@ const kExportMistakes = [
 
 test('an export\'s notes: a bad code line, a value to choose, a game with no file, a line ignored', async () => {
   const page = await freshPage();
+  const kReasonWords = await reasonWords(page);
   const [list] = scratchFiles({'mistakes for export.txt': kExportMistakes});
   // The row in each format, and its first file's download, taken before
   // the next choice converts the list again.
@@ -1238,7 +1320,10 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
     rows.push(...await exportRowsShown(page));
     files.push(await blobBytes(page, rows[rows.length - 1].files[0].href));
   }
-  const badCode = 'a code line is not an 8-digit and a 4-digit hex word';
+  // The reasons for the cheats left out, as merivane-export gives them.
+  const leftOutBy = Object.fromEntries(kFormats.map((format) => [format, nativeLeftOut(list, format)]));
+  const badCode = leftOutBy.retroarch[7];
+  assert.equal(leftOutBy.duckstation[7], badCode);
   const noFile = 'the game makes no file: none of its cheats could be kept';
   const ignored = [['14', 'd0012345 0001', kReasonWords.lowerCaseCode]];
   const made = 'made by merivane from mistakes for export.txt';
@@ -1248,7 +1333,7 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
              ['1 game makes no file: none of its cheats could be kept.', true]],
      files: ['Download Harbour Racer 2 (PAL).cht \u2013 2 cheats'],
      // RetroArch's cores read no "?".
-     leftOut: [['5', 'Pick a Track', 'a value to choose (?) is not read by RetroArch\'s cores'],
+     leftOut: [['5', 'Pick a Track', leftOutBy.retroarch[5]],
                ['7', 'Broken', badCode], ['11', 'Only Broken', noFile], ['13', 'Bad', badCode]],
      ignored},
     {name: 'mistakes for export.txt', format: 'duckstation', outcome: '1 cheat file for DuckStation.', warning: true,
@@ -1286,19 +1371,22 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
   await page.click('#clear');
   await (await page.$('#files')).uploadFile(empty, picture, ended, behind, ignoredOnly);
   await waitForRows(page, 5);
+  // The empty file and the picture are in no format: the core's note says
+  // so, before what the command line notes of the input.
+  const [noFormat] = (await glueExport(page, empty, 'duckstation')).readNotes.map(({text}) => text);
   assert.deepEqual((await exportRowsShown(page)).map((r) => [r.outcome, r.notes.filter((n) => n[1]).map((n) => n[0]),
                                                              r.files.map((f) => f.download)]), [
-    ['No cheat file for DuckStation.', ['nothing to convert: the list is empty'], []],
+    ['No cheat file for DuckStation.', [noFormat, kCoreWords.empty], []],
     ['No cheat file for DuckStation.',
-     ['1 line was ignored.', 'this looks like a picture or other binary file, not a code list'], []],
+     [noFormat, kCoreWords.looksBinary], []],
     // A Ctrl-Z behind the lines is how DOS ends a text file.
     ['1 cheat file for DuckStation.', [], ['T.cht']],
     // A second game "T" on the page: the core's copy number.
     ['1 cheat file for DuckStation.',
-     ['the list ends early, at an end-of-file mark (Ctrl-Z) at byte 26: the text behind it is not converted'],
+     [kCoreWords.endsEarlyAt26],
      ['T (2).cht']],
     ['No cheat file for DuckStation.',
-     ['1 line was ignored.', 'nothing to convert: no line is a title, a description, a code, a comment or .end'], []],
+     ['1 line was ignored.', kCoreWords.nothingConverted], []],
   ]);
 }, true);
 
@@ -1386,6 +1474,277 @@ test('a list of many games: links to the first 500 files, and every file in the 
   assert.deepEqual(Object.keys(zip), Array.from({length: games}, (_, i) => `Game ${i + 1}.cht`));
   for (const [g, path] of Object.keys(zip).entries()) assert.equal(unmarked(zip[path], 'retroarch'), file(g + 1), path);
 });
+
+// ------------------------------------------- other emulators' files as input
+
+// Our own cheat files of other emulators, in fixtures/inputs: DuckStation's
+// (told by its "Key = value" lines) and its database's, RetroArch's, one that could be
+// DuckStation's or PCSX-R's, and a file of prose, in no format.
+const kInputs = path.join(sourceDir, 'web/test/fixtures/inputs');
+const kDuckStationInput = path.join(kInputs, 'Harbour Racer 2 (PAL).cht');
+// A file of DuckStation's database, whose header names the game.
+const kDatabaseInput = path.join(kInputs, 'SLUS-99901.cht');
+const kRetroArchInput = path.join(kInputs, 'Starfall Knights.cht');
+const kAmbiguousInput = path.join(kInputs, 'Tiny Tanks Deluxe.cht');
+const kNoFormatInput = path.join(kInputs, 'notes.txt');
+
+// Drops |files| on the page's box, as a file manager does.
+async function dropFiles(page, files) {
+  const contents = files.map((file) => [path.basename(file), fs.readFileSync(file).toString('base64')]);
+  await page.$eval('#drop-zone', (zone, contents) => {
+    const transfer = new DataTransfer();
+    for (const [name, base64] of contents) {
+      transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+    }
+    zone.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  }, contents);
+}
+
+// Whether the native merivane-export reads other emulators' files
+// (--from, --core): until it does, the page's exports of them are held
+// against the files of fixtures/from-NAME, as the page wrote them once and
+// as they were then read against each format's rules.
+const exporterReadsFiles = (() => {
+  const program = path.join(path.dirname(merivanePath), 'merivane-export');
+  return spawnSync(program, ['--help'], {encoding: 'utf8'}).stdout.includes('--from=');
+})();
+
+// What an export of |file| to |format| writes, read as |readAs| and for the
+// core |core| ('' for either: as the content tells, for any core):
+// merivane-export's files where it reads such files, else the fixture's.
+// {name: bytes}.  With --write-fixtures, the fixture is |shown|, the
+// page's.
+function expectedExport(file, format, readAs, core, shown) {
+  if (exporterReadsFiles) {
+    const options = [...(readAs ? [`--from=${readAs}`] : []), ...(core ? [`--core=${core}`] : [])];
+    const dir = fs.mkdtempSync(path.join(scratch, 'export-'));
+    const run = spawnSync(path.join(path.dirname(merivanePath), 'merivane-export'),
+                          [`--to=${format}`, ...options, '-o', dir, path.basename(file)], {cwd: path.dirname(file)});
+    assert.equal(run.status, 0, `merivane-export: ${run.stderr}`);
+    return readExported(dir);
+  }
+  const stem = path.basename(file, path.extname(file));
+  const dir = path.join(sourceDir, 'web/test/fixtures', `from-${stem}${readAs ? '.' + readAs : ''}${core ? '.' + core : ''}`,
+                        format);
+  if (writeFixtures) {
+    fs.rmSync(dir, {recursive: true, force: true});
+    fs.mkdirSync(dir, {recursive: true});
+    for (const [name, bytes] of Object.entries(shown)) fs.writeFileSync(path.join(dir, name), bytes);
+  }
+  if (!fs.existsSync(dir)) return {};
+  return Object.fromEntries(fs.readdirSync(dir).sort().map((name) => [name, fs.readFileSync(path.join(dir, name))]));
+}
+
+// What the core says of |file| exported to |format|, through the glue, as
+// scripts have it: {files: {name: bytes}, readNotes}.
+async function glueExport(page, file, format, readAs = '', core = '') {
+  const reply = await page.evaluate(async (base64, format, name, readAs, core) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const result = await window.merivane.exportList(bytes, format, name, readAs, core);
+    return {...result, files: result.files.map((f) => [f.name, btoa(String.fromCharCode(...f.bytes))])};
+  }, fs.readFileSync(file).toString('base64'), format, path.basename(file), readAs, core);
+  return {files: Object.fromEntries(reply.files.map(([name, base64]) => [name, Buffer.from(base64, 'base64')])),
+          readNotes: reply.readNotes};
+}
+
+// The downloads of the page's first row, and what an export of |file| is
+// expected to write (expectedExport): [shown, expected].
+async function heldAgainstExpected(page, file, format, readAs, core) {
+  const shown = await rowDownloads(page);
+  return [shown, expectedExport(file, format, readAs, core, shown)];
+}
+
+// The downloads of the page's first row: {name: bytes}.
+async function rowDownloads(page) {
+  const [row] = await exportRowsShown(page);
+  const files = {};
+  for (const file of row.files) files[file.download] = await blobBytes(page, file.href);
+  return files;
+}
+
+// The table of notes on reading the first row's file: [[line, note]].
+async function readNotesShown(page) {
+  return page.$$eval('#results .result:first-child .read-notes tr', (rows) =>
+    rows.slice(1).map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent)));
+}
+
+async function chooseIn(page, fieldset, value) {
+  await page.click(`#${fieldset} input[value="${value}"]`);
+  assert.equal(await page.$eval(`#${fieldset} input:checked`, (input) => input.value), value);
+}
+
+// The export formats whose files are made for each game.
+const gameFormats = () => exportFormats().map(([name]) => name).filter((name) => name !== 'psemu');
+
+test('a DuckStation file and a RetroArch file dropped, each exported to every format as merivane-export writes it',
+     async () => {
+  const page = await freshPage();
+  // Each game's file is named after the game's title: the database's
+  // header gives it, the others' file names.
+  const titles = new Map([[kDuckStationInput, 'Harbour Racer 2 (PAL)'], [kDatabaseInput, 'Tiny Tanks Deluxe (USA)'],
+                          [kRetroArchInput, 'Starfall Knights']]);
+  for (const [input, title] of titles) {
+    await page.$eval('#clear', (button) => button.click());
+    await chooseFormat(page, gameFormats()[0]);
+    await dropFiles(page, [input]);
+    for (const format of gameFormats()) {
+      await chooseFormat(page, format);
+      await waitForRowsIn(page, 1, format);
+      const shown = await rowDownloads(page);
+      const expected = expectedExport(input, format, '', '', shown);
+      assert.equal(Object.keys(expected).length, 1, `${input} to ${format}`);
+      // RetroArch's files are named after the title, the others' may be
+      // after the game's serial.
+      if (format === 'retroarch') assert.deepEqual(Object.keys(expected), [`${title}.cht`]);
+      assert.deepEqual(shown, expected, `${path.basename(input)} to ${format}`);
+      // Told for sure from its content: no note on its format; the notes
+      // on its lines, where there are any, as the core gives them.
+      const {readNotes} = await glueExport(page, input, format);
+      assert.deepEqual(readNotes.filter(({kind}) => kind === 'format'), [], `${input} to ${format}`);
+      assert.deepEqual(await readNotesShown(page), readNotes.map(({line, text}) => [String(line), text]));
+    }
+    // For PSEMU, another emulator's file goes through the export too.
+    await chooseFormat(page, 'psemu');
+    await waitForRowsIn(page, 1, 'psemu');
+    assert.deepEqual(await rowDownloads(page), (await glueExport(page, input, 'psemu')).files);
+    if (exporterReadsFiles) assert.deepEqual(...await heldAgainstExpected(page, input, 'psemu', '', ''));
+  }
+}, true);
+
+test('"Read each file as": told from the content by default, or each input format of the core', async () => {
+  const page = await freshPage();
+  const readAs = await page.evaluate(() => window.merivane.readAs);
+  assert.deepEqual(readAs.map(({name}) => name), ['codelist', 'retroarch', 'duckstation', 'pcsxr', 'epsxe']);
+  const options = () => page.$$eval('#read-as input', (inputs) => inputs.map((input) => [
+    input.value, input.checked, input.closest('label').firstChild.nextSibling.textContent.trim()]));
+  assert.deepEqual((await options()).map(([value, checked, label]) => [value, checked, value ? label : '']),
+                   [['', true, ''], ...readAs.map(({name, shown}) => [name, false, shown])]);
+  await chooseFormat(page, 'duckstation');
+  await dropFiles(page, [kAmbiguousInput]);
+  await waitForRowsIn(page, 1, 'duckstation');
+  // Read as DuckStation's, with the core's note that it could be PCSX-R's.
+  const {readNotes} = await glueExport(page, kAmbiguousInput, 'duckstation');
+  assert.deepEqual(readNotes.map(({kind}) => kind), ['format']);
+  let [row] = await exportRowsShown(page);
+  assert.deepEqual(row.notes[0], [readNotes[0].text, true]);
+  assert.equal(row.warning, true);
+  assert.deepEqual(...await heldAgainstExpected(page, kAmbiguousInput, 'duckstation', '', ''));
+  // Read as PCSX-R's, as chosen: converted again, with no such note.
+  await chooseIn(page, 'read-as', 'pcsxr');
+  await waitForRowsIn(page, 1, 'duckstation');
+  [row] = await exportRowsShown(page);
+  assert.deepEqual(row.notes.filter(([, warns]) => warns), []);
+  assert.deepEqual((await glueExport(page, kAmbiguousInput, 'duckstation', 'pcsxr')).readNotes, []);
+  assert.deepEqual(await readNotesShown(page), []);
+  assert.deepEqual(...await heldAgainstExpected(page, kAmbiguousInput, 'duckstation', 'pcsxr', ''));
+  // A RetroArch file read as DuckStation's: none of its lines are, and
+  // the core notes each on its line.
+  await page.click('#clear');
+  await chooseIn(page, 'read-as', 'duckstation');
+  await dropFiles(page, [kRetroArchInput]);
+  await waitForRowsIn(page, 1, 'duckstation');
+  const asDuckStation = await glueExport(page, kRetroArchInput, 'duckstation', 'duckstation');
+  assert.ok(asDuckStation.readNotes.length > 0);
+  assert.deepEqual(await readNotesShown(page), asDuckStation.readNotes.map(({line, text}) => [String(line), text]));
+  // Kept for the visit, as the format is.
+  await page.reload();
+  await page.waitForFunction(() => window.merivane !== undefined);
+  assert.equal(await page.$eval('#read-as input:checked', (input) => input.value), 'duckstation');
+  await chooseIn(page, 'read-as', '');
+}, true);
+
+test('the core choice, for RetroArch and PCSX-R: any core, or one of the core\'s engines alone', async () => {
+  const page = await freshPage();
+  const formats = await page.evaluate(() => window.merivane.formats);
+  const coresShown = () => page.$eval('#core', (fieldset) => ({
+    hidden: fieldset.hidden,
+    options: [...fieldset.querySelectorAll('input')].map((input) => [input.value, input.checked]),
+  }));
+  for (const format of formats) {
+    await chooseFormat(page, format.name);
+    const shown = await coresShown();
+    assert.equal(shown.hidden, format.cores.length === 0, format.name);
+    if (!shown.hidden) {
+      assert.deepEqual(shown.options, [['', true], ...format.cores.map(({name}) => [name, false])]);
+    }
+  }
+  const retroArch = formats.find(({name}) => name === 'retroarch');
+  assert.deepEqual(retroArch.cores.map(({shown}) => shown), ['Beetle PSX', 'PCSX-ReARMed', 'SwanStation']);
+  const beetle = retroArch.cores[0].name;
+  await chooseFormat(page, 'retroarch');
+  await dropFiles(page, [kDuckStationInput]);
+  await waitForRowsIn(page, 1, 'retroarch');
+  assert.deepEqual(Object.keys(await rowDownloads(page)), [path.basename(kDuckStationInput)]);
+  assert.deepEqual(...await heldAgainstExpected(page, kDuckStationInput, 'retroarch', '', ''));
+  // For Beetle PSX alone: a cheat of a code type it does not run is left
+  // out, with the core's note; choosing converts the row again.
+  for (const core of retroArch.cores.map(({name}) => name)) {
+    await chooseIn(page, 'core', core);
+    await waitForRowsIn(page, 1, 'retroarch');
+    const glue = await glueExport(page, kDuckStationInput, 'retroarch', '', core);
+    assert.deepEqual(await rowDownloads(page), glue.files, core);
+    assert.deepEqual(...await heldAgainstExpected(page, kDuckStationInput, 'retroarch', '', core), core);
+    assert.deepEqual(await readNotesShown(page), glue.readNotes.map(({line, text}) => [String(line), text]), core);
+    // Beetle PSX does not run the scratchpad's code type.
+    assert.equal(glue.readNotes.length, core === beetle ? 1 : 0, core);
+    // A cheat left out for the core makes the row one to look at.
+    assert.equal((await exportRowsShown(page))[0].warning, glue.readNotes.length > 0, core);
+  }
+  await chooseIn(page, 'core', '');
+}, true);
+
+test('a file in no format: the core\'s note, and nothing to download; for PSEMU, the command line\'s conversion',
+     async () => {
+  const page = await freshPage();
+  await chooseFormat(page, 'duckstation');
+  await dropFiles(page, [kNoFormatInput]);
+  await waitForRowsIn(page, 1, 'duckstation');
+  const glue = await glueExport(page, kNoFormatInput, 'duckstation');
+  assert.deepEqual(glue.files, {});
+  assert.deepEqual(glue.readNotes.map(({kind, line}) => [kind, line]), [['format', 0]]);
+  const [row] = await exportRowsShown(page);
+  assert.deepEqual([row.warning, row.notes[0], row.files], [true, [glue.readNotes[0].text, true], []]);
+  assert.equal(await page.$$eval('#results a.download', (links) => links.length), 0);
+  assert.equal(await page.$eval('#download-all', (button) => button.hidden), true);
+  // merivane itself takes any file for a code list.
+  await chooseFormat(page, 'psemu');
+  await waitForRowsIn(page, 1, 'psemu');
+  const native = nativeConvert(fs.readFileSync(kNoFormatInput), 'notes');
+  const [converted] = await rowsShown(page);
+  assert.equal(converted.outcome, native.message);
+  assert.ok((await blobBytes(page, converted.href)).equals(native.output));
+}, true);
+
+// A list whose cheats lose a line meant as a code (a condition in lower
+// case, a code indented) and hold a value to choose.
+const kNewNotes = [
+  '"Harbour Racer 2 (PAL)"', '"Always First"', 'd00A1B3C 0001', '800A1B3C 0001', '"Pick a Track"',
+  '800A1B40 00??', '"Two Codes"', '800A1B44 0001', '  800A1B46 0002', '.end',
+].join('\r\n') + '\r\n';
+
+test('the command line\'s notes on a cheat written without a line, and on a value to choose, in its words',
+     async () => {
+  const page = await freshPage();
+  const [list] = scratchFiles({'new notes.txt': kNewNotes});
+  await dropFiles(page, [list]);
+  await waitForRowsIn(page, 1, 'psemu');
+  const native = nativeConvert(kNewNotes, 'new notes');
+  // The native notes on the lines whose cheat loses them, or whose value
+  // is to choose: those the table of ignored lines does not tell whole.
+  const [row] = await rowsShown(page);
+  const shown = row.notes.filter((note) => note.startsWith('line '));
+  assert.deepEqual(shown, native.lineNotes.filter(([, words]) => !/^line ignored: [^;]*$/.test(words))
+                              .map(([line, words]) => `line ${line}: ${words}`));
+  assert.equal(shown.length, 3);
+  assert.ok((await blobBytes(page, row.href)).equals(native.output));
+  // For scripts, by kind.
+  const reply = await pageConvert(page, kNewNotes);
+  assert.deepEqual(reply.lineNotes.map(({kind, line}) => [kind, line]),
+                   [['cheatLosesLine', 3], ['valueToChoose', 6], ['cheatLosesLine', 9]]);
+  assert.deepEqual(await page.$$eval('#results .notes li[data-line]', (items) =>
+    items.map((li) => [li.dataset.kind, li.dataset.line])),
+                   [['cheatLosesLine', '3'], ['valueToChoose', '6'], ['cheatLosesLine', '9']]);
+}, true);
 
 test('no request leaves the page', async () => {
   const own = new Set([pageUrl, `http://127.0.0.1:${proxyPort}/index.html`]);
