@@ -183,6 +183,26 @@ struct QuotedRow {
 };
 constexpr QuotedRow kQuotedStarts;
 
+// Whether a line copied whole that begins with |c| is a code line.  A
+// comment is the one other line copied whole, and its mark is one byte:
+// one compare tells, with no look in a table.
+constexpr bool copiedLineIsCode(char c) {
+  return static_cast<unsigned char>(c) != kCommentMark;
+}
+constexpr bool copiedLinesAreTold() {
+  for (int c = 0; c < 256; ++c) {
+    if (beginsWholeLine(static_cast<char>(c)) &&
+        copiedLineIsCode(static_cast<char>(c)) !=
+            beginsCodeLine(static_cast<char>(c))) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(copiedLinesAreTold(),
+              "copiedLineIsCode tells the lines copied whole as "
+              "beginsCodeLine does");
+
 // Whether one of the lines copied whole in the |length| bytes at |p|, which
 // begin at a line start, is a code line.  Their first byte nearly always
 // tells; else each line's does.

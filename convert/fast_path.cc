@@ -77,7 +77,7 @@ template <typename Lines>
 [[gnu::always_inline]] inline ConverterState afterQuotedLine(
     ConverterState state, const QuotedStart& start, const char* p,
     std::size_t length, Lines* lines) {
-  if (beginsCodeLine(*p)) {
+  if (converter_steps::copiedLineIsCode(*p)) {
     lines->codesFollow(p, length);
     return ConverterState::CodesWritten;
   }
