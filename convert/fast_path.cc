@@ -131,10 +131,12 @@ template <typename Lines>
   // A quoted line is at |at|, and the events are at it.
   while (fits(span, 2 * kChunkSize)) {
     const QuotedStart& start = kQuotedStarts.in[static_cast<int>(state)];
+    // Read with the line's opening text, rather than looked up again after.
+    const ConverterState after = start.next;
     const std::size_t line = at;
     if (!putQuotedLine(view, start, &at, &next, &events, &span)) break;
     lines->quotedLine(line, start);
-    state = start.next;
+    state = after;
     if (at == next) {
       lines->nothingFollows(start, at, view.end());
     } else if (bytes[next - 1] == kLF) {
