@@ -162,6 +162,9 @@ struct OpenCheat {
 struct QuotedStart {
   const FixedText* text;
   ConverterState next;
+  // The start of a quoted line right after this one, so that a walk through
+  // them goes from start to start with no index to work out.
+  const QuotedStart* nextStart;
   // What the open cheat's place becomes, or'd with the line's own place: 0
   // for a description, which opens a cheat there; all ones for a title,
   // which leaves no cheat open (kNoCheat).
@@ -177,7 +180,8 @@ struct QuotedRow {
       const bool opensCheat =
           kTransitions.at(LineKind::QuotedLine, state).role ==
           LineRole::CheatOpens;
-      in[s] = {&step.opens, step.next, opensCheat ? std::size_t{0} : kNoCheat};
+      in[s] = {&step.opens, step.next, &in[static_cast<int>(step.next)],
+               opensCheat ? std::size_t{0} : kNoCheat};
     }
   }
 };
