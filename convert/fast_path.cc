@@ -151,17 +151,15 @@ template <typename Lines>
     } else {
       const std::size_t first = at;
       putBareLfLines(view, &at, &next, &events, &span);
-      if (at < next) {
-        // It stopped inside the stretch, or before it: an end the usual
-        // list, whose stretch ends at a quoted line, need not look for.
-        if (at == first) {
-          lines->leavesBeforeStretch(quoted);
-        } else {
-          start = afterQuotedLine(quoted, bytes + first, at - first, lines);
-        }
+      // It stops inside the stretch, or before it, where the usual list's
+      // stretch ends at a quoted line: only then is there more to look at.
+      const bool stopped = at < next;
+      if (stopped && at == first) {
+        lines->leavesBeforeStretch(quoted);
         break;
       }
       start = afterQuotedLine(quoted, bytes + first, at - first, lines);
+      if (stopped) break;
     }
     if (bytes[at] != kQuote) break;
   }

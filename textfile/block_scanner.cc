@@ -119,6 +119,7 @@ bool scanKernelAvailable(ScanKernel kernel) {
 
 namespace {
 
+#if defined(MERIVANE_SCAN_AVX2)
 // The high nibbles whose bits mark a byte where the bit of its own high
 // nibble is taken, in the order tried: those of control bytes and DEL
 // first, as the one other byte such a bit marks is then of those.
@@ -150,6 +151,7 @@ MarkedNibbles markBytes(const unsigned char* byLow, const unsigned char* byHigh,
   }
   return out;
 }
+#endif
 
 // What the processor has does not change while the program runs: it is
 // asked once.
@@ -190,14 +192,18 @@ BlockScanner::BlockScanner(const ByteSet& wholeLineStarts, ScanKernel kernel)
       last = c;
     }
   }
+#if defined(MERIVANE_SCAN_AVX2)
   markedForCtrlZ_ = markBytes(byLowNibble_, byHighNibble_, &kCtrlZ, 1);
+#endif
 }
 
 void BlockScanner::watchFor(char c) {
   watched_ = c;
   watching_ = true;
+#if defined(MERIVANE_SCAN_AVX2)
   const char marked[] = {kCtrlZ, c};
   markedForWatched_ = markBytes(byLowNibble_, byHighNibble_, marked, 2);
+#endif
 }
 
 ScanCarry BlockScanner::scanWithKernel(const char* data, std::size_t* length,
