@@ -133,8 +133,9 @@ class BlockScanner {
 
   // Looks out for |c| from now on: scan sets |*sawWatched|, if given, where
   // one of the bytes it marks the events of is |c|.  The AVX2 kernel finds
-  // it among the bytes it looks at anyway, at the cost of an instruction
-  // for each 32 bytes; the others with one look more at the bytes.
+  // it in the lookup that finds the line starts, at no cost where its
+  // tables have a bit to spare for it (MarkedNibbles); the others with one
+  // look more at the bytes.
   void watchFor(char c);
 
   // A range of byte values lo, lo + 1, ..., lo + span.
