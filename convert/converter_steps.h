@@ -162,6 +162,9 @@ struct OpenCheat {
 struct QuotedStart {
   const FixedText* text;
   ConverterState next;
+  // The start of a quoted line right after this one, so that a walk through
+  // them goes from start to start with no index to work out.
+  const QuotedStart* nextStart;
   // What the open cheat's place becomes, or'd with the line's own place: 0
   // for a description, which opens a cheat there; all ones for a title,
   // which leaves no cheat open (kNoCheat).
@@ -177,11 +180,32 @@ struct QuotedRow {
       const bool opensCheat =
           kTransitions.at(LineKind::QuotedLine, state).role ==
           LineRole::CheatOpens;
-      in[s] = {&step.opens, step.next, opensCheat ? std::size_t{0} : kNoCheat};
+      in[s] = {&step.opens, step.next, &in[static_cast<int>(step.next)],
+               opensCheat ? std::size_t{0} : kNoCheat};
     }
   }
 };
 constexpr QuotedRow kQuotedStarts;
+
+// Whether a line copied whole that begins with |c| is a code line.  A
+// comment is the one other line copied whole, and its mark is one byte:
+// one compare tells, with no look in a table.
+constexpr bool copiedLineIsCode(char c) {
+  return static_cast<unsigned char>(c) != kCommentMark;
+}
+constexpr bool copiedLinesAreTold() {
+  for (int c = 0; c < 256; ++c) {
+    if (beginsWholeLine(static_cast<char>(c)) &&
+        copiedLineIsCode(static_cast<char>(c)) !=
+            beginsCodeLine(static_cast<char>(c))) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(copiedLinesAreTold(),
+              "copiedLineIsCode tells the lines copied whole as "
+              "beginsCodeLine does");
 
 // Whether one of the lines copied whole in the |length| bytes at |p|, which
 // begin at a line start, is a code line.  Their first byte nearly always

@@ -69,20 +69,20 @@ struct WindowWalk {
   return true;
 }
 
-// The state after the quoted line |start| and the |length| bytes at |p|,
-// lines copied whole after it, which |lines| hears of.  Their first byte
-// nearly always shows a code line, which settles both the state and the
-// open cheat.
+// The start of a quoted line after the quoted line |start| and the
+// |length| bytes at |p|, lines copied whole after it, which |lines| hears
+// of.  Their first byte nearly always shows a code line, which settles both
+// the state and the open cheat.
 template <typename Lines>
-[[gnu::always_inline]] inline ConverterState afterQuotedLine(
-    ConverterState state, const QuotedStart& start, const char* p,
-    std::size_t length, Lines* lines) {
-  if (beginsCodeLine(*p)) {
+[[gnu::always_inline]] inline const QuotedStart* afterQuotedLine(
+    const QuotedStart& start, const char* p, std::size_t length, Lines* lines) {
+  if (converter_steps::copiedLineIsCode(*p)) {
     lines->codesFollow(p, length);
-    return ConverterState::CodesWritten;
+    return &kQuotedStarts.in[static_cast<int>(ConverterState::CodesWritten)];
   }
   lines->stretchFollows(start, p, length);
-  return afterStretch(state, p, length);
+  return &kQuotedStarts
+              .in[static_cast<int>(afterStretch(start.next, p, length))];
 }
 
 // Lines that end in an LF alone, as in a file with no CRs, from |*at|: each
@@ -128,34 +128,38 @@ template <typename Lines>
   WindowView::Events events = walk->events;
   BufferSpan span = *out;
   lines->quotedWalkBegins();
+  const QuotedStart* start = &kQuotedStarts.in[static_cast<int>(state)];
   // A quoted line is at |at|, and the events are at it.
   while (fits(span, 2 * kChunkSize)) {
-    const QuotedStart& start = kQuotedStarts.in[static_cast<int>(state)];
+    const QuotedStart& quoted = *start;
     const std::size_t line = at;
-    if (!putQuotedLine(view, start, &at, &next, &events, &span)) break;
-    lines->quotedLine(line, start);
-    state = start.next;
+    if (!putQuotedLine(view, quoted, &at, &next, &events, &span)) break;
+    lines->quotedLine(line, quoted);
+    start = quoted.nextStart;
     if (at == next) {
-      lines->nothingFollows(start, at, view.end());
+      lines->nothingFollows(quoted, at, view.end());
     } else if (bytes[next - 1] == kLF) {
       // The stretch after it ends at the start of a line, as in a file of
       // CR LF lines.
       if (!fits(span, next - at)) {
-        lines->leavesBeforeStretch(start);
+        lines->leavesBeforeStretch(quoted);
         break;
       }
-      state = afterQuotedLine(state, start, bytes + at, next - at, lines);
+      start = afterQuotedLine(quoted, bytes + at, next - at, lines);
       TextLineWriter::put(&span, view, at, next, LineEnd::None);
       at = next;
     } else {
       const std::size_t first = at;
       putBareLfLines(view, &at, &next, &events, &span);
-      if (at == first) {
-        lines->leavesBeforeStretch(start);
+      // It stops inside the stretch, or before it, where the usual list's
+      // stretch ends at a quoted line: only then is there more to look at.
+      const bool stopped = at < next;
+      if (stopped && at == first) {
+        lines->leavesBeforeStretch(quoted);
         break;
       }
-      state = afterQuotedLine(state, start, bytes + first, at - first, lines);
-      if (at < next) break;
+      start = afterQuotedLine(quoted, bytes + first, at - first, lines);
+      if (stopped) break;
     }
     if (bytes[at] != kQuote) break;
   }
@@ -163,7 +167,7 @@ template <typename Lines>
   walk->next = next;
   walk->events = events;
   *out = span;
-  return state;
+  return static_cast<ConverterState>(start - kQuotedStarts.in);
 }
 
 }  // namespace

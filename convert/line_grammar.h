@@ -78,6 +78,8 @@ enum class LineRest {
 constexpr std::string_view kEndMark = ".end";
 // A quoted line begins with this byte.
 constexpr char kQuote = '"';
+// A comment line begins with it.
+constexpr unsigned char kCommentMark = '#';
 
 // The bytes that end a quoted text: it runs from after the opening quote
 // to the first of them, or to its line's end, and that end becomes the line
@@ -86,7 +88,7 @@ constexpr ByteList<kQuote> kQuotedTextEnds;
 
 // The kind of a line that begins with |c|, as far as its first byte tells.
 constexpr LineKind kindOfFirstByte(unsigned char c) {
-  if (c == '#') return LineKind::CommentLine;
+  if (c == kCommentMark) return LineKind::CommentLine;
   if (c == kQuote) return LineKind::QuotedLine;
   if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) {
     return LineKind::CodeLine;

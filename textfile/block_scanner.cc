@@ -29,7 +29,7 @@ ScanCarry scanWithAvx2(const char* data, std::size_t* length, ScanCarry in,
                        std::uint64_t* events, const BlockScanner::Range* ranges,
                        int rangeCount, const unsigned char* byLowNibble,
                        const unsigned char* byHighNibble,
-                       const Avx2Watch* watch);
+                       const MarkedNibbles* marked, const Avx2Watch* watch);
 // The line ends of the bytes from |p|, 128 at a time; gives the count and
 // leaves in |*p| the first byte not counted, fewer than 128 before |end|.
 std::uint64_t linesEndedAvx2(const char** p, const char* end);
@@ -118,6 +118,41 @@ bool scanKernelAvailable(ScanKernel kernel) {
 }
 
 namespace {
+
+#if defined(MERIVANE_SCAN_AVX2)
+// The high nibbles whose bits mark a byte where the bit of its own high
+// nibble is taken, in the order tried: those of control bytes and DEL
+// first, as the one other byte such a bit marks is then of those.
+constexpr int kMarkBitOrder[8] = {0, 1, 7, 5, 6, 2, 4, 3};
+
+// The tables |byLow| and |byHigh|, with each of the |count| bytes at
+// |bytes| marked by a bit that no byte of the set and no other of them has.
+MarkedNibbles markBytes(const unsigned char* byLow, const unsigned char* byHigh,
+                        const char* bytes, int count) {
+  MarkedNibbles out;
+  std::memcpy(out.byLow, byLow, sizeof out.byLow);
+  std::memcpy(out.byHigh, byHigh, sizeof out.byHigh);
+  unsigned taken = 0;
+  for (unsigned char high : out.byLow) taken |= high;
+  for (int k = 0; k < count; ++k) {
+    const unsigned char c = static_cast<unsigned char>(bytes[k]);
+    if (c >= 0x80) return MarkedNibbles();
+    const int high = c >> 4;
+    int bit = (taken >> high & 1) == 0 ? high : -1;
+    for (int h : kMarkBitOrder) {
+      if (bit < 0 && (taken >> h & 1) == 0) bit = h;
+    }
+    if (bit < 0) return MarkedNibbles();
+    const unsigned char mark = static_cast<unsigned char>(1u << bit);
+    out.byLow[c & 15] |= mark;
+    out.byHigh[high] |= mark;
+    out.marks |= mark;
+    taken |= mark;
+  }
+  return out;
+}
+#endif
+
 // What the processor has does not change while the program runs: it is
 // asked once.
 bool bestFound = false;
@@ -157,6 +192,18 @@ BlockScanner::BlockScanner(const ByteSet& wholeLineStarts, ScanKernel kernel)
       last = c;
     }
   }
+#if defined(MERIVANE_SCAN_AVX2)
+  markedForCtrlZ_ = markBytes(byLowNibble_, byHighNibble_, &kCtrlZ, 1);
+#endif
+}
+
+void BlockScanner::watchFor(char c) {
+  watched_ = c;
+  watching_ = true;
+#if defined(MERIVANE_SCAN_AVX2)
+  const char marked[] = {kCtrlZ, c};
+  markedForWatched_ = markBytes(byLowNibble_, byHighNibble_, marked, 2);
+#endif
 }
 
 ScanCarry BlockScanner::scanWithKernel(const char* data, std::size_t* length,
@@ -165,9 +212,11 @@ ScanCarry BlockScanner::scanWithKernel(const char* data, std::size_t* length,
 #if defined(MERIVANE_SCAN_AVX2)
   if (rangeCount_ >= 0 && kernel_ == ScanKernel::Avx2) {
     const Avx2Watch watch{watched_, sawWatched};
-    return scanWithAvx2(data, length, in, events, ranges_, rangeCount_,
-                        nibblesHoldSet_ ? byLowNibble_ : nullptr, byHighNibble_,
-                        sawWatched != nullptr ? &watch : nullptr);
+    return scanWithAvx2(
+        data, length, in, events, ranges_, rangeCount_,
+        nibblesHoldSet_ ? byLowNibble_ : nullptr, byHighNibble_,
+        sawWatched != nullptr ? &markedForWatched_ : &markedForCtrlZ_,
+        sawWatched != nullptr ? &watch : nullptr);
   }
 #endif
   ScanCarry out;

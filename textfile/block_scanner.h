@@ -70,6 +70,18 @@ struct Avx2Watch {
   bool* seen;
 };
 
+// The AVX2 kernel's nibble tables for its usual blocks: the set's, with a
+// bit of its own, in |marks|, for a Ctrl-Z and for a watched byte, so that
+// the one classification that finds the line starts finds those too, and
+// sends their block the exact way.  A bit no byte of the set has may also
+// mark one other byte, which only sends its block the exact way.  |marks|
+// is 0 where they could not be given a bit each.
+struct MarkedNibbles {
+  unsigned char byLow[16] = {};
+  unsigned char byHigh[16] = {};
+  unsigned char marks = 0;
+};
+
 // The instruction sets the scanner can use.  Every kernel marks the same
 // events; they differ in speed only.
 enum class ScanKernel { Portable, Sse2, Avx2 };
@@ -121,12 +133,10 @@ class BlockScanner {
 
   // Looks out for |c| from now on: scan sets |*sawWatched|, if given, where
   // one of the bytes it marks the events of is |c|.  The AVX2 kernel finds
-  // it among the bytes it looks at anyway, at the cost of an instruction
-  // for each 32 bytes; the others with one look more at the bytes.
-  void watchFor(char c) {
-    watched_ = c;
-    watching_ = true;
-  }
+  // it in the lookup that finds the line starts, at no cost where its
+  // tables have a bit to spare for it (MarkedNibbles); the others with one
+  // look more at the bytes.
+  void watchFor(char c);
 
   // A range of byte values lo, lo + 1, ..., lo + span.
   struct Range {
@@ -149,6 +159,9 @@ class BlockScanner {
   unsigned char byLowNibble_[16] = {};
   unsigned char byHighNibble_[16] = {};
   bool nibblesHoldSet_ = true;
+  // The tables marked for a Ctrl-Z, and for a Ctrl-Z and the watched byte.
+  MarkedNibbles markedForCtrlZ_;
+  MarkedNibbles markedForWatched_;
   char watched_ = 0;
   bool watching_ = false;
 };

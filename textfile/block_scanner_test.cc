@@ -350,6 +350,64 @@ TEST_P(EachKernelTest, SeesTheWatchedByte) {
   }
 }
 
+// A set of the bytes |lo| to |hi|, each pair a range.
+ByteSet rangesSet(std::initializer_list<std::pair<int, int>> ranges) {
+  ByteSet set;
+  for (const auto& [lo, hi] : ranges) {
+    for (int c = lo; c <= hi; ++c) set.add(static_cast<unsigned char>(c));
+  }
+  return set;
+}
+
+// While it looks out for a byte, the kernel marks the events, stops at the
+// Ctrl-Z and sees the byte as the portable kernel does, on lines of codes
+// with now and then a byte it looks out for, a Ctrl-Z or one of the bytes
+// that share a nibble with them: for the program's set, whose nibble
+// tables have room to mark both, for one that leaves no room, and for one
+// that holds the watched byte.
+TEST_P(EachKernelTest, WatchesAsThePortableKernel) {
+  const ByteSet sets[] = {
+      codeStarts(),
+      rangesSet({{0x05, 0x15}, {0x25, 0x35}, {0x45, 0x55}, {0x65, 0x75}}),
+      rangesSet({{'#', '#'}, {'0', '?'}, {'A', 'F'}}),
+  };
+  const char kRare[] = {'?',    '\x1a', '\x0f', '\x7f', '\x1f', '\x3a',
+                        '\x2f', '\x5f', '\x6f', '\x0a', '\x1b', '\r'};
+  const char kCommon[] = {'8', '0', 'A', ' ', '\r', '\n', '"', 'x', '#'};
+  std::mt19937 rng(4021);
+  for (const ByteSet& set : sets) {
+    BlockScanner scanner(set, GetParam());
+    BlockScanner portable(set, ScanKernel::Portable);
+    scanner.watchFor('?');
+    portable.watchFor('?');
+    for (int round = 0; round < 600; ++round) {
+      std::string text(1 + rng() % 700, ' ');
+      for (char& c : text) c = kCommon[rng() % sizeof kCommon];
+      for (int k = rng() % 3; k > 0; --k) {
+        text[rng() % text.size()] = kRare[rng() % sizeof kRare];
+      }
+      const std::size_t given = text.size();
+      text.resize(given + kScanBlock, '?');  // past the end: not scanned
+      std::vector<std::uint64_t> events(BlockScanner::eventWords(given));
+      std::vector<std::uint64_t> expected(events.size());
+      std::size_t length = given, expectedLength = given;
+      bool saw = false, expectedSaw = false;
+      const ScanCarry carry =
+          scanner.scan(text.data(), &length, {}, events.data(), &saw);
+      const ScanCarry expectedCarry = portable.scan(
+          text.data(), &expectedLength, {}, expected.data(), &expectedSaw);
+      ASSERT_EQ(length, expectedLength) << round;
+      ASSERT_EQ(saw, expectedSaw) << round;
+      ASSERT_EQ(carry.lf, expectedCarry.lf) << round;
+      ASSERT_EQ(carry.cr, expectedCarry.cr) << round;
+      ASSERT_EQ(carry.droppedCr, expectedCarry.droppedCr) << round;
+      for (std::size_t w = 0; w < BlockScanner::eventWords(length); ++w) {
+        ASSERT_EQ(events[w], expected[w]) << round << " word " << w;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, EachKernelTest,
                          testing::Values(ScanKernel::Portable, ScanKernel::Sse2,
                                          ScanKernel::Avx2),
