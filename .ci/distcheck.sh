@@ -95,7 +95,7 @@ unpack() {
 
 # readme_command README PATTERN: the command of README's example that
 # PATTERN (an extended regular expression) picks, as the user types it,
-# without the prompt in front of it and the CR behind it.
+# without the prompt before it and the CR after it.
 readme_command() {
   local command
   command=$(grep -m 1 -E "$2" "$1" | sed -E 's/\r$//; s/^ *([A-Z]:\\[^>]*>)?//') ||

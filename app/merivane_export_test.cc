@@ -681,7 +681,7 @@ TEST_F(MerivaneExportTest, NotesOnTheWholeList) {
        "0 files written; 0 cheats left out; 1 line ignored"},
       {"text after a Ctrl-Z", kGame + "\x1a\"H\"\n\"c\"\n80012345 0063\n",
        ": the list ends early, at an end-of-file mark (Ctrl-Z) at byte 32: "
-       "the text behind it is not converted\n",
+       "the text after it is not converted\n",
        "1 file written; 0 cheats left out; 0 lines ignored"},
       {"nothing to convert", "hello\n",
        ":1: line ignored: none of the four kinds\n"

@@ -14,7 +14,7 @@ std::string_view reasonInWords(IgnoredBecause why) {
     case IgnoredBecause::Placeholder:
       return "a placeholder to fill in: put the value you want in place of the question marks";
     case IgnoredBecause::Indented:
-      return "an indented line: take away the spaces or tabs in front of it";
+      return "an indented line: take away the spaces or tabs before it";
     case IgnoredBecause::EndNotLowerCase:
       return ".end not in lower case: this game is not closed, so the next title becomes a cheat of this game";
     case IgnoredBecause::NoKind:

@@ -41,7 +41,7 @@ constexpr std::string_view kNoteNothingConverted = "nothing to convert: no line 
 constexpr std::string_view kNoteLooksBinary = "this looks like a picture or other binary file, not a code list";
 // These words, the Ctrl-Z's place from 1, and kNoteEndsEarlyAfter.
 constexpr std::string_view kNoteEndsEarly = "the list ends early, at an end-of-file mark (Ctrl-Z) at byte ";
-constexpr std::string_view kNoteEndsEarlyAfter = ": the text behind it is not converted";
+constexpr std::string_view kNoteEndsEarlyAfter = ": the text after it is not converted";
 // clang-format on
 
 // The count of the notes on lines of a kind that are not shown: the
