@@ -82,7 +82,7 @@ crlf_text() {
 }
 # unpack ZIP FOLDER N FILE...: the zip of dist/ holds FILEs under FOLDER/,
 # in this order, and nothing else; unpacked into $work/ZIP-without-.zip,
-# the files behind the first N, which are programs, are CR LF text.
+# the files after the first N, which are programs, are CR LF text.
 unpack() {
   local zip=$1 top=$2 programs=$3 folder=$work/${1%.zip}
   shift 3

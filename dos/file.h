@@ -73,7 +73,7 @@ const FileFailure& lastFileFailure();
 // canonical name, which TRUENAME gives: drive, full path from the root,
 // capitals, backslashes, names cut to 8.3 as DOS cuts them when it opens
 // them, "." and ".." resolved, and a SUBST, JOIN or ASSIGN drive traced to
-// the drive and folder behind it.  That tells apart every spelling of a
+// the drive and folder it stands for.  That tells apart every spelling of a
 // name.  It cannot see through two drives that reach one place by means DOS
 // does not know of: one host folder mounted twice in an emulator, or one
 // share reached through two network names.

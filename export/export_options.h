@@ -7,7 +7,7 @@
 // in any case.
 // Options and lists may come in any order.  "--" ends the options, and an
 // argument "-" is a list like any other.  A long option takes its value
-// behind "=" or as the next argument; -o takes it as the next argument or
+// after "=" or as the next argument; -o takes it as the next argument or
 // joined, "-ocheats".  The arguments are bytes on POSIX systems and wide
 // characters on Windows; the options themselves are ASCII.
 

@@ -9,7 +9,7 @@
 //   merivane-export: codes.txt: nothing to convert: the list is empty
 //   merivane-export: 3 files written; 2 cheats left out; 4 lines ignored
 //
-// The texts stand here once; the program prints them behind its name and
+// The texts stand here once; the program prints them after its name and
 // the path they are about.
 
 #ifndef MERIVANE_EXPORT_EXPORT_REPORT_H_
@@ -31,7 +31,7 @@ constexpr std::string_view kExportNotePrefix = "merivane-export: ";
 // How a list failed, before or after its files.
 enum class ListFailure { CantOpen, CantRead, NameForManyGames };
 
-// The message on a list that failed, behind its path: ": cannot open the
+// The message on a list that failed, after its path: ": cannot open the
 // list: No such file or directory\n".  |reason| is the system's words, or
 // empty.
 std::string listFailureText(ListFailure failure, std::string_view reason);
@@ -53,7 +53,7 @@ class ListReport final : public ExportNotes {
   // The folder tells of the files it writes (cheat_folder.h).
   void fileWritten(std::string_view, std::size_t) override {}
 
-  // After the list: its notes, each the text behind the list's path, in
+  // After the list: its notes, each the text after the list's path, in
   // UTF-8 with its LF (":12: line ignored: ...\n").  The notes on lines
   // stand in the order of their lines, then the counts of those not shown,
   // then what is said of the whole list.  An empty list, or one that does

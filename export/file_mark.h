@@ -1,7 +1,7 @@
 // The mark that merivane-export leaves on the files it writes, so that a
 // later run can tell its own files from the user's: the first line,
 // madeByLine (cheat_export.h), a comment in every format that has it, with
-// the format's name and a checksum of the rest of the file behind it:
+// the format's name and a checksum of the rest of the file after it:
 //
 //   # made by merivane from codes.txt [retroarch 5d1c07a2]
 //

@@ -206,10 +206,10 @@ inline ReadFile readRetroArch(std::string_view file) {
       if (rest == std::string::npos) rest = line.size();
       value = line.substr(at, rest - at);
     }
-    // Behind the value: a CR, blanks, or a comment.
+    // After the value: a CR, blanks, or a comment.
     const std::size_t more = line.find_first_not_of(" \t\r", rest);
     if (more != std::string::npos && line[more] != '#') {
-      read.problems.push_back("bytes behind the value: " + line);
+      read.problems.push_back("bytes after the value: " + line);
     }
     if (!values.emplace(key, value).second) {
       read.problems.push_back("a key twice, the second unread: " + key);

@@ -10,11 +10,11 @@ namespace merivane {
 namespace {
 
 // The header as the cheat file holds it: every line of the list that is
-// not ignored writes something behind it.
+// not ignored writes something after it.
 constexpr std::size_t kHeaderInFile = dosTextLength(FileHeader);
 
 // Whether no text file holds |c|: NUL and the control bytes but tab, CR
-// and LF (TextFileCheck's rule), behind the Ctrl-Z that ends the input.
+// and LF (TextFileCheck's rule), after the Ctrl-Z that ends the input.
 bool binaryByte(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
   return (u < 0x20 && c != '\t' && c != kCR && c != kLF && c != kCtrlZ) ||
@@ -104,7 +104,7 @@ void RunNotes::see(const char* data, std::size_t length) {
   const bool endedBefore = check_.ctrlZAt() != 0;
   check_.see(data, looked);
   if (check_.ctrlZAt() == 0) return;
-  // The bytes behind the Ctrl-Z in what was looked at.
+  // The bytes after the Ctrl-Z in what was looked at.
   std::size_t from =
       endedBefore ? 0 : static_cast<std::size_t>(check_.ctrlZAt() - before);
   for (; from < looked; ++from) {
@@ -137,8 +137,8 @@ void RunNotes::valueToChoose(std::uint64_t lineNumber) {
   of_[static_cast<int>(LineNoteKind::ValueToChoose)].add({lineNumber});
 }
 
-// No text file holds a NUL or a control byte, in front of the Ctrl-Z that
-// ends it or behind it, as a PNG picture has them behind its eighth byte.
+// No text file holds a NUL or a control byte, before the Ctrl-Z that
+// ends it or after it, as a PNG picture has them after its eighth byte.
 bool RunNotes::looksBinary() const {
   return check_.nulBytes() > 0 || check_.controlBytes() > 0 ||
          binaryBehindCtrlZ_;
@@ -240,7 +240,7 @@ bool RunNotes::note(std::size_t index, NoteText* note) const {
     }
     --rest;
   }
-  // Text behind the Ctrl-Z that ended the input, as where two DOS files
+  // Text after the Ctrl-Z that ended the input, as where two DOS files
   // were joined: the list goes on, and the cheat file lacks the rest.
   if (textBehindCtrlZ_) {
     if (rest == 0) {

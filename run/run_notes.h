@@ -71,7 +71,7 @@ enum class NoteKind {
   NothingConverted,
 };
 
-// The text of one note behind the path: ASCII, one line, with its LF.
+// The text of one note after the path: ASCII, one line, with its LF.
 class NoteText {
  public:
   std::string_view text() const { return std::string_view(bytes_, length_); }
@@ -192,8 +192,8 @@ class RunNotes final : public LineObserver {
   LineNotes of_[kLineNoteKinds];
   TextFileCheck check_;
   std::uint64_t bytesRead_ = 0;
-  // Among the bytes looked at behind the Ctrl-Z that ends the input, a
-  // byte that no text holds, and one of text: the list goes on behind it.
+  // Among the bytes looked at after the Ctrl-Z that ends the input, a
+  // byte that no text holds, and one of text: the list goes on after it.
   bool binaryBehindCtrlZ_ = false;
   bool textBehindCtrlZ_ = false;
   std::uint64_t bytesWritten_ = 0;

@@ -287,7 +287,7 @@ TEST(RunNotesTest, ListsWithNothingToConvert) {
 
 TEST(RunNotesTest, FilesThatAreNoText) {
   const std::string binary = onList(kNoteLooksBinary);
-  // A PNG picture: a Ctrl-Z at its eighth byte, and more behind it.
+  // A PNG picture: a Ctrl-Z at its eighth byte, and more after it.
   const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
   for (const std::string& input :
        {png, std::string("1\n\0\n", 4), std::string("1\n\x01\n"),
@@ -297,7 +297,7 @@ TEST(RunNotesTest, FilesThatAreNoText) {
     EXPECT_EQ(notesOf(input, 3), notes({binary})) << input;
   }
   // Text, and what lies beyond the bytes looked at, is not judged; nor is
-  // the Ctrl-Z that ends a text, with more of them behind it.
+  // the Ctrl-Z that ends a text, with more of them after it.
   for (const std::string& input :
        {std::string("1\ttab\r\n\x1a"), std::string("1\r\n\x1a\x1a\x1a"),
         std::string(RunNotes::kLookedAt, '#') + "\n\0\x01\n",
@@ -307,9 +307,9 @@ TEST(RunNotesTest, FilesThatAreNoText) {
   }
 }
 
-// Text behind the Ctrl-Z that ends the input, as where two DOS files were
+// Text after the Ctrl-Z that ends the input, as where two DOS files were
 // joined, is not converted: said in a note of its own, beside the others.
-// Bytes no text holds behind it make it a binary file, as a PNG is.
+// Bytes no text holds after it make it a binary file, as a PNG is.
 TEST(RunNotesTest, TextBehindTheCtrlZThatEndsTheInput) {
   EXPECT_EQ(notesOf("\"G\"\n\"c\"\n80000000 0001\n\x1a\"H\"\n\"d\"\n"),
             notes({endsEarly(23)}));

@@ -73,7 +73,7 @@ const merivaneRows = (() => {
     }
     lines.push(decodeLine(bytes.subarray(start), bytes.length < outputSize));
     // The file's last line end begins no line; bytes that stop short of
-    // the file's end stop inside a line, or just behind one.
+    // the file's end stop inside a line, or just after one.
     const cutInLine = bytes.length < outputSize && start < bytes.length;
     if (lines[lines.length - 1] === '') lines.pop();
     const shown = lines.slice(0, kPreviewLines);

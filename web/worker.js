@@ -1,9 +1,9 @@
 // The page's worker: converts one input at a time with the core compiled
-// to WebAssembly (createMerivane, in front of this script).  It reads the
+// to WebAssembly (createMerivane, before this script).  It reads the
 // input in chunks from its Blob, so that a list of any size passes through
 // the few megabytes of the core's memory, and gathers the cheat file into
 // a Blob of parts.  It exports a list to another emulator's cheat files,
-// one for each game, and makes zips of files with fflate (in front of this
+// one for each game, and makes zips of files with fflate (before this
 // script too).  Names of files are the core's: with names 'page', a
 // request takes those of the page's downloads, none the same as another's
 // until a request 'forget' lets them all go.
@@ -147,7 +147,7 @@ function utf8At(heap, text, length) {
   return textDecoder.decode(heap.subarray(text, text + length));
 }
 
-// A game's cheat file, whole, under its name, behind the files before it.
+// A game's cheat file, whole, under its name, after the files before it.
 function takeGameFile(heap, name, nameLength, bytes, length) {
   job.files.push({name: utf8At(heap, name, nameLength), start: job.outputLength, size: length});
   return writeOutput(heap, bytes, length);

@@ -606,14 +606,14 @@ test('a picture picked by mistake, and bytes no text holds, are not taken for te
   const rows = await rowsShown(page);
   assert.deepEqual(rows.map((r) => [r.name, r.outcome, r.warning, r.warns]), [
     // Its first line, "\x89PNG", is one of none of the kinds; its Ctrl-Z
-    // at byte 7 ends it, and NUL bytes lie behind.
+    // at byte 7 ends it, and NUL bytes lie after.
     ['page.png', kCoreWords.done, true,
      ['1 line was ignored.', kCoreWords.looksBinary]],
     ['controls.txt', kCoreWords.done, true,
      [kCoreWords.looksBinary]],
-    // A Ctrl-Z behind the lines is how DOS ends a text file.
+    // A Ctrl-Z after the lines is how DOS ends a text file.
     ['ended.txt', kCoreWords.done, false, []],
-    // Text behind it is a list that goes on, as where two files were joined.
+    // Text after it is a list that goes on, as where two files were joined.
     ['behind.txt', kCoreWords.done, true,
      [kCoreWords.endsEarlyAt26]],
   ]);
@@ -652,7 +652,7 @@ test('one file uploaded twice: two download names, "Download all" saves both, "C
   assert.deepEqual((await rowsShown(page)).map((r) => r.download), ['example.cht']);
   assert.equal(await page.$eval('#download-all', (b) => b.hidden), true);
   assert.equal(await page.$eval('#actions', (p) => p.hidden), false);
-  // "Clear" while a list converts: neither it nor the lists behind it come
+  // "Clear" while a list converts: neither it nor the lists after it come
   // back.
   const nine = path.join(scratch, 'nine again.txt');
   writeRealisticList(nine, 9 * 1000 * 1000, 3);
@@ -1379,7 +1379,7 @@ test('an export\'s notes: a bad code line, a value to choose, a game with no fil
     ['No cheat file for DuckStation.', [noFormat, kCoreWords.empty], []],
     ['No cheat file for DuckStation.',
      [noFormat, kCoreWords.looksBinary], []],
-    // A Ctrl-Z behind the lines is how DOS ends a text file.
+    // A Ctrl-Z after the lines is how DOS ends a text file.
     ['1 cheat file for DuckStation.', [], ['T.cht']],
     // A second game "T" on the page: the core's copy number.
     ['1 cheat file for DuckStation.',
