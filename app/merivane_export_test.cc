@@ -21,8 +21,11 @@
 #include <vector>
 
 #include "app/process_test_support.h"
+#include "export/code_types.h"
 #include "export/export_formats.h"
+#include "export/export_options.h"
 #include "export/file_mark.h"
+#include "export/input_format.h"
 #include "export/test_cheat_file_readers.h"
 
 namespace fs = std::filesystem;
@@ -118,6 +121,11 @@ class MerivaneExportTest : public ::testing::Test {
 };
 
 const std::string kGame = "\"G\"\n\"Lives\"\n80012345 0063\n.end\n";
+
+// What is said of a file in none of the formats read, behind its path.
+const std::string kNoFormatNote =
+    ": no line of it is in a format that is read (codelist, retroarch, "
+    "duckstation, pcsxr, epsxe): nothing is written\n";
 
 TEST_F(MerivaneExportTest, TheBundledExampleInEveryFormat) {
   const fs::path example =
@@ -256,22 +264,40 @@ TEST_F(MerivaneExportTest, HelpVersionAndUsageErrors) {
   Result r = run(dir_, {"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.rfind("Usage: merivane-export --to=FORMAT [-o DIR] [-f] "
+  EXPECT_EQ(r.out.rfind("Usage: merivane-export --to=FORMAT [--from=INPUT] "
+                        "[--core=CORE]\n                       [-o DIR] [-f] "
                         "[--name=NAME] LIST...\n",
                         0),
             0u);
   for (const char* word :
        {"--to=FORMAT", "-o, --output=DIR", "--help", "--version",
-        "--list-formats", "(2)", "-f, --force", "--name=NAME", "kept"}) {
+        "--list-formats", "(2)", "-f, --force", "--name=NAME", "kept",
+        "--from=INPUT", "--core=CORE"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
-  // A line for each format: its name, then what it is.
-  for (const ExportFormatRow& row : kExportFormats) {
-    std::string line = "      " + std::string(row.name);
+  // A line for each format, each format read and each core: its name,
+  // then what it is, each after its option's line.
+  const auto helpLine = [](std::string_view name, std::string_view words) {
+    std::string line = "      " + std::string(name);
     line.resize(21, ' ');
-    EXPECT_NE(r.out.find("\n" + line + std::string(row.about) + "\n"),
-              std::string::npos)
+    return "\n" + line + std::string(words) + "\n";
+  };
+  for (const ExportFormatRow& row : kExportFormats) {
+    EXPECT_NE(r.out.find(helpLine(row.name, row.about)), std::string::npos)
         << row.name;
+  }
+  for (const merivane::InputFormatName& row : merivane::kInputFormatNames) {
+    EXPECT_GT(r.out.find(helpLine(row.name, row.shown)),
+              r.out.find("      --from="))
+        << row.name;
+    EXPECT_LT(r.out.find(helpLine(row.name, row.shown)),
+              r.out.find("      --core="))
+        << row.name;
+  }
+  for (const merivane::EngineName& row : merivane::kEngineNames) {
+    const std::size_t at = r.out.find(helpLine(row.name, row.shown));
+    EXPECT_NE(at, std::string::npos) << row.name;
+    EXPECT_GT(at, r.out.find("      --core=")) << row.name;
   }
   for (std::size_t at = 0, end; at < r.out.size(); at = end + 1) {
     end = r.out.find('\n', at);
@@ -292,6 +318,12 @@ TEST_F(MerivaneExportTest, HelpVersionAndUsageErrors) {
 
   const std::string formats = "; " + merivane::exportFormatChoices();
   EXPECT_EQ(formats.substr(0, 30), "; the formats are retroarch, d");
+  const std::string read =
+      "; " + merivane::optionChoices(merivane::ErrorEnd::TheInputFormats);
+  EXPECT_EQ(read.substr(0, 35), "; the formats read are codelist, re");
+  const std::string cores =
+      "; " + merivane::optionChoices(merivane::ErrorEnd::TheCores);
+  EXPECT_EQ(cores.substr(0, 28), "; the cores are beetle-psx, ");
   const struct {
     std::vector<std::string> args;
     std::string message;
@@ -310,6 +342,14 @@ TEST_F(MerivaneExportTest, HelpVersionAndUsageErrors) {
       {{"--to=retroarch", "--name=", "codes.txt"}, "the name is empty"},
       {{"--to=retroarch", "--name=G", "codes.txt", "codes.txt"},
        "--name names the file of one list of one game"},
+      {{"--to=retroarch", "--from=psx", "codes.txt"},
+       "no such format to read 'psx'" + read},
+      {{"--to=retroarch", "codes.txt", "--from"},
+       "option '--from' needs a format" + read},
+      {{"--to=retroarch", "--core=mednafen", "codes.txt"},
+       "no such core 'mednafen'" + cores},
+      {{"--to=retroarch", "codes.txt", "--core"},
+       "option '--core' needs a core" + cores},
   };
   for (const auto& e : errors) {
     r = run(dir_, e.args);
@@ -669,28 +709,26 @@ TEST_F(MerivaneExportTest, NotesOnTheWholeList) {
     std::string list;
     std::string notes;  // behind "merivane-export: codes.txt"
     std::string count;
+    int status;  // a file read as no format is not read at all
   } cases[] = {
       {"empty", "", ": nothing to convert: the list is empty\n",
-       "0 files written; 0 cheats left out; 0 lines ignored"},
+       "0 files written; 0 cheats left out; 0 lines ignored", 2},
       {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
        ": this looks like a picture or other binary file, not a code list\n",
-       "0 files written; 0 cheats left out; 1 line ignored"},
+       "0 files written; 0 cheats left out; 0 lines ignored", 2},
       {"text after a Ctrl-Z", kGame + "\x1a\"H\"\n\"c\"\n80012345 0063\n",
        ": the list ends early, at an end-of-file mark (Ctrl-Z) at byte 32: "
        "the text behind it is not converted\n",
-       "1 file written; 0 cheats left out; 0 lines ignored"},
-      {"nothing to convert", "hello\n",
-       ":1: line ignored: none of the four kinds\n"
-       "merivane-export: codes.txt: nothing to convert: no line is a title, "
-       "a description, a code, a comment or .end\n",
-       "0 files written; 0 cheats left out; 1 line ignored"},
+       "1 file written; 0 cheats left out; 0 lines ignored", 0},
+      {"nothing to convert", "hello\n", kNoFormatNote,
+       "0 files written; 0 cheats left out; 0 lines ignored", 2},
   };
   for (const auto& c : cases) {
     writeFile(dir_ / "codes.txt", c.list);
     // No file of an earlier case's to note.
     fs::remove(dir_ / "G.cht");
     Result r = run(dir_, {"--to=retroarch", "codes.txt"});
-    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(r.err,
               "merivane-export: codes.txt" + c.notes + countNote(c.count))
         << c.name;

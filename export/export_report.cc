@@ -61,6 +61,23 @@ void ListReport::gameLeftOut(std::uint64_t lineNumber, std::string_view title) {
                                     "format can hold\n"});
 }
 
+void ListReport::noted(std::uint64_t line, std::string_view text) {
+  if (line == 0) {
+    inputNotes_.push_back(": " + std::string(text) + "\n");
+    return;
+  }
+  const std::string note =
+      ":" + std::to_string(line) + ": " + std::string(text) + "\n";
+  // The readers' words say which it is: "line ignored: ..." or
+  // "cheat "NAME" ...".
+  if (text.substr(0, 6) == "cheat ") {
+    if (++cheatsLeftOut_ <= kShownNotes) cheats_.push_back({line, note});
+    return;
+  }
+  ++linesIgnored_;
+  if (++readLinesIgnored_ <= kShownNotes) readLines_.push_back({line, note});
+}
+
 std::vector<std::string> ListReport::notes() const {
   std::vector<LineNote> lines;
   std::vector<std::string> rest;
@@ -75,7 +92,11 @@ std::vector<std::string> ListReport::notes() const {
   }
   // An empty list, or no text at all: that note alone, as merivane's.
   if (runNotes_.notAList()) return rest;
+  if (noFormat_) return inputNotes_;
+  // What detection says of the input comes first.
+  rest.insert(rest.begin(), inputNotes_.begin(), inputNotes_.end());
   // Of notes on one line, the conversion's come first, as it read them.
+  lines.insert(lines.end(), readLines_.begin(), readLines_.end());
   lines.insert(lines.end(), cheats_.begin(), cheats_.end());
   lines.insert(lines.end(), games_.begin(), games_.end());
   // By line, and on one line in the order gathered.  std::stable_sort
@@ -93,6 +114,10 @@ std::vector<std::string> ListReport::notes() const {
   if (cheatsLeftOut_ > kShownNotes) {
     all.push_back(": " + counted(cheatsLeftOut_ - kShownNotes, "more cheat",
                                  "more cheats", "left out\n"));
+  }
+  if (readLinesIgnored_ > kShownNotes) {
+    all.push_back(": " + counted(readLinesIgnored_ - kShownNotes, "more line",
+                                 "more lines", "ignored\n"));
   }
   if (gamesLeftOut_ > kShownNotes) {
     all.push_back(": " + counted(gamesLeftOut_ - kShownNotes, "more game",

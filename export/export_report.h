@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "export/cheat_export.h"
+#include "export/cheat_file_reader.h"
 #include "run/run_notes.h"
 
 namespace merivane {
@@ -37,8 +38,9 @@ enum class ListFailure { CantOpen, CantRead, NameForManyGames };
 std::string listFailureText(ListFailure failure, std::string_view reason);
 
 // The notes of one list's export.  It passes the bytes read and written
-// to RunNotes through runNotes(), as merivane's run does.
-class ListReport final : public ExportNotes {
+// to RunNotes through runNotes(), as merivane's run does, and hears the
+// notes of the reading of another emulator's file and of its detection.
+class ListReport final : public ExportNotes, public ReadNotes {
  public:
   // The notes of each kind shown by their lines, as merivane's.
   static constexpr std::size_t kShownNotes = RunNotes::kShownNotes;
@@ -52,6 +54,13 @@ class ListReport final : public ExportNotes {
   void gameLeftOut(std::uint64_t lineNumber, std::string_view title) override;
   // The folder tells of the files it writes (cheat_folder.h).
   void fileWritten(std::string_view, std::size_t) override {}
+  // A note of the reading: on the whole input for |line| 0 (": no line is
+  // in a format that is read ...\n"), else on its line, counted as a line
+  // ignored or a cheat left out by its words.
+  void noted(std::uint64_t line, std::string_view text) override;
+  // The input was read as no format: its notes are detection's alone, or
+  // merivane's on an empty file or one that is no text, which say more.
+  void readAsNoFormat() { noFormat_ = true; }
 
   // After the list: its notes, each the text behind the list's path, in
   // UTF-8 with its LF (":12: line ignored: ...\n").  The notes on lines
@@ -72,6 +81,10 @@ class ListReport final : public ExportNotes {
   RunNotes runNotes_;
   std::vector<LineNote> cheats_;
   std::vector<LineNote> games_;
+  std::vector<LineNote> readLines_;  // the reading's lines ignored
+  std::vector<std::string> inputNotes_;
+  std::uint64_t readLinesIgnored_ = 0;
+  bool noFormat_ = false;
   std::uint64_t linesIgnored_ = 0;
   std::uint64_t cheatsLeftOut_ = 0;
   std::uint64_t gamesLeftOut_ = 0;
