@@ -330,18 +330,14 @@ int exportOne(const PathChar* list, const ExportTarget& to) {
   ListReport report;
   FileSourceOf<File> file(&in);
   RunNotes::Source source(&file, report.runNotes());
-  // The cheat file of the conversion, which an export does not keep; its
-  // bytes are counted for the notes.
-  DiscardSink nowhere;
-  RunNotes::Sink converted(&nowhere, report.runNotes());
-  const InputStatus exported = exportInput(
-      &source, listName, *to.request, to.format, readStorage,
-      sizeof readStorage, to.names, to.folder, &report, &report, &converted);
+  const InputStatus exported =
+      exportInput(&source, listName, *to.request, to.format, readStorage,
+                  sizeof readStorage, to.names, to.folder, &report, &report,
+                  report.converted());
   const SystemError readError = in.lastError();
   // The list was only read: nothing of it can be lost at its close.
   (void)in.close();
   const bool read = exported != InputStatus::ReadError;
-  if (exported == InputStatus::NoFormat) report.readAsNoFormat();
   const FileStatus last = read && exported != InputStatus::NoFormat
                               ? to.folder->endList()
                               : FileStatus::Ok;

@@ -862,6 +862,226 @@ TEST_F(MerivaneExportTest, TitlesInUtf8AndWindows1252) {
   EXPECT_TRUE(fs::exists(dir_ / "Caf\xC3\xA9.cht"));
 }
 
+// The extension of the files |format| writes, as the core names them.
+std::string extensionOf(const merivane::CheatFileFormat& format) {
+  const std::vector<std::string> names =
+      namesOf("\"X\"\n\"c\"\n80012345 0063\n.end\n", format);
+  return names.empty() ? "" : names[0].substr(1);
+}
+
+// One game's two cheats in each format read, from the formats' examples.
+const struct Input {
+  const char* from;  // --from's name for it
+  const char* file;
+  std::string bytes;
+  const char* stem;  // of the file it gives
+} kInputs[] = {
+    {"codelist", "codes.txt",
+     "\"Harbour Racer 2 (PAL)\"\n\"Infinite Credits\"\n8009C4A8 0063\n"
+     "\"Always First Place\"\n800A1B3C 0001\n800A1B3E 0000\n.end\n",
+     "Harbour Racer 2 (PAL)"},
+    {"retroarch", "racer.cht",
+     "cheats = 2\n\ncheat0_desc = \"Infinite Credits\"\n"
+     "cheat0_code = \"8009C4A8 0063\"\ncheat0_enable = false\n\n"
+     "cheat1_desc = \"Always First Place\"\n"
+     "cheat1_code = \"800A1B3C 0001+800A1B3E 0000\"\ncheat1_enable = false\n",
+     "racer"},
+    {"duckstation", "racer.cht",
+     "[Infinite Credits]\nType = Gameshark\nActivation = EndFrame\n"
+     "8009C4A8 0063\n\n[Always First Place]\nType = Gameshark\n"
+     "Activation = EndFrame\n800A1B3C 0001\n800A1B3E 0000\n",
+     "racer"},
+    {"pcsxr", "racer.cht",
+     "[*Infinite Credits]\n8009C4A8 0063\n[Always First Place]\n"
+     "800A1B3C 0001\n800A1B3E 0000\n",
+     "racer"},
+    {"epsxe", "racer.txt",
+     "#Infinite Credits\n8009C4A8 0063\n#Always First Place\n"
+     "800A1B3C 0001\n800A1B3E 0000\n",
+     "racer"},
+};
+
+// Every format read, told from its content or given by --from, into every
+// format written: the one game's file, as its emulator reads it.
+TEST_F(MerivaneExportTest, EveryInputIntoEveryFormat) {
+  const std::vector<ReadCheat> cheats = {
+      {"Infinite Credits", {"8009C4A8 0063"}, ""},
+      {"Always First Place", {"800A1B3C 0001", "800A1B3E 0000"}, ""}};
+  for (const Input& in : kInputs) {
+    writeFile(dir_ / in.file, in.bytes);
+    for (const Format& f : formats()) {
+      // PSEMU's one file of a list is the code list's conversion.
+      if (f.format->filesOf() == merivane::FilesOf::WholeList &&
+          std::string(in.from) != "codelist") {
+        continue;
+      }
+      const std::string from = "--from=" + std::string(in.from);
+      for (const std::string& given : {std::string("--force"), from}) {
+        SCOPED_TRACE(std::string(in.from) + " " + f.option + " " + given);
+        fs::remove_all(dir_ / "out");
+        const Result r = run(dir_, {f.option, given, "-o", "out", in.file});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        const std::string name =
+            f.format->filesOf() == merivane::FilesOf::WholeList
+                ? "codes.cht"
+                : std::string(in.stem) + extensionOf(*f.format);
+        EXPECT_EQ(r.out, "out/" + name + "\n");
+        ASSERT_EQ(entries(dir_ / "out"), std::vector<std::string>{name});
+        const ReadFile read = f.read(readFile(dir_ / "out" / name));
+        EXPECT_TRUE(read.problems.empty());
+        EXPECT_EQ(read.cheats, cheats);
+      }
+    }
+    fs::remove(dir_ / in.file);
+  }
+}
+
+// A file that could be of two formats is read as the likelier, and noted;
+// --from reads it as the other, unnoted.
+TEST_F(MerivaneExportTest, FromReadsAFileAsTheUserSays) {
+  writeFile(dir_ / "in.cht", "[a]\n80000000 0001\n");
+  Result r = run(dir_, {"--to=pcsxr", "-o", "out", "in.cht"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(
+      r.err,
+      "merivane-export: in.cht: read as DuckStation's file; it could be "
+      "PCSX-R's file too: --from=pcsxr reads it so\n" +
+          countNote("1 file written; 0 cheats left out; 0 lines ignored"));
+  r = run(dir_, {"--to=pcsxr", "-o", "out", "-f", "--from=PCSXR", "in.cht"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  // A code list read as ePSXe's file holds no cheat of ePSXe's.
+  writeFile(dir_ / "codes.txt", kGame);
+  r = run(dir_, {"--to=retroarch", "-o", "out", "--from=epsxe", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("codes.txt:1: line ignored: it is none of the "
+                       "format's lines\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, "out/codes.cht\n");
+}
+
+// A file in none of the formats read: its note, status 2, nothing written,
+// and the other lists still exported.
+TEST_F(MerivaneExportTest, AFileOfNoFormatWritesNothing) {
+  writeFile(dir_ / "notes.txt", "Hello there\n2 players\n");
+  Result r = run(dir_, {"--to=duckstation", "-o", "out", "notes.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "merivane-export: notes.txt" + kNoFormatNote +
+                       countNote("0 files written; 0 cheats left out; 0 lines "
+                                 "ignored"));
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
+  writeFile(dir_ / "codes.txt", kGame);
+  r = run(dir_, {"--to=duckstation", "-o", "out", "notes.txt", "codes.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "out/G.cht\n");
+}
+
+// A list copied from a page, with prose before its first title, is a code
+// list still, and its first game keeps its title.
+TEST_F(MerivaneExportTest, ProseBeforeTheFirstTitle) {
+  const std::string list =
+      "Codes for my games\n2 players\n" +
+      readFile(fs::path(MERIVANE_SOURCE_DIR) / "examples" / "example.txt");
+  writeFile(dir_ / "mine.txt", list);
+  const Result r = run(dir_, {"--to=retroarch", "-o", "out", "mine.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(entries(dir_ / "out"),
+            (std::vector<std::string>{"Harbour Racer 2 (PAL).cht",
+                                      "Starfall Knights.cht",
+                                      "Tiny Tanks Deluxe.cht"}));
+  EXPECT_EQ(r.err,
+            "merivane-export: mine.txt:1: line ignored: none of the four "
+            "kinds\nmerivane-export: mine.txt:2: line ignored: none of the "
+            "four kinds\n" +
+                countNote("3 files written; 0 cheats left out; 2 lines "
+                          "ignored"));
+}
+
+// --core leaves out a cheat with a code type that the core does not run;
+// with no --core, or a core that runs it, it is written.
+TEST_F(MerivaneExportTest, ACoreLeavesOutWhatItDoesNotRun) {
+  writeFile(dir_ / "codes.txt",
+            "\"G\"\n\"Master\"\nC0012345 0001\n80012345 0002\n"
+            "\"Lives\"\n80012345 0063\n.end\n");
+  const std::vector<ReadCheat> both = {
+      {"Master", {"C0012345 0001", "80012345 0002"}, ""},
+      {"Lives", {"80012345 0063"}, ""}};
+  const std::vector<ReadCheat> lives = {{"Lives", {"80012345 0063"}, ""}};
+  const struct {
+    std::vector<std::string> args;
+    std::vector<ReadCheat> cheats;
+    std::string err;
+  } cases[] = {
+      {{}, both, ""},
+      {{"--core=beetle-psx"},
+       lives,
+       "merivane-export: codes.txt:2: cheat \"Master\": code type C0 (master "
+       "code) is not run by Beetle PSX; DuckStation and SwanStation run it\n" +
+           countNote("1 file written; 1 cheat left out; 0 lines ignored")},
+      {{"--core", "SwanStation"}, both, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--to=retroarch", "-f", "codes.txt"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = run(dir_, args);
+    EXPECT_EQ(r.status, 0) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(merivane::testing_support::readRetroArch(readFile(dir_ / "G.cht"))
+                  .cheats,
+              c.cheats)
+        << c.err;
+  }
+}
+
+// The one file of another emulator's file is named by --name, else by the
+// game's name and region in a DuckStation database header, else after the
+// file; DuckStation and ePSXe keep a serial the file is named by.
+TEST_F(MerivaneExportTest, TheNameOfAGameFromAnotherEmulator) {
+  const std::string header =
+      "; [ Resident Evil - Director's Cut (USA) (1997) (Capcom) {SLUS-00551} "
+      "<RE> ]\n";
+  const std::string game = "[a]\nType = Gameshark\n80000000 0001\n";
+  const std::string epsxe = extensionOf(merivane::epsxeFormat());
+  const struct {
+    std::string file;
+    std::string bytes;
+    std::string to;
+    std::string name;  // --name, or empty
+    std::string made;
+  } cases[] = {
+      {"db.cht", header + game, "retroarch", "",
+       "Resident Evil - Director's Cut (USA).cht"},
+      {"db.cht", header + game, "pcsxr", "Mine", "Mine.cht"},
+      {"plain.cht", game, "retroarch", "", "plain.cht"},
+      {"plain.cht", game, "duckstation", "Mine", "Mine.cht"},
+      {"SLUS-00594_E0562CA25BF7F417.cht", header + game, "duckstation", "",
+       "SLUS-00594_E0562CA25BF7F417.cht"},
+      {"SLUS-00594_E0562CA25BF7F417.cht", header + game, "retroarch", "",
+       "Resident Evil - Director's Cut (USA).cht"},
+      {"SLUS-00551.cht", game, "epsxe", "", "SLUS_005.51" + epsxe},
+      {"SLUS_005.51.txt", "#a\n80000000 0001\n", "epsxe", "",
+       "SLUS_005.51" + epsxe},
+      {"SLUS_005.51.txt", "#a\n80000000 0001\n", "duckstation", "",
+       "SLUS-00551.cht"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.to + " " + c.name);
+    fs::remove_all(dir_ / "out");
+    writeFile(dir_ / c.file, c.bytes);
+    std::vector<std::string> args = {"--to=" + c.to, "-o", "out", c.file};
+    if (!c.name.empty()) args.push_back("--name=" + c.name);
+    const Result r = run(dir_, args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "out/" + c.made + "\n");
+    EXPECT_EQ(entries(dir_ / "out"), std::vector<std::string>{c.made});
+    fs::remove(dir_ / c.file);
+  }
+}
+
 // Memory holds one game's cheats at a time, whatever the list's size: a
 // list of many games, and one of a line of 30 MB, take no more than a
 // list of one game.

@@ -82,7 +82,9 @@ std::vector<std::string> ListReport::notes() const {
   std::vector<LineNote> lines;
   std::vector<std::string> rest;
   NoteText text;
-  for (std::size_t i = 0; runNotes_.note(i, &text); ++i) {
+  // Only a code list is converted on its way, and has merivane's notes.
+  const bool codeList = converted_.came() || runNotes_.notAList();
+  for (std::size_t i = 0; codeList && runNotes_.note(i, &text); ++i) {
     const std::uint64_t line = runNotes_.lineOf(i);
     if (line != 0) {
       lines.push_back({line, std::string(text.text())});
@@ -92,7 +94,6 @@ std::vector<std::string> ListReport::notes() const {
   }
   // An empty list, or no text at all: that note alone, as merivane's.
   if (runNotes_.notAList()) return rest;
-  if (noFormat_) return inputNotes_;
   // What detection says of the input comes first.
   rest.insert(rest.begin(), inputNotes_.begin(), inputNotes_.end());
   // Of notes on one line, the conversion's come first, as it read them.

@@ -23,6 +23,7 @@
 #include "export/cheat_export.h"
 #include "export/cheat_file_reader.h"
 #include "run/run_notes.h"
+#include "textfile/byte_stream.h"
 
 namespace merivane {
 
@@ -46,6 +47,10 @@ class ListReport final : public ExportNotes, public ReadNotes {
   static constexpr std::size_t kShownNotes = RunNotes::kShownNotes;
 
   RunNotes* runNotes() { return &runNotes_; }
+  // Where a code list's conversion writes its cheat file, which an export
+  // does not keep: RunNotes hears it.  An input of which none comes is
+  // another emulator's file, on which merivane's own notes say nothing.
+  ByteSink* converted() { return &converted_; }
 
   void lineIgnored(std::uint64_t lineNumber, std::string_view firstPiece,
                    IgnoredBecause why) override;
@@ -58,9 +63,6 @@ class ListReport final : public ExportNotes, public ReadNotes {
   // in a format that is read ...\n"), else on its line, counted as a line
   // ignored or a cheat left out by its words.
   void noted(std::uint64_t line, std::string_view text) override;
-  // The input was read as no format: its notes are detection's alone, or
-  // merivane's on an empty file or one that is no text, which say more.
-  void readAsNoFormat() { noFormat_ = true; }
 
   // After the list: its notes, each the text behind the list's path, in
   // UTF-8 with its LF (":12: line ignored: ...\n").  The notes on lines
@@ -78,13 +80,30 @@ class ListReport final : public ExportNotes, public ReadNotes {
     std::string text;
   };
 
+  // The conversion's output on its way to RunNotes, and whether any came.
+  class Converted final : public ByteSink {
+   public:
+    explicit Converted(RunNotes* notes) : sink_(&nowhere_, notes) {}
+    IoStatus write(const char* data, std::size_t length) override {
+      came_ = true;
+      return sink_.write(data, length);
+    }
+    IoStatus close() override { return sink_.close(); }
+    bool came() const { return came_; }
+
+   private:
+    DiscardSink nowhere_;
+    RunNotes::Sink sink_;
+    bool came_ = false;
+  };
+
   RunNotes runNotes_;
+  Converted converted_{&runNotes_};
   std::vector<LineNote> cheats_;
   std::vector<LineNote> games_;
   std::vector<LineNote> readLines_;  // the reading's lines ignored
   std::vector<std::string> inputNotes_;
   std::uint64_t readLinesIgnored_ = 0;
-  bool noFormat_ = false;
   std::uint64_t linesIgnored_ = 0;
   std::uint64_t cheatsLeftOut_ = 0;
   std::uint64_t gamesLeftOut_ = 0;
