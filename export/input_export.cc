@@ -1,6 +1,7 @@
 #include "export/input_export.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,9 @@ InputStatus exportInput(ByteSource* source, std::string_view inputName,
                         std::size_t storageSize, FileNames* names,
                         CheatFiles* files, ExportNotes* exportNotes,
                         ReadNotes* readNotes, ByteSink* converted) {
-  std::vector<char> firstBytes(kDetectionBytes);
-  ReplaySource replay(source, firstBytes.data(), firstBytes.size());
+  // Not zero-filled: a short input touches only the bytes it has.
+  std::unique_ptr<char[]> firstBytes(new char[kDetectionBytes]);
+  ReplaySource replay(source, firstBytes.get(), kDetectionBytes);
   InputFormat from = request.from;
   if (request.fromGiven) {
     // Nothing to look at twice: the source is read as it is.
