@@ -385,11 +385,11 @@ InputRequest inputRequestOf(const ExportOptions<PathChar>& options,
   // to come from its row of kExportFormats.
   if (options.coreGiven) request.targets = engineBit(options.core);
   request.nameOption = name;
-  // DuckStation and ePSXe find a game's file by its serial.
-  const CheatFileFormat* writer = &options.format->writer();
-  if (writer == &duckStationFormat()) {
+  // DuckStation and ePSXe find a game's file by its serial.  By the row's
+  // name: a run for another format does not pay for those writers' code.
+  if (options.format->name == "duckstation") {
     request.naming = SerialNaming::DuckStation;
-  } else if (writer == &epsxeFormat()) {
+  } else if (options.format->name == "epsxe") {
     request.naming = SerialNaming::Epsxe;
   }
   return request;
