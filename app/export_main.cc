@@ -17,8 +17,6 @@
 #include "export/export_options.h"
 #include "export/export_report.h"
 #include "export/input_export.h"
-#include "export/input_format.h"
-#include "export/output_names.h"
 #include "run/run.h"
 #include "textfile/file.h"
 #include "textfile/text_line_reader.h"
@@ -372,27 +370,6 @@ int exportOne(const PathChar* list, const ExportTarget& to) {
     return statusOf(RunStatus::CantWrite);
   }
   return 0;
-}
-
-// What the command line asks of every input.  |name| holds --name's value
-// in UTF-8, and must outlive the request.
-InputRequest inputRequestOf(const ExportOptions<PathChar>& options,
-                            const std::string& name) {
-  InputRequest request;
-  request.fromGiven = options.fromGiven;
-  request.from = options.from;
-  // With no --core, no code type is checked: the format's own cores are
-  // to come from its row of kExportFormats.
-  if (options.coreGiven) request.targets = engineBit(options.core);
-  request.nameOption = name;
-  // DuckStation and ePSXe find a game's file by its serial.  By the row's
-  // name: a run for another format does not pay for those writers' code.
-  if (options.format->name == "duckstation") {
-    request.naming = SerialNaming::DuckStation;
-  } else if (options.format->name == "epsxe") {
-    request.naming = SerialNaming::Epsxe;
-  }
-  return request;
 }
 
 int run(int argc, PathChar** argv) {

@@ -21,7 +21,9 @@
 
 #include "export/code_types.h"
 #include "export/export_formats.h"
+#include "export/input_export.h"
 #include "export/input_format.h"
+#include "export/output_names.h"
 
 namespace merivane {
 
@@ -245,6 +247,29 @@ ExportOptions<Char> readExportOptions(int argc, const Char* const* argv,
   }
   options.request = ExportRequest::Export;
   return options;
+}
+
+// What the command line |options|, read as Export, asks of every input.
+// |name| holds --name's value in UTF-8, or nothing, and must outlive the
+// request.
+template <typename Char>
+InputRequest inputRequestOf(const ExportOptions<Char>& options,
+                            std::string_view name) {
+  InputRequest request;
+  request.fromGiven = options.fromGiven;
+  request.from = options.from;
+  // With no --core, no code type is checked: the format's own cores are
+  // to come from its row of kExportFormats.
+  if (options.coreGiven) request.targets = engineBit(options.core);
+  request.nameOption = name;
+  // DuckStation and ePSXe find a game's file by its serial.  By the row's
+  // name: a run for another format does not pay for those writers' code.
+  if (options.format->name == "duckstation") {
+    request.naming = SerialNaming::DuckStation;
+  } else if (options.format->name == "epsxe") {
+    request.naming = SerialNaming::Epsxe;
+  }
+  return request;
 }
 
 }  // namespace merivane

@@ -161,6 +161,53 @@ TEST(ExportOptionsTest, TakesEveryFormatReadAndEveryCore) {
             "swanstation");
 }
 
+TEST(ExportOptionsTest, WhatTheCommandLineAsksOfEveryInput) {
+  struct Case {
+    std::vector<const char*> args;
+    bool fromGiven;
+    InputFormat from;
+    Engines targets;
+    SerialNaming naming;
+  };
+  const Case cases[] = {
+      {{"--to=retroarch", "a"},
+       false,
+       InputFormat::CodeList,
+       0,
+       SerialNaming::ByTitle},
+      {{"--to=duckstation", "--from=epsxe", "a"},
+       true,
+       InputFormat::Epsxe,
+       0,
+       SerialNaming::DuckStation},
+      {{"--to=epsxe", "--core=swanstation", "a"},
+       false,
+       InputFormat::CodeList,
+       kSwanStationEngine,
+       SerialNaming::Epsxe},
+      {{"--to=pcsxr", "--core=pcsx-rearmed", "--from=codelist", "a"},
+       true,
+       InputFormat::CodeList,
+       kPcsxRearmedEngine,
+       SerialNaming::ByTitle},
+      {{"--to=psemu", "a"},
+       false,
+       InputFormat::CodeList,
+       0,
+       SerialNaming::ByTitle},
+  };
+  for (const Case& c : cases) {
+    const Read read = readLine(c.args);
+    ASSERT_EQ(read.options.request, ExportRequest::Export) << c.args[0];
+    const InputRequest request = inputRequestOf(read.options, "Mine");
+    EXPECT_EQ(request.fromGiven, c.fromGiven) << c.args[0];
+    EXPECT_EQ(request.from, c.from) << c.args[0];
+    EXPECT_EQ(request.targets, c.targets) << c.args[0];
+    EXPECT_EQ(request.naming, c.naming) << c.args[0];
+    EXPECT_EQ(request.nameOption, "Mine") << c.args[0];
+  }
+}
+
 TEST(ExportOptionsTest, SaysWhatIsWrongWithACommandLine) {
   struct Case {
     std::vector<const char*> args;
