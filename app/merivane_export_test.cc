@@ -122,7 +122,7 @@ class MerivaneExportTest : public ::testing::Test {
 
 const std::string kGame = "\"G\"\n\"Lives\"\n80012345 0063\n.end\n";
 
-// What is said of a file in none of the formats read, behind its path.
+// What is said of a file in none of the formats read, after its path.
 const std::string kNoFormatNote =
     ": no line of it is in a format that is read (codelist, retroarch, "
     "duckstation, pcsxr, epsxe): nothing is written\n";

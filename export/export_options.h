@@ -120,7 +120,7 @@ bool lowerAscii(const Char* name, std::string* ascii) {
 }
 
 // The value of the long option |option| ("--from") at |argv[*i]|, given
-// behind "=" or as the next argument; null if the argument is not the
+// after "=" or as the next argument; null if the argument is not the
 // option, and |*missing| if it is, with no value after it.
 template <typename Char>
 const Char* longValue(std::string_view option, int argc,
