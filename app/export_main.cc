@@ -1,7 +1,8 @@
 // merivane-export: writes Action Replay code lists as the cheat files of
 // other emulators (export/export_formats.h), one file for each game.
 //
-//   merivane-export --to=FORMAT [-o DIR] [-f] [--name=NAME] LIST...
+//   merivane-export --to=FORMAT [--from=INPUT] [--core=CORE] [-o DIR] [-f]
+//                   [--name=NAME] LIST...
 
 #include <algorithm>
 #include <string>
@@ -15,6 +16,7 @@
 #include "export/export_formats.h"
 #include "export/export_options.h"
 #include "export/export_report.h"
+#include "export/input_export.h"
 #include "run/run.h"
 #include "textfile/file.h"
 #include "textfile/text_line_reader.h"
@@ -34,11 +36,21 @@ namespace merivane {
 namespace {
 
 constexpr std::string_view kHelpStart =
-    "Usage: merivane-export --to=FORMAT [-o DIR] [-f] [--name=NAME] LIST...\n"
-    "Write each Action Replay code LIST as the cheat files of another\n"
-    "emulator: one file for each game, named after its title.\n"
+    "Usage: merivane-export --to=FORMAT [--from=INPUT] [--core=CORE]\n"
+    "                       [-o DIR] [-f] [--name=NAME] LIST...\n"
+    "Write each Action Replay code LIST, or another emulator's cheat file,\n"
+    "as the cheat files of another emulator: one file for each game, named\n"
+    "after its title.\n"
     "\n"
     "  --to=FORMAT        the emulator's format, in any case; one of\n";
+
+constexpr std::string_view kHelpFrom =
+    "      --from=INPUT   read each LIST as INPUT, not as its first lines\n"
+    "                     tell; one of\n";
+
+constexpr std::string_view kHelpCore =
+    "      --core=CORE    for CORE alone: leave out each cheat with a code\n"
+    "                     type that CORE does not run; one of\n";
 
 constexpr std::string_view kHelpEnd =
     "  -o, --output=DIR   write into DIR, made when the first file goes into\n"
@@ -59,18 +71,32 @@ constexpr std::string_view kHelpEnd =
     "format and it is unchanged; any other is kept, and noted.\n"
     "\n"
     "Exit status: 0 if every list was read and every file written or kept;\n"
-    "1 for a wrong command line; 2 if a list cannot be opened; 3 if a file\n"
-    "or the folder cannot be created; 4 if a list cannot be read; 5 if a\n"
-    "file cannot be written.  A list that fails does not stop the others;\n"
-    "the status is the first failure's.\n";
+    "1 for a wrong command line; 2 if a list cannot be opened, or is in no\n"
+    "format that is read; 3 if a file or the folder cannot be created; 4 if\n"
+    "a list cannot be read; 5 if a file cannot be written.  A list that\n"
+    "fails does not stop the others; the status is the first failure's.\n";
 
-// The help, a line for each format between its start and its end.
+// A line of the help for a name of a table, and its words.
+std::string helpLine(std::string_view name, std::string_view words) {
+  std::string line = "      " + std::string(name);
+  line.resize(std::max<std::size_t>(line.size() + 2, 21), ' ');
+  return line + std::string(words) + "\n";
+}
+
+// The help, with a line for each format, each format read and each core,
+// from their tables.
 std::string helpText() {
   std::string help(kHelpStart);
   for (const ExportFormatRow& row : kExportFormats) {
-    std::string line = "      " + std::string(row.name);
-    line.resize(std::max<std::size_t>(line.size() + 2, 21), ' ');
-    help += line + std::string(row.about) + "\n";
+    help += helpLine(row.name, row.about);
+  }
+  help += kHelpFrom;
+  for (const InputFormatName& row : kInputFormatNames) {
+    help += helpLine(row.name, row.shown);
+  }
+  help += kHelpCore;
+  for (const EngineName& row : kEngineNames) {
+    help += helpLine(row.name, row.shown);
   }
   return help + std::string(kHelpEnd);
 }
@@ -277,7 +303,7 @@ struct RunCount {
 // Where one list's export goes, for the whole run.
 struct ExportTarget {
   const CheatFileFormat* format;
-  const PathChar* oneName;  // --name, or null
+  const InputRequest* request;
   FileNames* names;
   CheatFolder* folder;
   OutputFolder* output;
@@ -296,48 +322,51 @@ int exportOne(const PathChar* list, const ExportTarget& to) {
   // The files' first line names the list by its file name; code lines
   // before any title go to a file named after it, less its extension.
   const std::string listName = utf8Of(fileNameOf(list));
-  const std::string untitled(listStem(listName));
 
   to.output->startList(&in);
-  to.folder->startList(listName,
-                       to.oneName != nullptr ? utf8Of(to.oneName) : "");
+  to.folder->startList(listName, to.request->nameOption);
   ListReport report;
-  CheatExport exporter(to.format, listName, untitled, to.names, to.folder,
-                       &report);
   FileSourceOf<File> file(&in);
   RunNotes::Source source(&file, report.runNotes());
-  // The cheat file of the conversion, which an export does not keep; its
-  // bytes are counted for the notes.
-  DiscardSink nowhere;
-  RunNotes::Sink converted(&nowhere, report.runNotes());
-  TextLineReader reader(&source, readStorage, sizeof readStorage);
-  const ExportStatus exported = exportList(&reader, &exporter, &converted);
+  const InputStatus exported =
+      exportInput(&source, listName, *to.request, to.format, readStorage,
+                  sizeof readStorage, to.names, to.folder, &report, &report,
+                  report.converted());
   const SystemError readError = in.lastError();
   // The list was only read: nothing of it can be lost at its close.
   (void)in.close();
-  const FileStatus last = exported == ExportStatus::ReadError
-                              ? FileStatus::Ok
-                              : to.folder->endList();
+  const bool read = exported != InputStatus::ReadError;
+  const FileStatus last = read && exported != InputStatus::NoFormat
+                              ? to.folder->endList()
+                              : FileStatus::Ok;
 
   to.count->cheatsLeftOut += report.cheatsLeftOut();
   to.count->linesIgnored += report.linesIgnored();
   // A list that could not be read has no notes, as in merivane.
-  if (exported != ExportStatus::ReadError) {
+  if (read) {
     for (const std::string& note : report.notes()) to.errors->say(list, note);
   }
-  if (exported == ExportStatus::ReadError) {
-    to.errors->say(list,
-                   listFailureText(ListFailure::CantRead, reasonOf(readError)));
-    return statusOf(RunStatus::CantRead);
+  switch (exported) {
+    case InputStatus::ReadError:
+      to.errors->say(
+          list, listFailureText(ListFailure::CantRead, reasonOf(readError)));
+      return statusOf(RunStatus::CantRead);
+    case InputStatus::NoFormat:
+      // Its note says why: nothing of it is read.
+      return statusOf(RunStatus::CantOpen);
+    case InputStatus::Exported:
+    case InputStatus::CantCreate:
+    case InputStatus::CantWrite:
+      break;
   }
   if (to.folder->nameRefused()) {
     to.errors->say(list, listFailureText(ListFailure::NameForManyGames, ""));
     return kUsageStatus;
   }
-  if (exported == ExportStatus::CantCreate || last == FileStatus::CantCreate) {
+  if (exported == InputStatus::CantCreate || last == FileStatus::CantCreate) {
     return statusOf(RunStatus::CantCreate);
   }
-  if (exported == ExportStatus::CantWrite || last == FileStatus::CantWrite) {
+  if (exported == InputStatus::CantWrite || last == FileStatus::CantWrite) {
     return statusOf(RunStatus::CantWrite);
   }
   return 0;
@@ -368,8 +397,8 @@ int run(int argc, PathChar** argv) {
         message += options.errorArgument;
         appendAscii("'", &message);
       }
-      if (options.errorEnd == ErrorEnd::TheFormats) {
-        appendAscii("; " + exportFormatChoices(), &message);
+      if (options.errorEnd != ErrorEnd::Nothing) {
+        appendAscii("; " + optionChoices(options.errorEnd), &message);
       }
       errors.say(message, "\n");
       Console(ConsoleStream::Errors).print(kTryHelp);
@@ -390,8 +419,11 @@ int run(int argc, PathChar** argv) {
   // is written over by another's.
   FileNames names;
   RunCount count;
+  const std::string name =
+      options.name != nullptr ? utf8Of(options.name) : std::string();
+  const InputRequest request = inputRequestOf(options, name);
   const ExportTarget target = {&options.format->writer(),
-                               options.name,
+                               &request,
                                &names,
                                &folder,
                                &outputFolder,

@@ -21,8 +21,11 @@
 #include <vector>
 
 #include "app/process_test_support.h"
+#include "export/code_types.h"
 #include "export/export_formats.h"
+#include "export/export_options.h"
 #include "export/file_mark.h"
+#include "export/input_format.h"
 #include "export/test_cheat_file_readers.h"
 
 namespace fs = std::filesystem;
@@ -118,6 +121,11 @@ class MerivaneExportTest : public ::testing::Test {
 };
 
 const std::string kGame = "\"G\"\n\"Lives\"\n80012345 0063\n.end\n";
+
+// What is said of a file in none of the formats read, after its path.
+const std::string kNoFormatNote =
+    ": no line of it is in a format that is read (codelist, retroarch, "
+    "duckstation, pcsxr, epsxe): nothing is written\n";
 
 TEST_F(MerivaneExportTest, TheBundledExampleInEveryFormat) {
   const fs::path example =
@@ -260,22 +268,40 @@ TEST_F(MerivaneExportTest, HelpVersionAndUsageErrors) {
   Result r = run(dir_, {"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out.rfind("Usage: merivane-export --to=FORMAT [-o DIR] [-f] "
+  EXPECT_EQ(r.out.rfind("Usage: merivane-export --to=FORMAT [--from=INPUT] "
+                        "[--core=CORE]\n                       [-o DIR] [-f] "
                         "[--name=NAME] LIST...\n",
                         0),
             0u);
   for (const char* word :
        {"--to=FORMAT", "-o, --output=DIR", "--help", "--version",
-        "--list-formats", "(2)", "-f, --force", "--name=NAME", "kept"}) {
+        "--list-formats", "(2)", "-f, --force", "--name=NAME", "kept",
+        "--from=INPUT", "--core=CORE"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
-  // A line for each format: its name, then what it is.
-  for (const ExportFormatRow& row : kExportFormats) {
-    std::string line = "      " + std::string(row.name);
+  // A line for each format, each format read and each core: its name,
+  // then what it is, each after its option's line.
+  const auto helpLine = [](std::string_view name, std::string_view words) {
+    std::string line = "      " + std::string(name);
     line.resize(21, ' ');
-    EXPECT_NE(r.out.find("\n" + line + std::string(row.about) + "\n"),
-              std::string::npos)
+    return "\n" + line + std::string(words) + "\n";
+  };
+  for (const ExportFormatRow& row : kExportFormats) {
+    EXPECT_NE(r.out.find(helpLine(row.name, row.about)), std::string::npos)
         << row.name;
+  }
+  for (const merivane::InputFormatName& row : merivane::kInputFormatNames) {
+    EXPECT_GT(r.out.find(helpLine(row.name, row.shown)),
+              r.out.find("      --from="))
+        << row.name;
+    EXPECT_LT(r.out.find(helpLine(row.name, row.shown)),
+              r.out.find("      --core="))
+        << row.name;
+  }
+  for (const merivane::EngineName& row : merivane::kEngineNames) {
+    const std::size_t at = r.out.find(helpLine(row.name, row.shown));
+    EXPECT_NE(at, std::string::npos) << row.name;
+    EXPECT_GT(at, r.out.find("      --core=")) << row.name;
   }
   for (std::size_t at = 0, end; at < r.out.size(); at = end + 1) {
     end = r.out.find('\n', at);
@@ -296,6 +322,12 @@ TEST_F(MerivaneExportTest, HelpVersionAndUsageErrors) {
 
   const std::string formats = "; " + merivane::exportFormatChoices();
   EXPECT_EQ(formats.substr(0, 30), "; the formats are retroarch, d");
+  const std::string read =
+      "; " + merivane::optionChoices(merivane::ErrorEnd::TheInputFormats);
+  EXPECT_EQ(read.substr(0, 35), "; the formats read are codelist, re");
+  const std::string cores =
+      "; " + merivane::optionChoices(merivane::ErrorEnd::TheCores);
+  EXPECT_EQ(cores.substr(0, 24), "; the cores are beetle, ");
   const struct {
     std::vector<std::string> args;
     std::string message;
@@ -314,6 +346,14 @@ TEST_F(MerivaneExportTest, HelpVersionAndUsageErrors) {
       {{"--to=retroarch", "--name=", "codes.txt"}, "the name is empty"},
       {{"--to=retroarch", "--name=G", "codes.txt", "codes.txt"},
        "--name names the file of one list of one game"},
+      {{"--to=retroarch", "--from=psx", "codes.txt"},
+       "no such format to read 'psx'" + read},
+      {{"--to=retroarch", "codes.txt", "--from"},
+       "option '--from' needs a format" + read},
+      {{"--to=retroarch", "--core=mednafen", "codes.txt"},
+       "no such core 'mednafen'" + cores},
+      {{"--to=retroarch", "codes.txt", "--core"},
+       "option '--core' needs a core" + cores},
   };
   for (const auto& e : errors) {
     r = run(dir_, e.args);
@@ -673,28 +713,26 @@ TEST_F(MerivaneExportTest, NotesOnTheWholeList) {
     std::string list;
     std::string notes;  // behind "merivane-export: codes.txt"
     std::string count;
+    int status;  // a file read as no format is not read at all
   } cases[] = {
       {"empty", "", ": nothing to convert: the list is empty\n",
-       "0 files written; 0 cheats left out; 0 lines ignored"},
+       "0 files written; 0 cheats left out; 0 lines ignored", 2},
       {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
        ": this looks like a picture or other binary file, not a code list\n",
-       "0 files written; 0 cheats left out; 1 line ignored"},
+       "0 files written; 0 cheats left out; 0 lines ignored", 2},
       {"text after a Ctrl-Z", kGame + "\x1a\"H\"\n\"c\"\n80012345 0063\n",
        ": the list ends early, at an end-of-file mark (Ctrl-Z) at byte 32: "
        "the text after it is not converted\n",
-       "1 file written; 0 cheats left out; 0 lines ignored"},
-      {"nothing to convert", "hello\n",
-       ":1: line ignored: none of the four kinds\n"
-       "merivane-export: codes.txt: nothing to convert: no line is a title, "
-       "a description, a code, a comment or .end\n",
-       "0 files written; 0 cheats left out; 1 line ignored"},
+       "1 file written; 0 cheats left out; 0 lines ignored", 0},
+      {"nothing to convert", "hello\n", kNoFormatNote,
+       "0 files written; 0 cheats left out; 0 lines ignored", 2},
   };
   for (const auto& c : cases) {
     writeFile(dir_ / "codes.txt", c.list);
     // No file of an earlier case's to note.
     fs::remove(dir_ / "G.cht");
     Result r = run(dir_, {"--to=retroarch", "codes.txt"});
-    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(r.err,
               "merivane-export: codes.txt" + c.notes + countNote(c.count))
         << c.name;
@@ -826,6 +864,239 @@ TEST_F(MerivaneExportTest, TitlesInUtf8AndWindows1252) {
   EXPECT_EQ(r.out, "Pok\xC3\xA9mon.cht\nCaf\xC3\xA9.cht\n");
   EXPECT_TRUE(fs::exists(dir_ / "Pok\xC3\xA9mon.cht"));
   EXPECT_TRUE(fs::exists(dir_ / "Caf\xC3\xA9.cht"));
+}
+
+// The extension of the files |format| writes, as the core names them.
+std::string extensionOf(const merivane::CheatFileFormat& format) {
+  const std::vector<std::string> names =
+      namesOf("\"X\"\n\"c\"\n80012345 0063\n.end\n", format);
+  return names.empty() ? "" : names[0].substr(1);
+}
+
+// One game's two cheats in each format read, from the formats' examples.
+const struct Input {
+  const char* from;  // --from's name for it
+  const char* file;
+  std::string bytes;
+  const char* stem;  // of the file it gives
+} kInputs[] = {
+    {"codelist", "codes.txt",
+     "\"Harbour Racer 2 (PAL)\"\n\"Infinite Credits\"\n8009C4A8 0063\n"
+     "\"Always First Place\"\n800A1B3C 0001\n800A1B3E 0000\n.end\n",
+     "Harbour Racer 2 (PAL)"},
+    {"retroarch", "racer.cht",
+     "cheats = 2\n\ncheat0_desc = \"Infinite Credits\"\n"
+     "cheat0_code = \"8009C4A8 0063\"\ncheat0_enable = false\n\n"
+     "cheat1_desc = \"Always First Place\"\n"
+     "cheat1_code = \"800A1B3C 0001+800A1B3E 0000\"\ncheat1_enable = false\n",
+     "racer"},
+    {"duckstation", "racer.cht",
+     "[Infinite Credits]\nType = Gameshark\nActivation = EndFrame\n"
+     "8009C4A8 0063\n\n[Always First Place]\nType = Gameshark\n"
+     "Activation = EndFrame\n800A1B3C 0001\n800A1B3E 0000\n",
+     "racer"},
+    {"pcsxr", "racer.cht",
+     "[*Infinite Credits]\n8009C4A8 0063\n[Always First Place]\n"
+     "800A1B3C 0001\n800A1B3E 0000\n",
+     "racer"},
+    {"epsxe", "racer.txt",
+     "#Infinite Credits\n8009C4A8 0063\n#Always First Place\n"
+     "800A1B3C 0001\n800A1B3E 0000\n",
+     "racer"},
+};
+
+// Every format read, told from its content or given by --from, into every
+// format written: the one game's file, as its emulator reads it.
+TEST_F(MerivaneExportTest, EveryInputIntoEveryFormat) {
+  const std::vector<ReadCheat> cheats = {
+      {"Infinite Credits", {"8009C4A8 0063"}, ""},
+      {"Always First Place", {"800A1B3C 0001", "800A1B3E 0000"}, ""}};
+  for (const Input& in : kInputs) {
+    writeFile(dir_ / in.file, in.bytes);
+    for (const Format& f : formats()) {
+      // PSEMU's one file of a list is the code list's conversion.
+      if (f.format->filesOf() == merivane::FilesOf::WholeList &&
+          std::string(in.from) != "codelist") {
+        continue;
+      }
+      const std::string from = "--from=" + std::string(in.from);
+      for (const std::string& given : {std::string("--force"), from}) {
+        SCOPED_TRACE(std::string(in.from) + " " + f.option + " " + given);
+        fs::remove_all(dir_ / "out");
+        const Result r = run(dir_, {f.option, given, "-o", "out", in.file});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        const std::string name =
+            f.format->filesOf() == merivane::FilesOf::WholeList
+                ? "codes.cht"
+                : std::string(in.stem) + extensionOf(*f.format);
+        EXPECT_EQ(r.out, "out/" + name + "\n");
+        ASSERT_EQ(entries(dir_ / "out"), std::vector<std::string>{name});
+        const ReadFile read = f.read(readFile(dir_ / "out" / name));
+        EXPECT_TRUE(read.problems.empty());
+        // PCSX-R's first cheat is on, and stays on where the format that
+        // is written keeps it: RetroArch's and PCSX-R's own.
+        std::vector<ReadCheat> expected = cheats;
+        expected[0].enabled =
+            std::string(in.from) == "pcsxr" &&
+            (f.option == "--to=retroarch" || f.option == "--to=pcsxr");
+        EXPECT_EQ(read.cheats, expected);
+      }
+    }
+    fs::remove(dir_ / in.file);
+  }
+}
+
+// A file that could be of two formats is read as the likelier, and noted;
+// --from reads it as the other, unnoted.
+TEST_F(MerivaneExportTest, FromReadsAFileAsTheUserSays) {
+  writeFile(dir_ / "in.cht", "[a]\n80000000 0001\n");
+  Result r = run(dir_, {"--to=pcsxr", "-o", "out", "in.cht"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(
+      r.err,
+      "merivane-export: in.cht: read as DuckStation's file; it could be "
+      "PCSX-R's file too: --from=pcsxr reads it so\n" +
+          countNote("1 file written; 0 cheats left out; 0 lines ignored"));
+  r = run(dir_, {"--to=pcsxr", "-o", "out", "-f", "--from=PCSXR", "in.cht"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  // A code list read as ePSXe's file holds no cheat of ePSXe's.
+  writeFile(dir_ / "codes.txt", kGame);
+  r = run(dir_, {"--to=retroarch", "-o", "out", "--from=epsxe", "codes.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("codes.txt:1: line ignored: it is none of the "
+                       "format's lines\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, "out/codes.cht\n");
+}
+
+// A file in none of the formats read: its note, status 2, nothing written,
+// and the other lists still exported.
+TEST_F(MerivaneExportTest, AFileOfNoFormatWritesNothing) {
+  writeFile(dir_ / "notes.txt", "Hello there\n2 players\n");
+  Result r = run(dir_, {"--to=duckstation", "-o", "out", "notes.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "merivane-export: notes.txt" + kNoFormatNote +
+                       countNote("0 files written; 0 cheats left out; 0 lines "
+                                 "ignored"));
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
+  writeFile(dir_ / "codes.txt", kGame);
+  r = run(dir_, {"--to=duckstation", "-o", "out", "notes.txt", "codes.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "out/G.cht\n");
+}
+
+// A list copied from a page, with prose before its first title, is a code
+// list still, and its first game keeps its title.
+TEST_F(MerivaneExportTest, ProseBeforeTheFirstTitle) {
+  const std::string list =
+      "Codes for my games\n2 players\n" +
+      readFile(fs::path(MERIVANE_SOURCE_DIR) / "examples" / "example.txt");
+  writeFile(dir_ / "mine.txt", list);
+  const Result r = run(dir_, {"--to=retroarch", "-o", "out", "mine.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(entries(dir_ / "out"),
+            (std::vector<std::string>{"Harbour Racer 2 (PAL).cht",
+                                      "Starfall Knights.cht",
+                                      "Tiny Tanks Deluxe.cht"}));
+  EXPECT_EQ(r.err,
+            "merivane-export: mine.txt:1: line ignored: none of the four "
+            "kinds\nmerivane-export: mine.txt:2: line ignored: none of the "
+            "four kinds\n" +
+                countNote("3 files written; 0 cheats left out; 2 lines "
+                          "ignored"));
+}
+
+// --core leaves out a cheat with a code type that the core does not run;
+// with no --core, or a core that runs it, it is written.
+TEST_F(MerivaneExportTest, ACoreLeavesOutWhatItDoesNotRun) {
+  writeFile(dir_ / "codes.txt",
+            "\"G\"\n\"Master\"\nC0012345 0001\n80012345 0002\n"
+            "\"Lives\"\n80012345 0063\n.end\n");
+  const std::vector<ReadCheat> both = {
+      {"Master", {"C0012345 0001", "80012345 0002"}, ""},
+      {"Lives", {"80012345 0063"}, ""}};
+  const std::vector<ReadCheat> lives = {{"Lives", {"80012345 0063"}, ""}};
+  const struct {
+    std::vector<std::string> args;
+    std::vector<ReadCheat> cheats;
+    std::string err;
+  } cases[] = {
+      // With no --core, written, with a note of the format's engines.
+      {{},
+       both,
+       "merivane-export: codes.txt:2: cheat \"Master\": code type C0 (master "
+       "code) is not run by Beetle PSX or PCSX-ReARMed; SwanStation runs it\n" +
+           countNote("1 file written; 0 cheats left out; 0 lines ignored")},
+      {{"--core=beetle"},
+       lives,
+       "merivane-export: codes.txt:2: cheat \"Master\" left out: code type C0 "
+       "(master code) is not run by Beetle PSX; DuckStation and SwanStation "
+       "run "
+       "it\n" +
+           countNote("1 file written; 1 cheat left out; 0 lines ignored")},
+      {{"--core", "SwanStation"}, both, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--to=retroarch", "-f", "codes.txt"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = run(dir_, args);
+    EXPECT_EQ(r.status, 0) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(merivane::testing_support::readRetroArch(readFile(dir_ / "G.cht"))
+                  .cheats,
+              c.cheats)
+        << c.err;
+  }
+}
+
+// The one file of another emulator's file is named by --name, else by the
+// game's name and region in a DuckStation database header, else after the
+// file; DuckStation and ePSXe keep a serial the file is named by.
+TEST_F(MerivaneExportTest, TheNameOfAGameFromAnotherEmulator) {
+  const std::string header =
+      "; [ Resident Evil - Director's Cut (USA) (1997) (Capcom) {SLUS-00551} "
+      "<RE> ]\n";
+  const std::string game = "[a]\nType = Gameshark\n80000000 0001\n";
+  const std::string epsxe = extensionOf(merivane::epsxeFormat());
+  const struct {
+    std::string file;
+    std::string bytes;
+    std::string to;
+    std::string name;  // --name, or empty
+    std::string made;
+  } cases[] = {
+      {"db.cht", header + game, "retroarch", "",
+       "Resident Evil - Director's Cut (USA).cht"},
+      {"db.cht", header + game, "pcsxr", "Mine", "Mine.cht"},
+      {"plain.cht", game, "retroarch", "", "plain.cht"},
+      {"plain.cht", game, "duckstation", "Mine", "Mine.cht"},
+      {"SLUS-00594_E0562CA25BF7F417.cht", header + game, "duckstation", "",
+       "SLUS-00594_E0562CA25BF7F417.cht"},
+      {"SLUS-00594_E0562CA25BF7F417.cht", header + game, "retroarch", "",
+       "Resident Evil - Director's Cut (USA).cht"},
+      {"SLUS-00551.cht", game, "epsxe", "", "SLUS_005.51" + epsxe},
+      {"SLUS_005.51.txt", "#a\n80000000 0001\n", "epsxe", "",
+       "SLUS_005.51" + epsxe},
+      {"SLUS_005.51.txt", "#a\n80000000 0001\n", "duckstation", "",
+       "SLUS-00551.cht"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.to + " " + c.name);
+    fs::remove_all(dir_ / "out");
+    writeFile(dir_ / c.file, c.bytes);
+    std::vector<std::string> args = {"--to=" + c.to, "-o", "out", c.file};
+    if (!c.name.empty()) args.push_back("--name=" + c.name);
+    const Result r = run(dir_, args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "out/" + c.made + "\n");
+    EXPECT_EQ(entries(dir_ / "out"), std::vector<std::string>{c.made});
+    fs::remove(dir_ / c.file);
+  }
 }
 
 // Memory holds one game's cheats at a time, whatever the list's size: a

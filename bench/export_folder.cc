@@ -149,7 +149,7 @@ class Folder final : public CheatFiles,
     ++files;
     cheats += count;
   }
-  void noted(std::uint64_t, std::string_view) override { ++notes; }
+  void noted(std::uint64_t, std::string_view, NoteAbout) override { ++notes; }
 
   std::size_t files = 0;
   std::size_t cheats = 0;

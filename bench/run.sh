@@ -16,7 +16,9 @@
 # made afresh, the same bytes every time, in a temporary folder: under
 # $MERIVANE_BENCH_DIR if it is set, else on tmpfs (/dev/shm) where there is
 # one, else under $TMPDIR.  With MERIVANE_BENCH_BASELINE set to another
-# merivane binary, the small inputs are timed against it too, side by side.
+# merivane binary, the small inputs are timed against it too, side by side;
+# with MERIVANE_BENCH_EXPORT_BASELINE set to another merivane-export, the
+# start-up bench times it beside this one, as old-export.
 # MERIVANE_BENCH_CPU=N runs every timed command on processor N (taskset),
 # which steadies the figures on a shared machine.
 #
@@ -40,6 +42,7 @@ fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${MERIVANE_BENCH_BUILD:-$root/build-bench}
 baseline=${MERIVANE_BENCH_BASELINE:-}
+export_baseline=${MERIVANE_BENCH_EXPORT_BASELINE:-}
 
 missing=()
 command -v unix2dos >/dev/null || missing+=(dos2unix)
@@ -147,6 +150,9 @@ cc -O2 -fPIE -pie -Wl,-z,relro,-z,now -o "$work/empty" "$work/empty.c"
 programs=("empty=$work/empty" "merivane=$merivane"
   "unix2dos=$(command -v unix2dos),-q,-n" "cp=$(command -v cp)"
   "export=$build/merivane-export,--to=retroarch,-o,{dir},{in}")
-[ -n "$baseline" ] && programs+=("baseline=$(cd "$(dirname "$baseline")" && pwd)/$(basename "$baseline")")
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+[ -n "$baseline" ] && programs+=("baseline=$(absolute "$baseline")")
+[ -n "$export_baseline" ] &&
+  programs+=("old-export=$(absolute "$export_baseline"),--to=retroarch,-o,{dir},{in}")
 echo
 "${pin[@]}" "$build/merivane_start_up" "$runs" "$work/lists" "$work/out" "${programs[@]}"

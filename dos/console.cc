@@ -1,8 +1,6 @@
 #include "dos/console.h"
 
 #include "dos/dos_calls.h"
-#include "dos/dos_errors.h"
-#include "run/run_notes.h"
 
 namespace merivane {
 
@@ -29,20 +27,9 @@ void Console::print(std::string_view text) {
 
 void Console::print(std::string_view before, const FilePath& path,
                     std::string_view after) {
-  if (reasons_ != nullptr) reasons_->printReason(path);
   print(before);
   print(path.c_str());
   print(after);
-}
-
-void Console::printReason(const FilePath& path) {
-  const FileFailure& failure = lastFileFailure();
-  if (failure.name != path.c_str()) return;
-  print(kNotePrefix);
-  print(path.c_str());
-  print(": ");
-  print(dos::dosErrorText(failure.error));
-  print("\n");
 }
 
 }  // namespace merivane

@@ -19,10 +19,7 @@ enum class ConsoleStream { Output, Errors };
 // LF line ends and printed as the console wants them: each LF as CR LF.
 class Console {
  public:
-  // |reasons|, if there is one, prints why a file failed before the message
-  // that names it.
-  explicit Console(ConsoleStream stream, Console* reasons = nullptr)
-      : stream_(stream), reasons_(reasons) {}
+  explicit Console(ConsoleStream stream) : stream_(stream) {}
 
   // Prints |text|.
   void print(std::string_view text);
@@ -32,12 +29,7 @@ class Console {
              std::string_view after);
 
  private:
-  // Prints, when the last failure of a file (lastFileFailure) was |path|'s,
-  // the note "merivane: PATH: REASON".
-  void printReason(const FilePath& path);
-
   ConsoleStream stream_;
-  Console* reasons_;
 };
 
 }  // namespace merivane

@@ -1,5 +1,7 @@
 #include "dos/dos_errors.h"
 
+#include "textfile/file_error.h"
+
 namespace merivane {
 namespace dos {
 
@@ -76,4 +78,15 @@ std::string_view dosErrorText(unsigned code) {
 }
 
 }  // namespace dos
+
+std::string_view describeSystemError(SystemError error, char* buffer,
+                                     std::size_t size) {
+  if (!error.failed() || size == 0) return {};
+  const std::string_view words =
+      dos::dosErrorText(static_cast<unsigned>(error.code));
+  const std::size_t length = words.size() < size ? words.size() : size;
+  for (std::size_t i = 0; i < length; ++i) buffer[i] = words[i];
+  return std::string_view(buffer, length);
+}
+
 }  // namespace merivane

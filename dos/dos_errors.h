@@ -1,5 +1,6 @@
 // DOS's error codes in words, for the note that says why a file could not
-// be opened, read or written.
+// be opened, read or written: the words describeSystemError
+// (textfile/file_error.h) gives on DOS, for a File's lastError.
 
 #ifndef MERIVANE_DOS_DOS_ERRORS_H_
 #define MERIVANE_DOS_DOS_ERRORS_H_

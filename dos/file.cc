@@ -5,21 +5,11 @@
 
 namespace merivane {
 
-namespace {
-
-FileFailure lastFailure;
-
-// Whether |error| is no error; a failure is kept as the last, for |name|.
-bool succeeded(dos::Error error, const char* name) {
+bool File::succeeded(dos::Error error) {
   if (error == dos::kNoError) return true;
-  lastFailure.name = name;
-  lastFailure.error = error;
+  lastError_.code = error;
   return false;
 }
-
-}  // namespace
-
-const FileFailure& lastFileFailure() { return lastFailure; }
 
 File::~File() {
   if (open_) (void)dos::close(handle_);
@@ -27,7 +17,7 @@ File::~File() {
 
 bool File::openForReading(const FilePath& path) {
   name_ = path.c_str();
-  open_ = succeeded(dos::openForReading(name_, &handle_), name_);
+  open_ = succeeded(dos::openForReading(name_, &handle_));
   return open_;
 }
 
@@ -35,7 +25,7 @@ WriteOpen File::openForWriting(const FilePath& path, const File*) {
   name_ = path.c_str();
   // Creating it would cut it at once, before a word of the message.
   if (dos::isFileOfStandardOutput(name_)) return WriteOpen::StandardOutput;
-  open_ = succeeded(dos::createOrTruncate(name_, &handle_), name_);
+  open_ = succeeded(dos::createOrTruncate(name_, &handle_));
   return open_ ? WriteOpen::Opened : WriteOpen::Failed;
 }
 
@@ -45,7 +35,7 @@ bool File::isNamedBy(const FilePath& path) const {
 
 IoStatus File::readSome(char* buffer, std::size_t capacity,
                         std::size_t* length) {
-  return succeeded(dos::read(handle_, buffer, capacity, length), name_)
+  return succeeded(dos::read(handle_, buffer, capacity, length))
              ? IoStatus::Ok
              : IoStatus::Error;
 }
@@ -54,11 +44,11 @@ IoStatus File::writeAll(const char* data, std::size_t length) {
   while (length > 0) {
     std::size_t chunk = length < dos::kMaxTransfer ? length : dos::kMaxTransfer;
     std::size_t written;
-    if (!succeeded(dos::write(handle_, data, chunk, &written), name_)) {
+    if (!succeeded(dos::write(handle_, data, chunk, &written))) {
       return IoStatus::Error;
     }
     if (written < chunk) {
-      (void)succeeded(dos::kDiskFull, name_);
+      (void)succeeded(dos::kDiskFull);
       return IoStatus::Error;
     }
     data += written;
@@ -70,7 +60,7 @@ IoStatus File::writeAll(const char* data, std::size_t length) {
 IoStatus File::close() {
   if (!open_) return IoStatus::Ok;
   open_ = false;
-  return succeeded(dos::close(handle_), name_) ? IoStatus::Ok : IoStatus::Error;
+  return succeeded(dos::close(handle_)) ? IoStatus::Ok : IoStatus::Error;
 }
 
 bool sameFile(const FilePath& a, const FilePath& b) {

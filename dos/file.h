@@ -9,6 +9,7 @@
 
 #include "dos/dos_calls.h"
 #include "textfile/byte_stream.h"
+#include "textfile/file_error.h"
 
 namespace merivane {
 
@@ -52,22 +53,20 @@ class File {
   IoStatus writeAll(const char* data, std::size_t length);
   IoStatus close();
 
+  // DOS's error code for the last call of this file that failed, for the
+  // note that says why (describeSystemError, dos/dos_errors.h); 0 if none
+  // did.
+  SystemError lastError() const { return lastError_; }
+
  private:
+  // Whether |error| is no error; one that is stays as lastError.
+  bool succeeded(dos::Error error);
+
   dos::Handle handle_ = 0;
   bool open_ = false;
   const char* name_ = nullptr;  // as it was opened
+  SystemError lastError_;
 };
-
-// The failure of a file's call that ended its use: the file's name as it
-// was opened and DOS's error code, for the note that says why.  No name
-// while nothing has failed.
-struct FileFailure {
-  const char* name = nullptr;
-  dos::Error error = dos::kNoError;
-};
-
-// The last failure of a File's call in this program.
-const FileFailure& lastFileFailure();
 
 // True if |a| and |b| name one file.  DOS has no links, so a file has one
 // canonical name, which TRUENAME gives: drive, full path from the root,

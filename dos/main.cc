@@ -18,8 +18,7 @@ merivane::RunBuffers<4096, 4096> buffers;
 
 int programMain(int argc, char** argv) {
   merivane::Console notes(merivane::ConsoleStream::Errors);
-  // Why a file failed goes with the notes, before the message.
-  merivane::Console console(merivane::ConsoleStream::Output, &notes);
+  merivane::Console console(merivane::ConsoleStream::Output);
   return merivane::runCommandLine<merivane::File, merivane::FilePath>(
       argc, argv, &console, &notes, buffers.storage());
 }

@@ -46,12 +46,37 @@ enum class ReadNote {
 //   cheat "Max HP" left out: a later cheat of the same name replaces it
 std::string readNoteText(ReadNote why, std::string_view cheat);
 
+// What a note on a file read from another emulator is about, for those who
+// count and order them: never read from its words.
+enum class NoteAbout {
+  Input,         // the whole file (its line is 0)
+  Line,          // a line, ignored
+  CheatLeftOut,  // a cheat, left out
+  CheatWritten,  // a cheat, written all the same
+};
+
+// What each of the readers' notes is about.
+constexpr NoteAbout aboutOf(ReadNote why) {
+  switch (why) {
+    case ReadNote::HandledByRetroArch:
+    case ReadNote::ReplacedByLater:
+    case ReadNote::NotGameshark:
+      return NoteAbout::CheatLeftOut;
+    case ReadNote::NoCheatCount:
+      return NoteAbout::Input;
+    default:
+      return NoteAbout::Line;
+  }
+}
+
 // Hears the notes on a file read from another emulator: the readers',
 // the code types' (code_types.h) and detection's (input_format.h).
 class ReadNotes {
  public:
-  // The note |text| on line |line|, or on the whole file for 0.
-  virtual void noted(std::uint64_t line, std::string_view text) = 0;
+  // The note |text| on line |line|, or on the whole file for 0, about
+  // what |about| says.
+  virtual void noted(std::uint64_t line, std::string_view text,
+                     NoteAbout about) = 0;
 
  protected:
   ~ReadNotes() = default;
@@ -69,7 +94,7 @@ class CheatFileReader : public LineListener {
 
   // Notes |why| on line |line|, of the cheat |cheat| for a cheat note.
   void note(std::uint64_t line, ReadNote why, std::string_view cheat = {}) {
-    notes_->noted(line, readNoteText(why, cheat));
+    notes_->noted(line, readNoteText(why, cheat), aboutOf(why));
   }
   // Opens a cheat of the game on line |line|, named |description|.
   Cheat& openCheat(std::uint64_t line, std::string_view description);

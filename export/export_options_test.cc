@@ -117,6 +117,98 @@ TEST(ExportOptionsTest, TakesTheNameOfEveryRow) {
   }
 }
 
+TEST(ExportOptionsTest, TakesEveryFormatReadAndEveryCore) {
+  EXPECT_FALSE(readLine({"--to=retroarch", "a.txt"}).options.fromGiven);
+  EXPECT_FALSE(readLine({"--to=retroarch", "a.txt"}).options.coreGiven);
+  for (const InputFormatName& row : kInputFormatNames) {
+    std::string upper(row.name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(c));
+    for (const std::string& name : {std::string(row.name), upper}) {
+      const std::string joined = "--from=" + name;
+      for (const Read& read :
+           {readLine({"--to=psemu", joined.c_str(), "a"}),
+            readLine({"a", "--from", name.c_str(), "--to=psemu"})}) {
+        ASSERT_EQ(read.options.request, ExportRequest::Export) << name;
+        EXPECT_TRUE(read.options.fromGiven) << name;
+        EXPECT_EQ(read.options.from, row.format) << name;
+        EXPECT_EQ(read.lists, std::vector<std::string>{"a"}) << name;
+      }
+    }
+  }
+  for (const EngineName& row : kEngineNames) {
+    std::string upper(row.name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(c));
+    for (const std::string& name : {std::string(row.name), upper}) {
+      const std::string joined = "--core=" + name;
+      for (const Read& read :
+           {readLine({"--to=psemu", joined.c_str(), "a"}),
+            readLine({"a", "--core", name.c_str(), "--to=psemu"})}) {
+        ASSERT_EQ(read.options.request, ExportRequest::Export) << name;
+        EXPECT_TRUE(read.options.coreGiven) << name;
+        EXPECT_EQ(read.options.core, row.engine) << name;
+        EXPECT_EQ(read.lists, std::vector<std::string>{"a"}) << name;
+      }
+    }
+  }
+  // The names the usage errors list, from the tables.
+  EXPECT_EQ(optionChoices(ErrorEnd::Nothing), "");
+  EXPECT_EQ(optionChoices(ErrorEnd::TheFormats), exportFormatChoices());
+  EXPECT_EQ(optionChoices(ErrorEnd::TheInputFormats),
+            "the formats read are codelist, retroarch, duckstation, pcsxr, "
+            "epsxe");
+  EXPECT_EQ(optionChoices(ErrorEnd::TheCores),
+            "the cores are beetle, rearmed, duckstation, "
+            "swanstation");
+}
+
+TEST(ExportOptionsTest, WhatTheCommandLineAsksOfEveryInput) {
+  struct Case {
+    std::vector<const char*> args;
+    bool fromGiven;
+    InputFormat from;
+    Engines targets;
+    SerialNaming naming;
+  };
+  const Case cases[] = {
+      {{"--to=retroarch", "a"},
+       false,
+       InputFormat::CodeList,
+       0,
+       SerialNaming::ByTitle},
+      {{"--to=duckstation", "--from=epsxe", "a"},
+       true,
+       InputFormat::Epsxe,
+       0,
+       SerialNaming::DuckStation},
+      {{"--to=epsxe", "--core=swanstation", "a"},
+       false,
+       InputFormat::CodeList,
+       kSwanStationEngine,
+       SerialNaming::Epsxe},
+      {{"--to=pcsxr", "--core=rearmed", "--from=codelist", "a"},
+       true,
+       InputFormat::CodeList,
+       kPcsxRearmedEngine,
+       SerialNaming::ByTitle},
+      {{"--to=psemu", "a"},
+       false,
+       InputFormat::CodeList,
+       0,
+       SerialNaming::ByTitle},
+  };
+  for (const Case& c : cases) {
+    const Read read = readLine(c.args);
+    ASSERT_EQ(read.options.request, ExportRequest::Export) << c.args[0];
+    const InputRequest request = inputRequestOf(read.options, "Mine");
+    EXPECT_EQ(request.fromGiven, c.fromGiven) << c.args[0];
+    EXPECT_EQ(request.from, c.from) << c.args[0];
+    EXPECT_EQ(request.targets, c.targets) << c.args[0];
+    // How the files are named by the format's row.
+    EXPECT_EQ(read.options.format->naming, c.naming) << c.args[0];
+    EXPECT_EQ(request.nameOption, "Mine") << c.args[0];
+  }
+}
+
 TEST(ExportOptionsTest, SaysWhatIsWrongWithACommandLine) {
   struct Case {
     std::vector<const char*> args;
@@ -151,6 +243,31 @@ TEST(ExportOptionsTest, SaysWhatIsWrongWithACommandLine) {
       {{"--to=retroarch", "-x", "a.txt"}, "no such option", "-x"},
       {{"--to=retroarch", "--help=1", "a.txt"}, "no such option", "--help=1"},
       {{"--bogus", "--help"}, "no such option", "--bogus"},
+      {{"--to=psemu", "--from=psx", "a.txt"},
+       "no such format to read",
+       "psx",
+       ErrorEnd::TheInputFormats},
+      {{"--to=psemu", "--from=", "a.txt"},
+       "no such format to read",
+       "",
+       ErrorEnd::TheInputFormats},
+      {{"--to=psemu", "--from=retro\xc3\xa9", "a.txt"},
+       "no such format to read",
+       "retro\xc3\xa9",
+       ErrorEnd::TheInputFormats},
+      {{"--to=psemu", "a.txt", "--from"},
+       "option '--from' needs a format",
+       "(none)",
+       ErrorEnd::TheInputFormats},
+      {{"--to=psemu", "--core=mednafen", "a.txt"},
+       "no such core",
+       "mednafen",
+       ErrorEnd::TheCores},
+      {{"--to=psemu", "a.txt", "--core"},
+       "option '--core' needs a core",
+       "(none)",
+       ErrorEnd::TheCores},
+      {{"--to=psemu", "--fromx", "a.txt"}, "no such option", "--fromx"},
   };
   for (const Case& c : cases) {
     const Read read = readLine(c.args);
@@ -162,12 +279,23 @@ TEST(ExportOptionsTest, SaysWhatIsWrongWithACommandLine) {
 }
 
 TEST(ExportOptionsTest, ReadsWideArgumentsAsWindowsGivesThem) {
-  const wchar_t* args[] = {L"merivane-export", L"--to=DuckStation", L"-o",
-                           L"\u00e9t\u00e9", L"caf\u00e9.txt"};
-  int lists[5];
+  const wchar_t* args[] = {
+      L"merivane-export", L"--to=DuckStation", L"-o",     L"\u00e9t\u00e9",
+      L"caf\u00e9.txt",   L"--from=PCSXR",     L"--core", L"SwanStation"};
+  int lists[8];
   int count = 0;
   const ExportOptions<wchar_t> options =
-      readExportOptions(5, args, lists, &count);
+      readExportOptions(8, args, lists, &count);
+  EXPECT_TRUE(options.fromGiven);
+  EXPECT_EQ(options.from, InputFormat::Pcsxr);
+  EXPECT_TRUE(options.coreGiven);
+  EXPECT_EQ(options.core, Engine::SwanStation);
+  const wchar_t* wide[] = {L"merivane-export", L"--to=psemu",
+                           L"--core=swan\u00e9", L"a"};
+  int wideLists[4];
+  int wideCount = 0;
+  EXPECT_EQ(readExportOptions(4, wide, wideLists, &wideCount).request,
+            ExportRequest::UsageError);
   ASSERT_EQ(options.request, ExportRequest::Export);
   ASSERT_NE(options.format, nullptr);
   EXPECT_EQ(options.format->name, "duckstation");

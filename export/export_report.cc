@@ -61,11 +61,35 @@ void ListReport::gameLeftOut(std::uint64_t lineNumber, std::string_view title) {
                                     "format can hold\n"});
 }
 
+void ListReport::noted(std::uint64_t line, std::string_view text,
+                       NoteAbout about) {
+  if (about == NoteAbout::Input) {
+    inputNotes_.push_back(": " + std::string(text) + "\n");
+    return;
+  }
+  const std::string note =
+      ":" + std::to_string(line) + ": " + std::string(text) + "\n";
+  if (about == NoteAbout::CheatLeftOut) {
+    if (++cheatsLeftOut_ <= kShownNotes) cheats_.push_back({line, note});
+    return;
+  }
+  // A cheat written all the same, with a note of what an engine does not
+  // run: shown with the cheats, counted as neither left out nor ignored.
+  if (about == NoteAbout::CheatWritten) {
+    if (++cheatsNoted_ <= kShownNotes) cheats_.push_back({line, note});
+    return;
+  }
+  ++linesIgnored_;
+  if (++readLinesIgnored_ <= kShownNotes) readLines_.push_back({line, note});
+}
+
 std::vector<std::string> ListReport::notes() const {
   std::vector<LineNote> lines;
   std::vector<std::string> rest;
   NoteText text;
-  for (std::size_t i = 0; runNotes_.note(i, &text); ++i) {
+  // Only a code list is converted on its way, and has merivane's notes.
+  const bool codeList = converted_.came() || runNotes_.notAList();
+  for (std::size_t i = 0; codeList && runNotes_.note(i, &text); ++i) {
     const std::uint64_t line = runNotes_.lineOf(i);
     if (line != 0) {
       lines.push_back({line, std::string(text.text())});
@@ -75,7 +99,10 @@ std::vector<std::string> ListReport::notes() const {
   }
   // An empty list, or no text at all: that note alone, as merivane's.
   if (runNotes_.notAList()) return rest;
+  // What detection says of the input comes first.
+  rest.insert(rest.begin(), inputNotes_.begin(), inputNotes_.end());
   // Of notes on one line, the conversion's come first, as it read them.
+  lines.insert(lines.end(), readLines_.begin(), readLines_.end());
   lines.insert(lines.end(), cheats_.begin(), cheats_.end());
   lines.insert(lines.end(), games_.begin(), games_.end());
   // By line, and on one line in the order gathered.  std::stable_sort
@@ -93,6 +120,10 @@ std::vector<std::string> ListReport::notes() const {
   if (cheatsLeftOut_ > kShownNotes) {
     all.push_back(": " + counted(cheatsLeftOut_ - kShownNotes, "more cheat",
                                  "more cheats", "left out\n"));
+  }
+  if (readLinesIgnored_ > kShownNotes) {
+    all.push_back(": " + counted(readLinesIgnored_ - kShownNotes, "more line",
+                                 "more lines", "ignored\n"));
   }
   if (gamesLeftOut_ > kShownNotes) {
     all.push_back(": " + counted(gamesLeftOut_ - kShownNotes, "more game",

@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "export/cheat_export.h"
+#include "export/cheat_file_reader.h"
 #include "run/run_notes.h"
+#include "textfile/byte_stream.h"
 
 namespace merivane {
 
@@ -37,13 +39,18 @@ enum class ListFailure { CantOpen, CantRead, NameForManyGames };
 std::string listFailureText(ListFailure failure, std::string_view reason);
 
 // The notes of one list's export.  It passes the bytes read and written
-// to RunNotes through runNotes(), as merivane's run does.
-class ListReport final : public ExportNotes {
+// to RunNotes through runNotes(), as merivane's run does, and hears the
+// notes of the reading of another emulator's file and of its detection.
+class ListReport final : public ExportNotes, public ReadNotes {
  public:
   // The notes of each kind shown by their lines, as merivane's.
   static constexpr std::size_t kShownNotes = RunNotes::kShownNotes;
 
   RunNotes* runNotes() { return &runNotes_; }
+  // Where a code list's conversion writes its cheat file, which an export
+  // does not keep: RunNotes hears it.  An input of which none comes is
+  // another emulator's file, on which merivane's own notes say nothing.
+  ByteSink* converted() { return &converted_; }
 
   void lineIgnored(std::uint64_t lineNumber, std::string_view firstPiece,
                    IgnoredBecause why) override;
@@ -52,6 +59,11 @@ class ListReport final : public ExportNotes {
   void gameLeftOut(std::uint64_t lineNumber, std::string_view title) override;
   // The folder tells of the files it writes (cheat_folder.h).
   void fileWritten(std::string_view, std::size_t) override {}
+  // A note of the reading: on the whole input for |line| 0 (": no line is
+  // in a format that is read ...\n"), else on its line, counted as a line
+  // ignored or a cheat left out by its words.
+  void noted(std::uint64_t line, std::string_view text,
+             NoteAbout about) override;
 
   // After the list: its notes, each the text after the list's path, in
   // UTF-8 with its LF (":12: line ignored: ...\n").  The notes on lines
@@ -69,11 +81,33 @@ class ListReport final : public ExportNotes {
     std::string text;
   };
 
+  // The conversion's output on its way to RunNotes, and whether any came.
+  class Converted final : public ByteSink {
+   public:
+    explicit Converted(RunNotes* notes) : sink_(&nowhere_, notes) {}
+    IoStatus write(const char* data, std::size_t length) override {
+      came_ = true;
+      return sink_.write(data, length);
+    }
+    IoStatus close() override { return sink_.close(); }
+    bool came() const { return came_; }
+
+   private:
+    DiscardSink nowhere_;
+    RunNotes::Sink sink_;
+    bool came_ = false;
+  };
+
   RunNotes runNotes_;
+  Converted converted_{&runNotes_};
   std::vector<LineNote> cheats_;
   std::vector<LineNote> games_;
+  std::vector<LineNote> readLines_;  // the reading's lines ignored
+  std::vector<std::string> inputNotes_;
+  std::uint64_t readLinesIgnored_ = 0;
   std::uint64_t linesIgnored_ = 0;
   std::uint64_t cheatsLeftOut_ = 0;
+  std::uint64_t cheatsNoted_ = 0;
   std::uint64_t gamesLeftOut_ = 0;
 };
 

@@ -12,7 +12,8 @@ namespace {
 
 using Notes = std::vector<std::string>;
 
-// The report hears the list's bytes, as the conversion reads them.
+// The report hears the list's bytes, as the conversion reads them, and
+// the cheat file it writes.
 void readList(ListReport* report, std::string_view bytes) {
   StringSource list(bytes);
   RunNotes::Source source(&list, report->runNotes());
@@ -21,6 +22,61 @@ void readList(ListReport* report, std::string_view bytes) {
   while (length > 0) {
     ASSERT_EQ(source.read(buffer, sizeof buffer, &length), IoStatus::Ok);
   }
+  ASSERT_EQ(report->converted()->write("", 0), IoStatus::Ok);
+}
+
+// Another emulator's file: read, and not converted.
+void readFileOnly(ListReport* report, std::string_view bytes) {
+  StringSource file(bytes);
+  RunNotes::Source source(&file, report->runNotes());
+  char buffer[256];
+  std::size_t length = 1;
+  while (length > 0) {
+    ASSERT_EQ(source.read(buffer, sizeof buffer, &length), IoStatus::Ok);
+  }
+}
+
+TEST(ExportReportTest, TheNotesOfAnotherEmulatorsFile) {
+  ListReport report;
+  readFileOnly(&report, "[a]\n80000000 0001\nx\n");
+  report.noted(0, "read as DuckStation's file; it could be PCSX-R's too",
+               NoteAbout::Input);
+  report.noted(3, "line ignored: a key that DuckStation does not read",
+               NoteAbout::Line);
+  report.noted(1, "cheat \"a\" left out: its type is not Gameshark",
+               NoteAbout::CheatLeftOut);
+  report.gameLeftOut(1, "in");
+  // No conversion, so none of merivane's notes on the whole list; the
+  // reading's in the order of their lines, what is said of the file first
+  // of the rest.
+  EXPECT_EQ(report.notes(),
+            (Notes{":1: cheat \"a\" left out: its type is not Gameshark\n",
+                   ":1: game \"in\" left out: it has no cheat that the "
+                   "format can hold\n",
+                   ":3: line ignored: a key that DuckStation does not read\n",
+                   ": read as DuckStation's file; it could be PCSX-R's "
+                   "too\n"}));
+  EXPECT_EQ(report.linesIgnored(), 1u);
+  EXPECT_EQ(report.cheatsLeftOut(), 1u);
+  // Ten of each shown, then counted.
+  ListReport many;
+  readFileOnly(&many, "[a]\n");
+  for (int line = 1; line <= 12; ++line) {
+    many.noted(line, "line ignored: it is none of the format's lines",
+               NoteAbout::Line);
+    many.noted(line, "cheat \"c\" left out: its type is not Gameshark",
+               NoteAbout::CheatLeftOut);
+  }
+  const Notes notes = many.notes();
+  ASSERT_EQ(notes.size(), 22u);
+  EXPECT_EQ(notes[20], ": 2 more cheats left out\n");
+  EXPECT_EQ(notes[21], ": 2 more lines ignored\n");
+  EXPECT_EQ(many.linesIgnored(), 12u);
+  EXPECT_EQ(many.cheatsLeftOut(), 12u);
+  // An empty file says so, as merivane does, converted or not.
+  ListReport empty;
+  readFileOnly(&empty, "");
+  EXPECT_EQ(empty.notes(), Notes{": nothing to convert: the list is empty\n"});
 }
 
 TEST(ExportReportTest, NotesStandInTheOrderOfTheirLines) {

@@ -1,5 +1,7 @@
 #include "export/input_export.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +45,9 @@ InputStatus statusOf(FileStatus status) {
 bool CodeTypeCheck::keep(const Cheat& cheat) {
   const std::string note = unrunTypeNote(cheat, targets_, becomes_);
   if (note.empty()) return true;
-  notes_->noted(cheat.line, note);
+  notes_->noted(cheat.line, note,
+                becomes_ == UnrunCheat::Written ? NoteAbout::CheatWritten
+                                                : NoteAbout::CheatLeftOut);
   return becomes_ == UnrunCheat::Written;
 }
 
@@ -53,8 +57,9 @@ InputStatus exportInput(ByteSource* source, std::string_view inputName,
                         std::size_t storageSize, FileNames* names,
                         CheatFiles* files, ExportNotes* exportNotes,
                         ReadNotes* readNotes, ByteSink* converted) {
-  std::vector<char> firstBytes(kDetectionBytes);
-  ReplaySource replay(source, firstBytes.data(), firstBytes.size());
+  // Not zero-filled: a short input touches only the bytes it has.
+  std::unique_ptr<char[]> firstBytes(new char[kDetectionBytes]);
+  ReplaySource replay(source, firstBytes.get(), kDetectionBytes);
   InputFormat from = request.from;
   if (request.fromGiven) {
     // Nothing to look at twice: the source is read as it is.
@@ -65,7 +70,7 @@ InputStatus exportInput(ByteSource* source, std::string_view inputName,
       return InputStatus::ReadError;
     }
     const std::string note = detectionNote(detection);
-    if (!note.empty()) readNotes->noted(0, note);
+    if (!note.empty()) readNotes->noted(0, note, NoteAbout::Input);
     if (!detection.found) return InputStatus::NoFormat;
     from = detection.format;
   }

@@ -19,7 +19,7 @@ namespace testing_support {
 // Every note as "LINE: text".
 class CollectedNotes final : public ReadNotes {
  public:
-  void noted(std::uint64_t line, std::string_view text) override {
+  void noted(std::uint64_t line, std::string_view text, NoteAbout) override {
     notes.push_back(std::to_string(line) + ": " + std::string(text));
   }
   std::vector<std::string> notes;

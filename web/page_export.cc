@@ -115,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE const char* merivane_detect() {
     return "";
   }
   const std::string note = detectionNote(detection);
-  if (!note.empty()) PageReadNotes().noted(0, note);
+  if (!note.empty()) PageReadNotes().noted(0, note, NoteAbout::Input);
   return nameOf(detection.format).name.data();
 }
 

@@ -346,8 +346,9 @@ void PageNotes::fileWritten(std::string_view, std::size_t cheats) {
   merivaneReportWritten(static_cast<double>(cheats));
 }
 
-void PageReadNotes::noted(std::uint64_t line, std::string_view text) {
-  const std::string_view kind = line == 0 ? "format" : "line";
+void PageReadNotes::noted(std::uint64_t line, std::string_view text,
+                          NoteAbout about) {
+  const std::string_view kind = about == NoteAbout::Input ? "format" : "line";
   merivaneReportReadNote(kind.data(), kind.size(), static_cast<double>(line),
                          text.data(), text.size());
 }

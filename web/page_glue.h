@@ -63,7 +63,8 @@ class PageNotes final : public ExportNotes {
 // for the detection's, on the whole file, "line" for the others.
 class PageReadNotes final : public ReadNotes {
  public:
-  void noted(std::uint64_t line, std::string_view text) override;
+  void noted(std::uint64_t line, std::string_view text,
+             NoteAbout about) override;
 };
 
 // Tells the worker the notes of |notes| on the whole list.
