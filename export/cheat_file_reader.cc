@@ -97,4 +97,13 @@ LinesStatus readCheatFile(InputFormat format, TextLineReader* reader,
   return status;
 }
 
+void CheatFileReader::takeCodeLine(std::uint64_t line, std::string_view text) {
+  if (!codeShaped(text)) {
+    note(line, ReadNote::NotOfTheFormat);
+    return;
+  }
+  if (game_->cheats.empty()) openCheat(line, "");
+  takeCode(&game_->cheats.back(), text, line, CodeSeparator::Blanks);
+}
+
 }  // namespace merivane

@@ -102,6 +102,11 @@ class CheatFileReader : public LineListener {
   // (the cheat is then left out, and keeps no codes).
   void takeCode(Cheat* cheat, std::string_view text, std::uint64_t line,
                 CodeSeparator separator);
+  // Line |line|, |text|, of a format whose code lines stand under a name
+  // line and hold two words split by blanks (PCSX-R's, ePSXe's): a code
+  // line of the last cheat, or of an unnamed one before any name; a line
+  // with no code's shape is noted, and changes nothing.
+  void takeCodeLine(std::uint64_t line, std::string_view text);
   // Makes line |line| the bad code line of |cheat|, if it has none yet.
   void badCode(Cheat* cheat, std::uint64_t line);
   // Numbers the cheats 1, 2, ... as they stand.

@@ -9,12 +9,7 @@ void EpsxeReader::line(std::uint64_t number, std::string_view raw) {
     openCheat(number, strippedLine(text.substr(1)));
     return;
   }
-  if (!codeShaped(text)) {
-    note(number, ReadNote::NotOfTheFormat);
-    return;
-  }
-  if (game_->cheats.empty()) openCheat(number, "");
-  takeCode(&game_->cheats.back(), text, number, CodeSeparator::Blanks);
+  takeCodeLine(number, text);
 }
 
 }  // namespace merivane

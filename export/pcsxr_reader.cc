@@ -17,12 +17,7 @@ void PcsxrReader::line(std::uint64_t number, std::string_view raw) {
     openCheat(number, name).enabled = on;
     return;
   }
-  if (!codeShaped(text)) {
-    note(number, ReadNote::NotOfTheFormat);
-    return;
-  }
-  if (game_->cheats.empty()) openCheat(number, "");
-  takeCode(&game_->cheats.back(), text, number, CodeSeparator::Blanks);
+  takeCodeLine(number, text);
 }
 
 }  // namespace merivane
