@@ -55,20 +55,29 @@ inline constexpr ExportFormatRow kExportFormats[] = {
      psemuFormat, 0, SerialNaming::ByTitle},
 };
 
-// The row whose name is |name| (NUL-ended) in any case of its ASCII
-// letters, or null.  |name| is bytes, or the wide characters of Windows'
-// command line.
+// |name| (NUL-ended: bytes, or the wide characters of Windows' command
+// line) with its ASCII letters in lower case, in |*ascii|, as the tables
+// of names compare it; false if it is not all ASCII, when it names nothing
+// of them.
+template <typename Char>
+bool lowerAscii(const Char* name, std::string* ascii) {
+  for (; *name != Char(0); ++name) {
+    if (*name < Char(1) || *name > Char(0x7F)) return false;
+    const char c = static_cast<char>(*name);
+    ascii->push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
+                                          : c);
+  }
+  return true;
+}
+
+// The row whose name is |name| in any case of its ASCII letters
+// (lowerAscii), or null.
 template <typename Char>
 const ExportFormatRow* exportFormatNamed(const Char* name) {
+  std::string lower;
+  if (!lowerAscii(name, &lower)) return nullptr;
   for (const ExportFormatRow& row : kExportFormats) {
-    const Char* c = name;
-    std::size_t i = 0;
-    for (; i < row.name.size() && *c != Char(0); ++i, ++c) {
-      const Char lower =
-          *c >= Char('A') && *c <= Char('Z') ? Char(*c - 'A' + 'a') : *c;
-      if (lower != Char(static_cast<unsigned char>(row.name[i]))) break;
-    }
-    if (i == row.name.size() && *c == Char(0)) return &row;
+    if (row.name == lower) return &row;
   }
   return nullptr;
 }

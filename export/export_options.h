@@ -106,19 +106,6 @@ bool is(const Char* arg, std::string_view word) {
   return startsWith(arg, word, &rest) && *rest == Char(0);
 }
 
-// |name| in lower case, in |*ascii|; false if it is not all ASCII, when
-// it names nothing of the tables.
-template <typename Char>
-bool lowerAscii(const Char* name, std::string* ascii) {
-  for (; *name != Char(0); ++name) {
-    if (*name < Char(1) || *name > Char(0x7F)) return false;
-    const char c = static_cast<char>(*name);
-    ascii->push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
-                                          : c);
-  }
-  return true;
-}
-
 // The value of the long option |option| ("--from") at |argv[*i]|, given
 // after "=" or as the next argument; null if the argument is not the
 // option, and |*missing| if it is, with no value after it.
@@ -147,7 +134,6 @@ ExportOptions<Char> readExportOptions(int argc, const Char* const* argv,
                                       int* lists, int* listCount) {
   using export_options_detail::is;
   using export_options_detail::longValue;
-  using export_options_detail::lowerAscii;
   using export_options_detail::startsWith;
   ExportOptions<Char> options;
   *listCount = 0;
