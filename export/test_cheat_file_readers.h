@@ -460,6 +460,22 @@ inline bool isTwoHexWords(std::string_view line) {
   return true;
 }
 
+// |line| of PCSX-R's or ePSXe's file, |shown| as a problem quotes it: a
+// code line of the last cheat, two hex words, with no value to choose.
+inline void takeCodeLine(const std::string& line, const std::string& shown,
+                         ReadFile* read) {
+  if (!isTwoHexWords(line)) {
+    read->problems.push_back("a line that is no code line: " + shown);
+  } else if (read->cheats.empty()) {
+    read->problems.push_back("a code line outside a cheat: " + line);
+  } else {
+    if (line.find('?') != std::string::npos) {
+      read->problems.push_back("a value to choose: " + line);
+    }
+    read->cheats.back().codes.push_back(upper(line));
+  }
+}
+
 // What PCSX-R's loader reads: "[Name]" opens a cheat that is off,
 // "[*Name]" one that is on, and the code lines follow, two hex words each.
 // The file holds nothing else; a "]" inside a name (where the name ends is then
@@ -485,15 +501,8 @@ inline ReadFile readPcsxr(std::string_view file) {
       }
       read.cheats.push_back({name, {}, ""});
       read.cheats.back().enabled = on;
-    } else if (!isTwoHexWords(line)) {
-      read.problems.push_back("a line that is no code line: " + line);
-    } else if (read.cheats.empty()) {
-      read.problems.push_back("a code line outside a cheat: " + line);
     } else {
-      if (line.find('?') != std::string::npos) {
-        read.problems.push_back("a value to choose: " + line);
-      }
-      read.cheats.back().codes.push_back(upper(line));
+      takeCodeLine(line, line, &read);
     }
   }
   if (!read.cheats.empty() && read.cheats.back().codes.empty()) {
@@ -527,15 +536,8 @@ inline ReadFile readEpsxe(std::string_view file) {
       }
       if (line.size() == 1) read.problems.push_back("an empty name");
       read.cheats.push_back({line.substr(1), {}, ""});
-    } else if (!isTwoHexWords(line)) {
-      read.problems.push_back("a line that is no code line: " + whole);
-    } else if (read.cheats.empty()) {
-      read.problems.push_back("a code line outside a cheat: " + line);
     } else {
-      if (line.find('?') != std::string::npos) {
-        read.problems.push_back("a value to choose: " + line);
-      }
-      read.cheats.back().codes.push_back(upper(line));
+      takeCodeLine(line, whole, &read);
     }
   }
   if (!read.cheats.empty() && read.cheats.back().codes.empty()) {
