@@ -120,54 +120,30 @@ constexpr NamedPath failedPathOf(RunStatus status) {
   return NamedPath::None;
 }
 
-namespace run_detail {
-
-// Whether a platform's |File| keeps the system's reason for its failures
-// (SystemError lastError() const, as textfile/file.h has); one that keeps
-// none gives no reason note, and needs no describeSystemError.
-template <typename File, typename = void>
-struct KeepsReason {
-  static constexpr bool kValue = false;
-};
-template <typename...>
-using Void = void;
-// Named in unevaluated operands only, as std::declval is.
-template <typename T>
-const T& anyOf();
-template <typename File>
-struct KeepsReason<File, Void<decltype(anyOf<File>().lastError())>> {
-  static constexpr bool kValue = true;
-};
-
-}  // namespace run_detail
-
 // Gives |status|, and keeps in |*failure|, if there is one, the reason
-// that |file| has for it.
+// that |file| has for it (SystemError lastError() const, as every
+// platform's File has).
 template <typename File>
 RunStatus failedAt(RunStatus status, const File& file, RunFailure* failure) {
-  if constexpr (run_detail::KeepsReason<File>::kValue) {
-    if (failure != nullptr) *failure = {failedPathOf(status), file.lastError()};
-  }
+  if (failure != nullptr) *failure = {failedPathOf(status), file.lastError()};
   return status;
 }
 
 // Prints, through |printer| as reportNotes does, the system's reason for a
 // run's failure, when it gave one, as in
 // "merivane: ro/out.cht: Permission denied".
-template <typename File, typename Printer, typename Path>
+template <typename Printer, typename Path>
 void reportFailureReason(const RunFailure& failure, const Path& infile,
                          const Path& outfile, Printer* printer) {
-  if constexpr (run_detail::KeepsReason<File>::kValue) {
-    if (!failure.error.failed() || failure.path == NamedPath::None) return;
-    char text[200] = {':', ' '};
-    const std::string_view words =
-        describeSystemError(failure.error, text + 2, sizeof text - 3);
-    if (words.empty()) return;
-    text[2 + words.size()] = '\n';
-    printer->print(kNotePrefix,
-                   failure.path == NamedPath::Infile ? infile : outfile,
-                   std::string_view(text, words.size() + 3));
-  }
+  if (!failure.error.failed() || failure.path == NamedPath::None) return;
+  char text[200] = {':', ' '};
+  const std::string_view words =
+      describeSystemError(failure.error, text + 2, sizeof text - 3);
+  if (words.empty()) return;
+  text[2 + words.size()] = '\n';
+  printer->print(kNotePrefix,
+                 failure.path == NamedPath::Infile ? infile : outfile,
+                 std::string_view(text, words.size() + 3));
 }
 
 // The reader's window and the writer's buffer that one run works in, as
@@ -294,7 +270,7 @@ int runCommandLine(int argc, Argument* const* argv, Printer* printer,
   if (status == RunStatus::Converted) {
     reportNotes(notes, infile, notesPrinter);
   } else {
-    reportFailureReason<File>(failure, infile, outfile, notesPrinter);
+    reportFailureReason(failure, infile, outfile, notesPrinter);
   }
   return reportOutcome(status, infile, outfile, printer);
 }

@@ -58,6 +58,8 @@ class MemoryFile {
   }
   MemoryFile(const MemoryFile&) = delete;
   MemoryFile& operator=(const MemoryFile&) = delete;
+  // The disk in memory gives no system's reason for its failures.
+  SystemError lastError() const { return {}; }
 
   bool openForReading(const std::string& path) {
     name_ = disk->fileNamed(path);
