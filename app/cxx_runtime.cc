@@ -97,13 +97,3 @@ void __glibcxx_assert_fail(const char*, int, const char*,
 
 // A call of a pure virtual function is a fault of this program.
 extern "C" void __cxa_pure_virtual() { std::abort(); }
-
-// The guards of function-local statics.  The program runs one thread, so
-// a static is first made with no lock; the library's guards would draw in
-// its exceptions.  A guard's first byte set means the static is made, as
-// the code that checks it inline reads it.
-extern "C" int __cxa_guard_acquire(unsigned char* guard) {
-  return *guard == 0 ? 1 : 0;
-}
-extern "C" void __cxa_guard_release(unsigned char* guard) { *guard = 1; }
-extern "C" void __cxa_guard_abort(unsigned char*) {}
