@@ -25,9 +25,10 @@ namespace merivane {
 // description gives them, rather than kCamelCase constant names, so that
 // the code reads as that description does.  "coverted" is fixed: stored
 // files and scripts compare it, so keep it.
+// clang-format off
 constexpr std::string_view FileHeader =
-    "# cheat codes coverted from Action Replay format to PSEMU format by "
-    "merivane Quillet\n";
+    "# cheat codes coverted from Action Replay format to PSEMU format by merivane Quillet\n";
+// clang-format on
 constexpr std::string_view GameHeaderPrefix = "*S????????|";
 constexpr std::string_view CheatPrefix = "-";
 constexpr std::string_view CheatTerminator = "--\n";

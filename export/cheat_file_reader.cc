@@ -19,14 +19,16 @@ std::string readNoteText(ReadNote why, std::string_view cheat) {
     case ReadNote::UnknownKey:
       return "line ignored: a key that DuckStation does not read";
     case ReadNote::BadOption:
-      return "line ignored: an option or a range of values that does not "
-             "read";
+      // clang-format off
+      return "line ignored: an option or a range of values that does not read";
+      // clang-format on
     case ReadNote::UnknownActivation:
       return "line ignored: the activation is neither EndFrame nor Manual";
     case ReadNote::HandledByRetroArch:
+      // clang-format off
       return leftOut +
-             "RetroArch applies it itself, from an address and a value, and "
-             "it has no code";
+             "RetroArch applies it itself, from an address and a value, and it has no code";
+      // clang-format on
     case ReadNote::ReplacedByLater:
       return leftOut + "a later cheat of the same name replaces it";
     case ReadNote::NotGameshark:

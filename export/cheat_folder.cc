@@ -13,9 +13,10 @@ constexpr std::string_view kForce = " (--force replaces it)";
 constexpr std::string_view kNotMade = "kept: merivane-export did not make it";
 constexpr std::string_view kChanged =
     "kept: it was changed after merivane-export wrote it";
+// clang-format off
 constexpr std::string_view kNoMark =
-    "kept: its bytes are not those that merivane-export would write, and "
-    "this format has no room for its mark";
+    "kept: its bytes are not those that merivane-export would write, and this format has no room for its mark";
+// clang-format on
 constexpr std::string_view kTheList =
     "cannot create the file: it is a list being read";
 constexpr std::string_view kCantCreate = "cannot create the file";
@@ -237,9 +238,10 @@ void CheatFolder::noteFilesLeft() {
         lists_.count(mark.listName) == 0) {
       continue;
     }
+    // clang-format off
     fileNote(name, "made from " + mark.listName +
-                       " by an earlier run, for a game that the list no "
-                       "longer holds; left as it is");
+                       " by an earlier run, for a game that the list no longer holds; left as it is");
+    // clang-format on
   }
 }
 

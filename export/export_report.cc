@@ -27,9 +27,10 @@ std::string listFailureText(ListFailure failure, std::string_view reason) {
       text = ": cannot read the list";
       break;
     case ListFailure::NameForManyGames:
+      // clang-format off
       text =
-          ": --name names the file of a list of one game, and this list "
-          "has more: no file written";
+          ": --name names the file of a list of one game, and this list has more: no file written";
+      // clang-format on
       break;
   }
   if (!reason.empty()) text += ": " + std::string(reason);
@@ -55,10 +56,11 @@ void ListReport::cheatLeftOut(std::uint64_t lineNumber, std::string_view name,
 
 void ListReport::gameLeftOut(std::uint64_t lineNumber, std::string_view title) {
   if (++gamesLeftOut_ > kShownNotes) return;
+  // clang-format off
   games_.push_back({lineNumber, ":" + std::to_string(lineNumber) + ": game \"" +
                                     std::string(title) +
-                                    "\" left out: it has no cheat that the "
-                                    "format can hold\n"});
+                                    "\" left out: it has no cheat that the format can hold\n"});
+  // clang-format on
 }
 
 void ListReport::noted(std::uint64_t line, std::string_view text,

@@ -58,10 +58,11 @@ LeftOut RetroArchFile::check(const Cheat& cheat) const {
   }
   for (const CodeWords& code : cheat.codes) {
     if (code.valueDigits != 4) {
+      // clang-format off
       return {
-          "a value of 8 digits, which Beetle PSX and PCSX-ReARMed do not "
-          "read",
+          "a value of 8 digits, which Beetle PSX and PCSX-ReARMed do not read",
           code.line};
+      // clang-format on
     }
   }
   return {};
